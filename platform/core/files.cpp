@@ -1,0 +1,284 @@
+#include "platform/core/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/utf.h"
+
+namespace {
+
+enum class Kind : uint32_t { file = 0x46494C45, find = 0x46494E44 };
+
+struct KernelObject {
+    Kind kind;
+    int fd;
+};
+
+thread_local DWORD lastError = ERROR_SUCCESS;
+int writeFailSkip = 0;
+int writeFailCount = 0;
+
+DWORD errorFromErrno(int e) {
+    switch (e) {
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR: return ERROR_ACCESS_DENIED;
+        case ENOSPC:
+        case EDQUOT: return ERROR_DISK_FULL;
+        case ENAMETOOLONG: return ERROR_INVALID_NAME;
+        case EEXIST: return ERROR_ALREADY_EXISTS;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        default: return ERROR_INVALID_PARAMETER;
+    }
+}
+
+KernelObject* asObject(HANDLE h, Kind kind) {
+    if (!h || h == INVALID_HANDLE_VALUE) return nullptr;
+    auto* o = static_cast<KernelObject*>(h);
+    return o->kind == kind ? o : nullptr;
+}
+
+// A path as the operating system takes it; false when the UTF-16 path holds a NUL or is empty.
+bool nativePath(LPCWSTR path, std::string& out) {
+    if (!path || !path[0]) return false;
+    out = utf16ToUtf8(path);
+    return true;
+}
+
+}  // namespace
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
+                   HANDLE) {
+    std::string native;
+    if (!nativePath(path, native)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    int flags = O_CLOEXEC;
+    bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
+    flags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+        case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+        case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+        case OPEN_EXISTING: break;
+        case OPEN_ALWAYS: flags |= O_CREAT; break;
+        case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    }
+    int fd;
+    do {
+        fd = ::open(native.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        SetLastError(errorFromErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    auto* o = new (std::nothrow) KernelObject{Kind::file, fd};
+    if (!o) {
+        ::close(fd);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return o;
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED*) {
+    if (read) *read = 0;
+    KernelObject* o = asObject(file, Kind::file);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // Fill as much of the request as the file holds, as a read of a disk file does.
+    DWORD total = 0;
+    auto* dst = static_cast<char*>(buffer);
+    while (total < toRead) {
+        ssize_t got = ::read(o->fd, dst + total, toRead - total);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (read) *read = total;
+            SetLastError(errorFromErrno(errno));
+            return FALSE;
+        }
+        if (got == 0) break;
+        total += static_cast<DWORD>(got);
+    }
+    if (read) *read = total;
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVERLAPPED*) {
+    if (written) *written = 0;
+    KernelObject* o = asObject(file, Kind::file);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (writeFailCount > 0) {
+        if (writeFailSkip > 0) {
+            --writeFailSkip;
+        } else {
+            --writeFailCount;
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+    }
+    DWORD total = 0;
+    const auto* src = static_cast<const char*>(buffer);
+    while (total < toWrite) {
+        ssize_t put = ::write(o->fd, src + total, toWrite - total);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            if (written) *written = total;
+            SetLastError(errorFromErrno(errno));
+            return FALSE;
+        }
+        total += static_cast<DWORD>(put);
+    }
+    if (written) *written = total;
+    return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+    KernelObject* o = asObject(file, Kind::file);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_SET_FILE_POINTER;
+    }
+    int64_t offset = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distance)
+                                  : static_cast<int64_t>(distance);
+    int whence = method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : SEEK_SET;
+    off_t at = ::lseek(o->fd, static_cast<off_t>(offset), whence);
+    if (at < 0) {
+        SetLastError(errorFromErrno(errno));
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(at) >> 32);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(at);
+}
+
+DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+    KernelObject* o = asObject(file, Kind::file);
+    struct stat st;
+    if (!o || fstat(o->fd, &st) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_FILE_SIZE;
+    }
+    if (sizeHigh) *sizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+    return static_cast<DWORD>(st.st_size);
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    KernelObject* o = asObject(file, Kind::file);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (::fsync(o->fd) != 0) {
+        SetLastError(errorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE object) {
+    KernelObject* o = asObject(object, Kind::file);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    int rc = ::close(o->fd);
+    int e = errno;
+    delete o;
+    // Linux releases the descriptor even when close reports an error (EINTR included).
+    if (rc != 0) {
+        SetLastError(errorFromErrno(e));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+    std::string native;
+    struct stat st;
+    if (!nativePath(path, native) || ::stat(native.c_str(), &st) != 0) {
+        SetLastError(native.empty() ? ERROR_INVALID_NAME : errorFromErrno(errno));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    DWORD attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (::access(native.c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
+HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
+    std::string native;
+    struct stat st;
+    if (!nativePath(path, native) || ::stat(native.c_str(), &st) != 0) {
+        SetLastError(native.empty() ? ERROR_INVALID_NAME : errorFromErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    if (data) {
+        std::memset(data, 0, sizeof *data);
+        data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+        data->nFileSizeLow = static_cast<DWORD>(st.st_size);
+        size_t slash = native.find_last_of('/');
+        std::u16string name = utf8ToUtf16(slash == std::string::npos ? native : native.substr(slash + 1));
+        size_t n = name.size() < MAX_PATH - 1 ? name.size() : MAX_PATH - 1;
+        std::memcpy(data->cFileName, name.data(), n * sizeof(WCHAR));
+        data->cFileName[n] = 0;
+    }
+    auto* o = new (std::nothrow) KernelObject{Kind::find, -1};
+    if (!o) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    return o;
+}
+
+BOOL FindClose(HANDLE find) {
+    KernelObject* o = asObject(find, Kind::find);
+    if (!o) return FALSE;
+    delete o;
+    return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+    std::string native;
+    if (!nativePath(path, native) || ::unlink(native.c_str()) != 0) {
+        SetLastError(errorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int fileDescriptor(HANDLE file) {
+    KernelObject* o = asObject(file, Kind::file);
+    return o ? o->fd : -1;
+}
+
+void setWriteFailure(int skip, int count) {
+    writeFailSkip = skip;
+    writeFailCount = count;
+}
