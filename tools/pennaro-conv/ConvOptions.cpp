@@ -1,0 +1,96 @@
+#include "tools/pennaro-conv/ConvOptions.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tools/pennaro-conv/EncodingNames.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: pennaro-conv [-f FROM] [-t TO] [-n NEWLINE] [--no-bom] [-o OUTPUT] [INPUT]\n"
+    "       pennaro-conv --guess INPUT...\n"
+    "       pennaro-conv --help\n"
+    "\n"
+    "Converts INPUT (default or '-': standard input) to OUTPUT (default or '-': standard output).\n"
+    "  -f FROM     detect (the default), sjis, eucjp, jis, utf16le, utf16be, utf7, utf8,\n"
+    "              utf32le, utf32be or ebcdic\n"
+    "  -t TO       one of the encodings above except detect; default utf8\n"
+    "  -n NEWLINE  keep (the default: the input's most frequent line end), crlf, lf or cr\n"
+    "  --no-bom    write no byte-order mark (utf8, utf16*, utf32*)\n"
+    "  -o OUTPUT   replaced only once the whole conversion has succeeded\n"
+    "  --guess     print the detected encoding and newline of each INPUT, as 'sjis crlf'\n"
+    "\n"
+    "Exit status: 0 success, 1 a file could not be read or written, 2 a usage error.\n";
+
+bool fail(char* error, size_t errorSize, const char* what, const char* arg) {
+    std::snprintf(error, errorSize, "%s '%s'", what, arg);
+    return false;
+}
+
+}  // namespace
+
+void printUsage(FILE* to) { std::fputs(USAGE, to); }
+
+bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size_t errorSize) {
+    *options = ConvOptions{MODE_CONVERT, ENC_DETECT, ENC_UTF8, NEWLINE_KEEP, false, nullptr, nullptr, 0};
+    bool conversionOption = false;
+    bool optionsEnded = false;
+    int inputCount = 0;  // the inputs seen so far, moved in order to the front of argv
+    for (int i = 0; i < argc; ++i) {
+        char* arg = argv[i];
+        if (optionsEnded || arg[0] != '-' || arg[1] == 0) {
+            std::rotate(argv + inputCount, argv + i, argv + i + 1);
+            ++inputCount;
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            options->mode = MODE_HELP;
+            return true;
+        }
+        if (std::strcmp(arg, "--guess") == 0) {
+            options->mode = MODE_GUESS;
+            continue;
+        }
+        if (std::strcmp(arg, "--no-bom") == 0) {
+            options->noSignature = true;
+            conversionOption = true;
+            continue;
+        }
+        bool takesValue = std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "-t") == 0 || std::strcmp(arg, "-n") == 0 ||
+                          std::strcmp(arg, "-o") == 0;
+        if (!takesValue) return fail(error, errorSize, "unknown option", arg);
+        if (i + 1 >= argc) return fail(error, errorSize, "missing value after", arg);
+        const char* value = argv[++i];
+        conversionOption = true;
+        switch (arg[1]) {
+            case 'f':
+                if (!encodingFromName(value, true, &options->from)) return fail(error, errorSize, "unknown encoding", value);
+                break;
+            case 't':
+                if (!encodingFromName(value, false, &options->to)) return fail(error, errorSize, "unknown encoding", value);
+                break;
+            case 'n':
+                if (std::strcmp(value, "keep") == 0) {
+                    options->newline = NEWLINE_KEEP;
+                } else if (!newlineFromName(value, &options->newline)) {
+                    return fail(error, errorSize, "unknown newline", value);
+                }
+                break;
+            default: options->output = value; break;
+        }
+    }
+    options->inputs = argv;
+    options->inputCount = inputCount;
+    if (options->mode == MODE_GUESS) {
+        if (conversionOption) return fail(error, errorSize, "--guess takes no conversion option:", "-f/-t/-n/-o/--no-bom");
+        if (inputCount == 0) return fail(error, errorSize, "--guess needs an input:", "--guess");
+    } else if (inputCount > 1) {
+        return fail(error, errorSize, "more than one input:", argv[1]);
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#include "tools/pennaro-conv/HeldText.h"
+
+#include <cstring>
+
+#include "platform/core/heap.h"
+
+namespace {
+
+// Moves `used` elements of `size` bytes into a block of `newCount` elements; null when it cannot be had.
+void* regrow(void* old, size_t used, size_t newCount, size_t size) {
+    void* fresh = allocFixed(newCount * size);
+    if (!fresh) return nullptr;
+    if (used) std::memcpy(fresh, old, used * size);
+    freeIfNotNull(old);
+    return fresh;
+}
+
+constexpr uint32_t MAX_LENGTH = 0xFFFFFFF0u;
+
+}  // namespace
+
+HeldText::HeldText() : bytes(nullptr), length(0), capacity(0), odd(nullptr), oddCount(0), oddCapacity(0) {}
+
+HeldText::~HeldText() {
+    freeIfNotNull(bytes);
+    freeIfNotNull(odd);
+}
+
+bool HeldText::reserve(uint32_t wanted) {
+    if (wanted > MAX_LENGTH) wanted = MAX_LENGTH;
+    if (wanted <= capacity) return true;
+    void* fresh = regrow(bytes, length, wanted, 1);
+    if (!fresh) return false;
+    bytes = static_cast<BYTE*>(fresh);
+    capacity = wanted;
+    return true;
+}
+
+bool HeldText::grow() {
+    if (capacity >= MAX_LENGTH) return false;
+    uint32_t wanted = capacity < 4096 ? 4096 : (capacity > MAX_LENGTH / 2 ? MAX_LENGTH : capacity * 2);
+    return reserve(wanted);
+}
+
+bool HeldText::recordOdd(uint32_t n) {
+    if (oddCount == oddCapacity) {
+        uint32_t wanted = oddCapacity < 16 ? 16 : oddCapacity * 2;
+        if (wanted <= oddCapacity) return false;
+        void* fresh = regrow(odd, oddCount, wanted, sizeof(OddChar));
+        if (!fresh) return false;
+        odd = static_cast<OddChar*>(fresh);
+        oddCapacity = wanted;
+    }
+    odd[oddCount++] = OddChar{length, n};
+    return true;
+}

@@ -1,0 +1,52 @@
+// A whole text held in memory as system-code-page (Shift-JIS) characters, exactly as a reader
+// delivered them, so that it can be written out once its newline convention is known.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/wintypes.h"
+
+// True for the first byte of a double-byte character of the system code page.
+inline bool isLeadByte(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// A character whose length does not follow from its first byte: a lead byte alone (a character cut
+// short) or two bytes without a lead byte (a pair a decoder passed on unconverted). Scanning the held
+// bytes by lead bytes would split or join such a character wrongly, so each one is recorded.
+struct OddChar {
+    uint32_t offset;
+    uint32_t length;
+};
+
+class HeldText {
+public:
+    HeldText();
+    virtual ~HeldText();
+    HeldText(const HeldText&) = delete;
+    HeldText& operator=(const HeldText&) = delete;
+
+    // Makes room for `bytes` bytes of text up front; false when they cannot be allocated.
+    bool reserve(uint32_t bytes);
+
+    // Appends one character of 1 or 2 bytes; false when memory runs out.
+    bool append(const BYTE* c, int32_t n) {
+        if (capacity - length < 2 && !grow()) return false;
+        bool lead = isLeadByte(c[0]);
+        if ((n == 2) != lead && !recordOdd(static_cast<uint32_t>(n))) return false;
+        bytes[length] = c[0];
+        if (n == 2) bytes[length + 1] = c[1];
+        length += static_cast<uint32_t>(n);
+        return true;
+    }
+
+    BYTE* bytes;
+    uint32_t length;
+    uint32_t capacity;
+    OddChar* odd;  // in order of offset
+    uint32_t oddCount;
+
+private:
+    bool grow();
+    bool recordOdd(uint32_t n);
+
+    uint32_t oddCapacity;
+};

@@ -1,0 +1,11 @@
+// Opening the converter's input: a named file, or standard input copied to a private file first,
+// since detecting the encoding reads the start of the text twice.
+#pragma once
+
+#include "textfile/TextFile.h"
+
+// The name messages use for `name` (null or "-" is standard input).
+const char* inputDisplayName(const char* name);
+
+// Opens `name` in `file` for reading. On failure writes a message naming the input and returns false.
+bool openInput(TextFile& file, const char* name);

@@ -1,0 +1,223 @@
+#include "tools/pennaro-conv/OutputFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/files.h"
+#include "platform/core/heap.h"
+#include "platform/core/utf.h"
+#include "tools/pennaro-conv/Diagnostics.h"
+
+namespace {
+
+bool isStandardOutput(const char* name) { return !name || std::strcmp(name, "-") == 0; }
+
+// A copy of `s` from the local heap; null when memory runs out.
+char* copyString(const char* s, size_t n) {
+    char* copy = static_cast<char*>(allocFixed(n + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, s, n);
+    copy[n] = 0;
+    return copy;
+}
+
+// The folder part of `path`: "." for a bare name, "/" for a file in the root.
+char* folderOf(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) return copyString(".", 1);
+    if (slash == path) return copyString("/", 1);
+    return copyString(path, static_cast<size_t>(slash - path));
+}
+
+// The errno value that stands for the text layer's last write failure.
+int writeFailureReason() {
+    switch (GetLastError()) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_ACCESS_DENIED: return EACCES;
+        case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
+        default: return EIO;
+    }
+}
+
+mode_t newFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+OutputFile::OutputFile() : displayName("standard output"), target(nullptr), streamFd(-1), ownStream(false) {}
+
+OutputFile::~OutputFile() {
+    freeIfNotNull(target);
+    if (ownStream && streamFd >= 0) ::close(streamFd);
+}
+
+bool OutputFile::open(TextFile& file, const char* name) {
+    if (isStandardOutput(name)) return openStream(file, STDOUT_FILENO);
+    displayName = name;
+    // Through a symbolic link the file it names is replaced, not the link.
+    char* resolved = static_cast<char*>(allocFixed(PATH_MAX));
+    if (!resolved) {
+        reportFileError("write", name, ENOMEM);
+        return false;
+    }
+    if (realpath(name, resolved)) {
+        target = copyString(resolved, std::strlen(resolved));
+    } else {
+        target = copyString(name, std::strlen(name));
+    }
+    freeIfNotNull(resolved);
+    if (!target) {
+        reportFileError("write", name, ENOMEM);
+        return false;
+    }
+    struct stat st;
+    if (::stat(target, &st) == 0 && !S_ISREG(st.st_mode)) {
+        int fd = ::open(target, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            reportFileError("write", name, errno);
+            return false;
+        }
+        freeIfNotNull(target);
+        target = nullptr;
+        ownStream = true;
+        return openStream(file, fd);
+    }
+    return openReplacing(file);
+}
+
+bool OutputFile::openReplacing(TextFile& file) {
+    struct stat st;
+    bool exists = ::stat(target, &st) == 0;
+    if (!exists && errno != ENOENT) {
+        reportFileError("write", displayName, errno);
+        return false;
+    }
+    if (exists && ::access(target, W_OK) != 0) {
+        reportFileError("write", displayName, errno);
+        return false;
+    }
+    char* folder = folderOf(target);
+    if (!folder) {
+        reportFileError("write", displayName, ENOMEM);
+        return false;
+    }
+    bool created = temp.create(folder);
+    int reason = errno;
+    freeIfNotNull(folder);
+    if (!created) {
+        reportFileError("write", displayName, reason);
+        return false;
+    }
+    // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
+    fchmod(temp.fd, exists ? (st.st_mode & 07777) : newFileMode());
+    if (exists && fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
+        // Only a privileged process can give the file away; the permissions still apply.
+    }
+    temp.closeDescriptor();
+    if (!file.open(utf8ToUtf16(temp.path).c_str(), 0, 1)) {
+        reportFileError("write", displayName, GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : EACCES);
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::openStream(TextFile& file, int targetFd) {
+    streamFd = targetFd;
+    if (!temp.create(nullptr)) {
+        reportFileError("create a temporary file for", displayName, errno);
+        return false;
+    }
+    if (!file.open(utf8ToUtf16(temp.path).c_str(), 0, 1)) {
+        reportFileError("create a temporary file for", displayName, ENOMEM);
+        return false;
+    }
+    // Only the descriptors need the file from here on.
+    temp.removeName();
+    return true;
+}
+
+bool OutputFile::commit(TextFile& file) {
+    if (target) {
+        bool ok = file.syncToDisk();
+        int reason = ok ? 0 : writeFailureReason();
+        file.close();
+        if (ok && file.writeFailed()) {
+            ok = false;
+            reason = writeFailureReason();
+        }
+        if (!ok) {
+            reportFileError("write", displayName, reason);
+            return false;
+        }
+        if (!temp.renameTo(target)) {
+            reportFileError("replace", displayName, errno);
+            return false;
+        }
+        return true;
+    }
+    file.close();
+    if (file.writeFailed()) {
+        reportFileError("write a temporary file for", displayName, writeFailureReason());
+        return false;
+    }
+    if (!copyToStream()) {
+        reportFileError("write", displayName, errno);
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::copyToStream() {
+    struct stat st;
+    if (fstat(temp.fd, &st) != 0) return false;
+    off_t offset = 0;
+    off_t size = st.st_size;
+    while (offset < size) {
+        ssize_t sent = sendfile(streamFd, temp.fd, &offset, static_cast<size_t>(size - offset));
+        if (sent > 0) continue;
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) break;  // a descriptor sendfile cannot serve
+        if (sent == 0) errno = EIO;
+        return false;
+    }
+    if (offset < size) {
+        constexpr size_t CHUNK = 65536;
+        char* chunk = static_cast<char*>(allocFixed(CHUNK));
+        if (!chunk) {
+            errno = ENOMEM;
+            return false;
+        }
+        bool ok = true;
+        while (ok && offset < size) {
+            ssize_t got = ::pread(temp.fd, chunk, CHUNK, offset);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                if (got == 0) errno = EIO;
+                ok = false;
+                break;
+            }
+            ok = writeFully(streamFd, chunk, static_cast<size_t>(got));
+            offset += got;
+        }
+        int saved = errno;
+        freeIfNotNull(chunk);
+        errno = saved;
+        if (!ok) return false;
+    }
+    if (ownStream) {
+        int fd = streamFd;
+        streamFd = -1;
+        if (::close(fd) != 0 && errno != EINTR) return false;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "tools/pennaro-conv/TempFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/core/heap.h"
+
+namespace {
+const char TEMPLATE[] = "/.pennaro-conv.XXXXXX";
+}
+
+TempFile::TempFile() : path(nullptr), fd(-1) {}
+
+TempFile::~TempFile() {
+    closeDescriptor();
+    removeName();
+}
+
+bool TempFile::create(const char* folder) {
+    if (!folder) {
+        folder = std::getenv("TMPDIR");
+        if (!folder || !folder[0]) folder = "/tmp";
+    }
+    size_t folderLength = std::strlen(folder);
+    path = static_cast<char*>(allocFixed(folderLength + sizeof TEMPLATE));
+    if (!path) {
+        errno = ENOMEM;
+        return false;
+    }
+    std::memcpy(path, folder, folderLength);
+    std::memcpy(path + folderLength, TEMPLATE, sizeof TEMPLATE);
+    fd = mkostemp(path, O_CLOEXEC);
+    if (fd < 0) {
+        int saved = errno;
+        freeIfNotNull(path);
+        path = nullptr;
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool TempFile::renameTo(const char* target) {
+    if (!path) {
+        errno = ENOENT;
+        return false;
+    }
+    if (std::rename(path, target) != 0) return false;
+    freeIfNotNull(path);
+    path = nullptr;
+    return true;
+}
+
+void TempFile::removeName() {
+    if (!path) return;
+    ::unlink(path);
+    freeIfNotNull(path);
+    path = nullptr;
+}
+
+void TempFile::closeDescriptor() {
+    if (fd < 0) return;
+    ::close(fd);
+    fd = -1;
+}
+
+bool writeFully(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t put = ::write(fd, p, n);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (put == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+// A private temporary file, made with mkstemp; its name is removed again when the object goes,
+// unless the file was renamed into place.
+#pragma once
+
+#include <cstddef>
+
+class TempFile {
+public:
+    TempFile();
+    virtual ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // Creates the file in `folder` (null: $TMPDIR or /tmp), open for reading and writing in `fd`.
+    // False with errno set when it cannot be made.
+    bool create(const char* folder);
+    // Renames the file to `target`; afterwards nothing is removed. False with errno set on failure.
+    bool renameTo(const char* target);
+    // Removes the name now; the descriptor stays usable.
+    void removeName();
+    void closeDescriptor();
+
+    char* path;  // null before create and after the name was removed or renamed
+    int fd;      // -1 when closed
+};
+
+// Writes all `n` bytes to `fd`; false with errno set when the descriptor takes fewer.
+bool writeFully(int fd, const void* data, size_t n);
