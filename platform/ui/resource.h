@@ -208,3 +208,7 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 // No-op for icons from LoadIconW (they are shared); returns TRUE.
 BOOL DestroyIcon(HICON icon);
+
+// The window layer's view of an icon handle: the QIcon behind a handle from LoadIconW.
+class QIcon;
+bool iconFromHandle(HICON icon, QIcon* out);

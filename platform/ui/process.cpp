@@ -1,0 +1,321 @@
+#include "platform/ui/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/core/heap.h"
+#include "platform/core/utf.h"
+
+extern char** environ;
+
+namespace {
+
+// The program's instance handle: any stable non-null address.
+char programInstance;
+
+LPWSTR commandLine = nullptr;
+
+// Process handles point into this table, so that any call that looks at a handle reads valid memory.
+// The first word tells a process handle from the other handles of the layer.
+constexpr uint32_t processKind = 0x50524F43;  // "PROC"
+struct ProcessSlot {
+    uint32_t kind;
+    pid_t pid;
+    bool reaped;
+    DWORD exitCode;
+};
+constexpr int maxProcesses = 64;
+ProcessSlot processes[maxProcesses];
+int nextSlot = 0;
+
+ProcessSlot* asProcess(HANDLE h) {
+    auto* p = static_cast<ProcessSlot*>(h);
+    if (p < processes || p >= processes + maxProcesses) return nullptr;
+    return p->kind == processKind ? p : nullptr;
+}
+
+void recordStatus(ProcessSlot* p, int status) {
+    p->reaped = true;
+    if (p->exitCode != STILL_ACTIVE) return;  // set by TerminateProcess
+    if (WIFEXITED(status))
+        p->exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status))
+        p->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
+    else
+        p->exitCode = 1;
+}
+
+// Collects every started process that has ended, so none stays a zombie.
+void reapEnded() {
+    for (ProcessSlot& p : processes) {
+        if (p.kind != processKind || p.reaped) continue;
+        int status = 0;
+        if (::waitpid(p.pid, &status, WNOHANG) == p.pid) recordStatus(&p, status);
+    }
+}
+
+ProcessSlot* freeSlot() {
+    reapEnded();
+    for (int n = 0; n < maxProcesses; ++n) {
+        ProcessSlot& p = processes[(nextSlot + n) % maxProcesses];
+        if (p.kind != processKind || p.reaped) {
+            nextSlot = (nextSlot + n + 1) % maxProcesses;
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+bool needsQuotes(const std::u16string& a) { return a.empty() || a.find(u' ') != std::u16string::npos; }
+
+void buildCommandLine(int count, const std::u16string* args) {
+    std::u16string line;
+    for (int i = 0; i < count; ++i) {
+        if (i) line += u' ';
+        if (count > 1 && needsQuotes(args[i])) {
+            line += u'"';
+            line += args[i];
+            line += u'"';
+        } else {
+            line += args[i];
+        }
+    }
+    auto* buffer = static_cast<LPWSTR>(allocFixed((line.size() + 1) * sizeof(WCHAR)));
+    if (!buffer) return;
+    std::memcpy(buffer, line.c_str(), (line.size() + 1) * sizeof(WCHAR));
+    freeIfNotNull(commandLine);
+    commandLine = buffer;
+}
+
+// The arguments as the kernel holds them, for a program that never called initCommandLine.
+void commandLineFromProc() {
+    std::string all;
+    int fd = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(fd, chunk, sizeof chunk)) > 0) all.append(chunk, static_cast<size_t>(n));
+        ::close(fd);
+    }
+    std::u16string args[1] = {};
+    std::u16string* list = nullptr;
+    int count = 0;
+    // Split at the NULs; the first string is the program.
+    size_t start = all.find('\0');
+    std::string rest = start == std::string::npos ? std::string() : all.substr(start + 1);
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (rest[i] == '\0') ++count;
+    if (count == 0) {
+        buildCommandLine(0, args);
+        return;
+    }
+    list = new (std::nothrow) std::u16string[static_cast<size_t>(count)];
+    if (!list) return;
+    size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        size_t end = rest.find('\0', pos);
+        list[i] = utf8ToUtf16(rest.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    buildCommandLine(count, list);
+    delete[] list;
+}
+
+bool executablePath(std::string& out) {
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return false;
+    out.assign(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+}  // namespace
+
+void initCommandLine(int argc, char** argv) {
+    if (argc < 1 || !argv) {
+        buildCommandLine(0, nullptr);
+        return;
+    }
+    int count = argc - 1;
+    auto* list = new (std::nothrow) std::u16string[static_cast<size_t>(count > 0 ? count : 1)];
+    if (!list) return;
+    for (int i = 0; i < count; ++i) list[i] = utf8ToUtf16(argv[i + 1] ? std::string(argv[i + 1]) : std::string());
+    buildCommandLine(count, list);
+    delete[] list;
+}
+
+LPWSTR GetCommandLineW() {
+    if (!commandLine) commandLineFromProc();
+    static WCHAR empty[1] = {0};
+    return commandLine ? commandLine : empty;
+}
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName) {
+    if (!moduleName) return reinterpret_cast<HMODULE>(&programInstance);
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+    if (module && module != reinterpret_cast<HMODULE>(&programInstance)) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::string path;
+    if (!executablePath(path)) {
+        fileName[0] = 0;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    std::u16string wide = utf8ToUtf16(path);
+    if (wide.size() >= size) {
+        std::memcpy(fileName, wide.data(), (size - 1) * sizeof(WCHAR));
+        fileName[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(fileName, wide.c_str(), (wide.size() + 1) * sizeof(WCHAR));
+    return static_cast<DWORD>(wide.size());
+}
+
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_ATTRIBUTES*, SECURITY_ATTRIBUTES*,
+                    BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION info) {
+    std::u16string line = commandLineText ? std::u16string(commandLineText) : std::u16string();
+    std::u16string program;
+    if (applicationName && applicationName[0]) {
+        program = applicationName;
+    } else {
+        // The program is the first word of the command line, in quotes or up to a blank.
+        size_t i = 0;
+        while (i < line.size() && line[i] == u' ') ++i;
+        size_t end;
+        if (i < line.size() && line[i] == u'"') {
+            end = line.find(u'"', i + 1);
+            program = line.substr(i + 1, end == std::u16string::npos ? std::u16string::npos : end - i - 1);
+            end = end == std::u16string::npos ? line.size() : end + 1;
+        } else {
+            end = line.find(u' ', i);
+            if (end == std::u16string::npos) end = line.size();
+            program = line.substr(i, end - i);
+        }
+        while (end < line.size() && line[end] == u' ') ++end;
+        line.erase(0, end);
+    }
+    if (program.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string path = utf16ToUtf8(program.data(), program.size());
+    std::string argument = utf16ToUtf8(line.data(), line.size());
+    ProcessSlot* slot = freeSlot();
+    if (!slot) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+
+    char* argv[3] = {path.data(), line.empty() ? nullptr : argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    // Only the standard streams go to the new process.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        SetLastError(rc == ENOENT ? ERROR_FILE_NOT_FOUND : rc == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *slot = ProcessSlot{processKind, pid, false, STILL_ACTIVE};
+    if (info) {
+        info->hProcess = slot;
+        info->hThread = slot;
+        info->dwProcessId = static_cast<DWORD>(pid);
+        info->dwThreadId = static_cast<DWORD>(pid);
+    }
+    return TRUE;
+}
+
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+BOOL TerminateProcess(HANDLE process, UINT exitCode) {
+    if (process == GetCurrentProcess()) {
+        std::fflush(nullptr);
+        ::_exit(static_cast<int>(exitCode));
+    }
+    ProcessSlot* p = asProcess(process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (p->reaped) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (::kill(p->pid, SIGKILL) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    p->exitCode = exitCode;
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    ProcessSlot* p = asProcess(handle);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    if (p->reaped) return WAIT_OBJECT_0;
+    if (milliseconds == INFINITE) {
+        int status = 0;
+        pid_t r;
+        do r = ::waitpid(p->pid, &status, 0);
+        while (r < 0 && errno == EINTR);
+        if (r != p->pid) return WAIT_FAILED;
+        recordStatus(p, status);
+        return WAIT_OBJECT_0;
+    }
+    for (DWORD waited = 0;; waited += 5) {
+        int status = 0;
+        pid_t r = ::waitpid(p->pid, &status, WNOHANG);
+        if (r == p->pid) {
+            recordStatus(p, status);
+            return WAIT_OBJECT_0;
+        }
+        if (r < 0) return WAIT_FAILED;
+        if (waited >= milliseconds) return WAIT_TIMEOUT;
+        timespec ts{0, 5 * 1000 * 1000};
+        ::nanosleep(&ts, nullptr);
+    }
+}
+
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
+    ProcessSlot* p = asProcess(process);
+    if (!p || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!p->reaped) {
+        int status = 0;
+        if (::waitpid(p->pid, &status, WNOHANG) == p->pid) recordStatus(p, status);
+    }
+    *exitCode = p->reaped ? p->exitCode : STILL_ACTIVE;
+    return TRUE;
+}
