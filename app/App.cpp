@@ -1,0 +1,19 @@
+#include "app/App.h"
+
+#include <cstring>
+
+App::App()
+    : hInstance(nullptr),
+      hwndMain(nullptr),
+      hwndMenuBar(nullptr),
+      hwndStatus(nullptr),
+      hAccel(nullptr),
+      hPopupMenu(nullptr),
+      encoding(ENC_DETECT),
+      modified(0) {
+    std::memset(newline, 0, sizeof newline);
+    std::memset(path, 0, sizeof path);
+}
+
+// `find` goes before `view`: members are destroyed in the reverse order of their declaration.
+App::~App() = default;

@@ -1,0 +1,45 @@
+// The application object: the handles of the main window and its children, the document and its state.
+#pragma once
+
+#include "platform/ui/ui.h"
+#include "textfile/Encoding.h"
+#include "view/FindPattern.h"
+#include "view/TextView.h"
+
+class App {
+public:
+    HINSTANCE hInstance;
+    HWND hwndMain;
+    HWND hwndMenuBar;
+    HWND hwndStatus;
+    HACCEL hAccel;
+    HMENU hPopupMenu;
+    TextView view;
+    FindPattern find;
+    Encoding encoding;
+    WCHAR newline[3];     // the document's line end, at most two units and a terminator
+    WCHAR path[MAX_PATH]; // full path of the document; empty while untitled
+    BYTE modified;
+
+    App();
+    virtual ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Reads the file named by `path` into the view. False when the file cannot be read; the view,
+    // `encoding` and `newline` are then unchanged.
+    bool loadDocument(Encoding e);
+    // Writes the view's lines to `path` in `encoding`, separated by `newline`. The old file is
+    // replaced only once the new text is safely on the disk; false when that failed, and the old
+    // file is then as it was.
+    bool saveDocument();
+
+    // The file commands.
+    bool closeDocument();
+    bool openDocument(LPCWSTR givenPath, bool replace, Encoding e);
+    bool fileSave();
+    bool fileSaveAs();
+
+    // Shows the document's name and its modified mark in the main window's title.
+    void updateTitle();
+};

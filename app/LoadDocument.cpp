@@ -1,0 +1,75 @@
+#include "app/App.h"
+#include "textfile/TextFile.h"
+#include "view/TextLine.h"
+
+namespace {
+
+void freeChain(TextLine* line) {
+    while (line) {
+        TextLine* next = line->next;
+        delete line;
+        line = next;
+    }
+}
+
+const WCHAR* newlineText(NewlineKind kind) {
+    switch (kind) {
+        case NEWLINE_CR: return u"\r";
+        case NEWLINE_LF: return u"\n";
+        default: return u"\r\n";
+    }
+}
+
+}  // namespace
+
+bool App::loadDocument(Encoding e) {
+    TextFile file;
+    if (!file.open(path, 1, 0)) return false;
+    file.beginRead(e);
+    int32_t tabWidth = view.style ? view.style->tabWidth : view.defaultStyle.tabWidth;
+    if (tabWidth < 1) tabWidth = 1;
+
+    // The whole text is read into a chain of its own before the view is touched.
+    TextLine* first = TextLine::create();
+    if (!first) return false;
+    TextLine* current = first;
+    BYTE bytes[2];
+    bool complete = true;
+    for (;;) {
+        int32_t n = file.readChar(bytes);
+        if (n <= 0) break;
+        if (n == 1) bytes[1] = 0;
+        if (n == 1 && bytes[0] == 0x0A) {
+            TextLine* line = TextLine::create();
+            if (!line) {
+                complete = false;
+                break;
+            }
+            current->linkAfter(line);
+            current = line;
+        } else if (n == 2 && bytes[1] == 0) {
+            // A lead byte followed by a zero byte: two characters, or the zero byte would be lost.
+            if (!current->appendMbChar(bytes[0], 0, tabWidth) || !current->appendMbChar(0, 0, tabWidth)) {
+                complete = false;
+                break;
+            }
+        } else if (!current->appendMbChar(bytes[0], bytes[1], tabWidth)) {
+            complete = false;
+            break;
+        }
+    }
+    if (!complete) {
+        freeChain(first);
+        return false;
+    }
+    encoding = file.encoding;
+    const WCHAR* nl = newlineText(file.dominantNewline());
+    newline[0] = nl[0];
+    newline[1] = nl[1];
+    newline[2] = 0;
+    file.close();
+
+    view.reset();
+    view.attachLines(first);
+    return true;
+}

@@ -1,0 +1,260 @@
+#include "app/MainWindow.h"
+
+#include <cstring>
+
+#include "app/AboutBox.h"
+#include "app/App.h"
+#include "app/PathName.h"
+#include "res/resource.h"
+#include "view/TextPos.h"
+#include "view/ViewMessages.h"
+
+namespace {
+
+// A UTF-16 text assembled piece by piece in a fixed buffer; what does not fit is cut off.
+template <size_t N>
+struct TextBuilder {
+    WCHAR units[N];
+    size_t length = 0;
+
+    TextBuilder() { units[0] = 0; }
+    void append(LPCWSTR s) {
+        for (; s && *s && length + 1 < N; ++s) units[length++] = *s;
+        units[length] = 0;
+    }
+    void appendNumber(int64_t value) {
+        WCHAR digits[24];
+        size_t n = 0;
+        bool negative = value < 0;
+        uint64_t v = negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+        do {
+            digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative) digits[n++] = u'-';
+        while (n && length + 1 < N) units[length++] = digits[--n];
+        units[length] = 0;
+    }
+};
+
+struct PopupItem {
+    UINT command;  // 0 for a separator
+    LPCWSTR text;
+};
+
+const PopupItem popupItems[] = {
+    {IDM_UNDO, u"元に戻す(&U)"},
+    {IDM_REDO, u"やり直す(&R)"},
+    {0, nullptr},
+    {IDM_CUT, u"切り取り(&T)"},
+    {IDM_COPY, u"コピー(&C)"},
+    {IDM_PASTE, u"貼り付け(&P)"},
+    {0, nullptr},
+    {IDM_DELETE, u"削除(&D)"},
+    {IDM_SELECTALL, u"全て選択(&A)"},
+};
+
+App* appOf(HWND hwnd) {
+    return reinterpret_cast<App*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+void layOut(App& app, int width, int height) {
+    RECT r;
+    int statusHeight = 0;
+    if (app.hwndStatus && GetWindowRect(app.hwndStatus, &r)) statusHeight = r.bottom - r.top;
+    if (app.hwndStatus) MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
+    if (app.view.hwnd) MoveWindow(app.view.hwnd, 0, 0, width, height - statusHeight, TRUE);
+}
+
+void fitToSip(App& app) {
+    int x, y, width, height;
+    if (getSipWorkArea(x, y, width, height)) MoveWindow(app.hwndMain, x, y, width, height, FALSE);
+}
+
+void caretMoved(App& app, const TextPos* caretPtr, const TextPos* anchorPtr) {
+    TextPos caret = caretPtr ? *caretPtr : TextPos();
+    TextPos anchor = anchorPtr ? *anchorPtr : TextPos();
+    TextBuilder<64> text;
+    text.appendNumber(static_cast<int64_t>(anchor.line) + 1);
+    text.append(u",");
+    text.appendNumber(static_cast<int64_t>(anchor.column) + 1);
+    bool selection = caret.column != anchor.column || caret.line != anchor.line;
+    if (selection) {
+        text.append(u" - ");
+        text.appendNumber(static_cast<int64_t>(caret.line) + 1);
+        text.append(u",");
+        text.appendNumber(static_cast<int64_t>(caret.column) + 1);
+    }
+    showSelectionState(app, text.units, selection);
+}
+
+void onCreate(HWND hwnd, const CREATESTRUCTW* cs) {
+    App* app = static_cast<App*>(cs->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(app));
+    app->hwndMain = hwnd;
+    app->hwndMenuBar = createMenuBar(*app, hwnd);
+    createChildren(*app, hwnd);
+    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs->cx, cs->cy));
+    SendMessageW(hwnd, WM_WININICHANGE, SPI_SETSIPINFO, 0);
+}
+
+void exitCommand(App& app) {
+    if (app.closeDocument()) DestroyWindow(app.hwndMain);
+}
+
+LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+        case IDM_ABOUT: showAboutBox(app); return 0;
+        case IDM_EXIT: exitCommand(app); return 0;
+        case IDM_NEW: app.closeDocument(); return 0;
+        case IDM_OPEN: app.openDocument(nullptr, true, ENC_SJIS); return 0;
+        case IDM_SAVE: app.fileSave(); return 0;
+        case IDM_SAVEAS: app.fileSaveAs(); return 0;
+        case IDM_UNDO: app.view.undo(); return 0;
+        case IDM_REDO: app.view.redo(); return 0;
+        case IDM_CUT: app.view.cut(); return 0;
+        case IDM_COPY: app.view.copy(); return 0;
+        case IDM_PASTE: app.view.paste(); return 0;
+        case IDM_SELECTALL: app.view.selectAll(); return 0;
+        case IDM_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case IDM_DELETE: app.view.clear(); return 0;
+        default: return DefWindowProcW(hwnd, WM_COMMAND, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        onCreate(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        return 0;
+    }
+    App* app = appOf(hwnd);
+    if (!app) return DefWindowProcW(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_SIZE:
+            layOut(*app, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && app->view.hwnd) SetFocus(app->view.hwnd);
+            return 0;
+        case WM_WININICHANGE:
+            if (wParam == SPI_SETSIPINFO) fitToSip(*app);
+            return 0;
+        case WM_COMMAND:
+            return onCommand(*app, hwnd, wParam, lParam);
+        case WM_SYSCOMMAND:
+            if (wParam == SC_CLOSE) {
+                exitCommand(*app);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        case UM_CARETMOVED:
+            caretMoved(*app, reinterpret_cast<const TextPos*>(wParam), reinterpret_cast<const TextPos*>(lParam));
+            return 0;
+        case UM_MODIFIED:
+            app->modified = 1;
+            app->updateTitle();
+            return 0;
+        case UM_CLEARED:
+            showSelectionState(*app, u"1,1", false);
+            return 0;
+        case UM_POPUPMENU:
+            if (app->hPopupMenu)
+                TrackPopupMenuEx(app->hPopupMenu, 0, LOWORD(lParam), HIWORD(lParam), hwnd, nullptr);
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+HWND createMenuBar(App& app, HWND hwnd) {
+    SHMENUBARINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    info.hwndParent = hwnd;
+    info.dwFlags = 0;
+    info.nToolBarId = IDR_MENUBAR;
+    info.hInstRes = app.hInstance;
+    info.nBmpId = 0;
+    info.cBmpImages = 0;
+    if (!SHCreateMenuBar(&info)) return nullptr;
+    return info.hwndMB;
+}
+
+void createChildren(App& app, HWND hwnd) {
+    app.hPopupMenu = CreatePopupMenu();
+    MENUITEMINFOW item;
+    std::memset(&item, 0, sizeof item);
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_TYPE | MIIM_DATA;
+    UINT position = 0;
+    for (const PopupItem& p : popupItems) {
+        item.fType = p.command ? MFT_STRING : MFT_SEPARATOR;
+        item.wID = p.command;
+        item.dwTypeData = const_cast<LPWSTR>(p.text);
+        item.cch = p.text ? static_cast<UINT>(std::char_traits<char16_t>::length(p.text) + 1) : 0;
+        if (app.hPopupMenu) insertMenuItemAt(app.hPopupMenu, position, true, item);
+        ++position;
+    }
+    app.hwndStatus = CreateStatusWindowW(WS_CHILD | WS_VISIBLE, u"", hwnd, IDC_STATUS);
+    app.view.createWindow(hwnd, app.hInstance);
+}
+
+BOOL insertMenuItemAt(HMENU menu, UINT position, bool byPosition, const MENUITEMINFOW& item) {
+    if (item.fType == MFT_STRING)
+        return InsertMenuW(menu, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, item.wID, item.dwTypeData);
+    if (item.fType == MFT_SEPARATOR)
+        return InsertMenuW(menu, position, MF_SEPARATOR | (byPosition ? MF_BYPOSITION : 0), 0, nullptr);
+    return 0;
+}
+
+bool getSipWorkArea(int& x, int& y, int& width, int& height) {
+    SIPINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.cbSize = sizeof info;
+    if (!SipGetInfo(&info)) return false;
+    const RECT& desk = info.rcVisibleDesktop;
+    x = desk.left;
+    y = desk.top;
+    width = desk.right - desk.left;
+    height = (info.fdwFlags & SIPF_ON) ? info.rcSipRect.top - desk.top : info.rcSipRect.bottom - desk.top;
+    return true;
+}
+
+void showSelectionState(App& app, LPCWSTR text, bool selection) {
+    HMENU editMenu = nullptr;
+    if (app.hwndMenuBar) {
+        TBBUTTON button;
+        std::memset(&button, 0, sizeof button);
+        SendMessageW(app.hwndMenuBar, TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&button));
+        editMenu = reinterpret_cast<HMENU>(button.dwData);
+    }
+    UINT state = (selection ? MF_ENABLED : MF_GRAYED) | MF_BYCOMMAND;
+    const UINT commands[] = {IDM_CUT, IDM_COPY, IDM_DELETE};
+    for (UINT command : commands)
+        if (editMenu) EnableMenuItem(editMenu, command, state);
+    for (UINT command : commands)
+        if (app.hPopupMenu) EnableMenuItem(app.hPopupMenu, command, state);
+    if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void App::updateTitle() {
+    WCHAR untitled[64];
+    LPCWSTR name;
+    if (path[0] == 0) {
+        if (LoadStringW(hInstance, IDS_UNTITLED, untitled, 64) <= 0) untitled[0] = 0;
+        name = untitled;
+    } else {
+        name = path + lastSeparatorIndex(path) + 1;
+    }
+    TextBuilder<MAX_PATH + 32> title;
+    title.append(u"[");
+    title.append(name);
+    if (modified) title.append(u" *");
+    title.append(u"] - Pennaro");
+    if (hwndMain) SendMessageW(hwndMain, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.units));
+}

@@ -1,0 +1,18 @@
+// The main window: its procedure, its children and menus, the status bar and the title.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+class App;
+
+#define PENNARO_MAIN_CLASS u"Pennaro Text Editor"
+
+LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+HWND createMenuBar(App& app, HWND hwnd);
+void createChildren(App& app, HWND hwnd);
+BOOL insertMenuItemAt(HMENU menu, UINT position, bool byPosition, const MENUITEMINFOW& item);
+// The screen area the soft input panel leaves free; false when the panel cannot be asked.
+bool getSipWorkArea(int& x, int& y, int& width, int& height);
+// Shows `text` in the status bar and enables Cut, Copy and Delete in both menus when there is a selection.
+void showSelectionState(App& app, LPCWSTR text, bool selection);

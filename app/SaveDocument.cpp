@@ -1,0 +1,54 @@
+#include "app/App.h"
+#include "app/FileReplacement.h"
+#include "platform/core/codepage.h"
+#include "textfile/TextFile.h"
+#include "view/TextLine.h"
+
+namespace {
+
+// The code page form of one UTF-16 unit: one or two bytes; a unit without one becomes '?'.
+int32_t unitBytes(WCHAR unit, BYTE out[2]) {
+    char mb[2] = {0, 0};
+    int n = WideCharToMultiByte(CP_ACP, 0, &unit, 1, mb, 2, nullptr, nullptr);
+    if (n <= 0) {
+        out[0] = '?';
+        return 1;
+    }
+    out[0] = static_cast<BYTE>(mb[0]);
+    out[1] = static_cast<BYTE>(mb[1]);
+    return n >= 2 ? 2 : 1;
+}
+
+}  // namespace
+
+bool App::saveDocument() {
+    FileReplacement replacement;
+    if (!replacement.prepare(path)) return false;
+    TextFile file;
+    if (!file.open(replacement.temporaryPath(), 0, 1)) return false;
+
+    // Line ends as the file had them; a document that never came from a file gets CR LF.
+    BYTE lineEnd[2];
+    int32_t lineEndLength = 0;
+    for (int i = 0; i < 2 && newline[i]; ++i) lineEnd[lineEndLength++] = static_cast<BYTE>(newline[i]);
+    if (lineEndLength == 0) {
+        lineEnd[0] = 0x0D;
+        lineEnd[1] = 0x0A;
+        lineEndLength = 2;
+    }
+
+    file.beginWrite(encoding == ENC_DETECT ? ENC_SJIS : encoding);
+    for (TextLine* line = view.firstLine; line; line = line->next) {
+        for (int32_t i = 0; i < line->length; ++i) {
+            BYTE bytes[2];
+            int32_t n = unitBytes(line->text[i], bytes);
+            file.writeText(bytes, n);
+        }
+        if (line->next) file.writeText(lineEnd, lineEndLength);
+    }
+    file.endWrite();
+    bool written = file.syncToDisk() && !file.writeFailed();
+    file.close();
+    if (!written || file.writeFailed()) return false;
+    return replacement.commit();
+}

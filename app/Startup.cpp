@@ -1,0 +1,130 @@
+#include "app/Startup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "app/FileCommands.h"
+#include "app/MainWindow.h"
+#include "platform/core/heap.h"
+#include "platform/core/utf.h"
+#include "res/Resources.h"
+#include "res/resource.h"
+
+namespace {
+
+size_t formatNumber(int32_t value, WCHAR* out) {
+    WCHAR digits[16];
+    size_t n = 0;
+    int64_t v = value;
+    bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    size_t length = 0;
+    if (negative) out[length++] = u'-';
+    while (n) out[length++] = digits[--n];
+    out[length] = 0;
+    return length;
+}
+
+WCHAR* appendText(WCHAR* to, LPCWSTR s) {
+    while (s && *s) *to++ = *s++;
+    *to = 0;
+    return to;
+}
+
+}  // namespace
+
+int pennaroMain() {
+    // A copy started to open a handed-on file opens it itself; any other start defers to a running copy.
+    if (!takeHandedOnMark()) {
+        HWND running = FindWindowW(PENNARO_MAIN_CLASS, nullptr);
+        if (running) {
+            SetForegroundWindow(running);
+            return 0;
+        }
+    }
+    registerPennaroResources();
+    LPCWSTR cmdLine = GetCommandLineW();
+    if (!cmdLine) cmdLine = u"";
+    while (*cmdLine == u' ') ++cmdLine;
+    App app;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    int exitCode = 1;
+    if (initInstance(app, instance, cmdLine, SW_SHOWNORMAL)) {
+        exitCode = runMessageLoop(app);
+        if (app.hPopupMenu) DestroyMenu(app.hPopupMenu);
+        app.hPopupMenu = nullptr;
+    }
+    return exitCode;
+}
+
+bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand) {
+    app.newline[0] = u'\r';
+    app.newline[1] = u'\n';
+    app.newline[2] = 0;
+    app.hInstance = instance;
+    app.encoding = ENC_SJIS;
+    app.modified = 0;
+    app.path[0] = 0;
+    app.hAccel = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCEL));
+    InitCommonControls();
+
+    WNDCLASSW wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = mainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
+    wc.hCursor = nullptr;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
+    wc.lpszClassName = PENNARO_MAIN_CLASS;
+    RegisterClassW(&wc);
+
+    app.hwndMain = CreateWindowExW(0, PENNARO_MAIN_CLASS, u"Pennaro", WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &app);
+    if (!app.hwndMain) return false;
+    ShowWindow(app.hwndMain, showCommand);
+    UpdateWindow(app.hwndMain);
+    openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    app.updateTitle();
+    return true;
+}
+
+int runMessageLoop(App& app) {
+    MSG msg;
+    std::memset(&msg, 0, sizeof msg);
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (!TranslateAcceleratorW(app.hwndMain, app.hAccel, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void fatalError(LPCWSTR sourceFile, int32_t line, int32_t errorNumber) {
+    static const WCHAR format[] = u"ファイル:[%s], 行:[%s], 番号:[%s]";
+    WCHAR lineText[16], numberText[16];
+    size_t lineLength = formatNumber(line, lineText);
+    size_t numberLength = formatNumber(errorNumber, numberText);
+    size_t units = wideLength(format) + (sourceFile ? wideLength(sourceFile) : 0) + lineLength + numberLength + 1;
+    auto* text = static_cast<WCHAR*>(LocalAlloc(LMEM_ZEROINIT, units * sizeof(WCHAR)));
+    if (text) {
+        WCHAR* end = appendText(text, u"ファイル:[");
+        end = appendText(end, sourceFile);
+        end = appendText(end, u"], 行:[");
+        end = appendText(end, lineText);
+        end = appendText(end, u"], 番号:[");
+        end = appendText(end, numberText);
+        appendText(end, u"]");
+    }
+    MessageBoxW(nullptr, text ? text : u"", u"異常が発生しました", MB_TOPMOST | MB_ICONERROR);
+    freeIfNotNull(text);
+    TerminateProcess(GetCurrentProcess(), 1);
+    std::_Exit(1);
+}

@@ -1,0 +1,46 @@
+// Identifiers of the program's resources, menu commands and strings.
+#pragma once
+
+// Resources
+#define IDI_APP 107
+#define IDR_ACCEL 109
+#define IDD_ABOUT 131
+#define IDR_MENUBAR 136
+
+// Controls
+#define IDC_STATUS 1001
+
+// Menu commands
+#define IDM_ABOUT 104
+#define IDM_EXIT 105
+#define IDM_NEW 32771
+#define IDM_OPEN 32772
+#define IDM_SAVE 32775
+#define IDM_SAVEAS 32776
+#define IDM_UNDO 32777
+#define IDM_REDO 32778
+#define IDM_CUT 32779
+#define IDM_COPY 32780
+#define IDM_PASTE 32781
+#define IDM_SELECTALL 32782
+#define IDM_MINIMIZE 32794
+#define IDM_DELETE 32795
+#define IDM_FILE_MENU 32856
+#define IDM_EDIT_MENU 32859
+#define IDM_HELP_MENU 32865
+
+// Accelerator commands that have no action
+#define IDM_CTRL_J 32847
+#define IDM_CTRL_TAB 32854
+#define IDM_CTRL_SHIFT_TAB 32855
+
+// Strings
+#define IDS_SAVE_PROMPT 2
+#define IDS_APP_TITLE 3
+#define IDS_SAVE_FAILED 4
+#define IDS_LOADING 5
+#define IDS_UNTITLED 6
+#define IDS_MENU_FILE 32858
+#define IDS_MENU_EDIT 32861
+#define IDS_MENU_FUNCTIONS 32864
+#define IDS_MENU_HELP 32867
