@@ -54,6 +54,15 @@ bool nativePath(LPCWSTR path, std::string& out) {
     return true;
 }
 
+DWORD attributesOf(const std::string& native, const struct stat& st) {
+    DWORD attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    // The permission bits, as the file's own property, and the access check, as this process sees it
+    // (the superuser passes the check even on a file nobody may write).
+    if ((st.st_mode & 0222) == 0 || ::access(native.c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 }  // namespace
 
 DWORD GetLastError() { return lastError; }
@@ -66,38 +75,60 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBU
         SetLastError(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
     }
-    int flags = O_CLOEXEC;
+    // O_NONBLOCK keeps open from waiting for the other end of a FIFO; it is cleared again below.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
     flags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
+    // For CREATE_ALWAYS and OPEN_ALWAYS the first attempt creates exclusively, so that an existing
+    // file can be told apart; the second opens it (truncating for CREATE_ALWAYS).
+    int first = flags, second = -1;
     switch (disposition) {
-        case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+        case CREATE_NEW: first |= O_CREAT | O_EXCL; break;
+        case CREATE_ALWAYS: first |= O_CREAT | O_EXCL; second = flags | O_TRUNC; break;
         case OPEN_EXISTING: break;
-        case OPEN_ALWAYS: flags |= O_CREAT; break;
-        case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
+        case OPEN_ALWAYS: first |= O_CREAT | O_EXCL; second = flags; break;
+        case TRUNCATE_EXISTING:
+            if (!w) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return INVALID_HANDLE_VALUE;
+            }
+            first |= O_TRUNC;
+            break;
         default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
-    int fd;
-    do {
-        fd = ::open(native.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    int fd = -1;
+    bool existed = false;
+    // The file can vanish or appear between the two attempts; a few rounds settle it.
+    for (int round = 0; round < 8 && fd < 0; ++round) {
+        do {
+            fd = ::open(native.c_str(), first, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST || second < 0) break;
+        do {
+            fd = ::open(native.c_str(), second, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) existed = true;
+        else if (errno != ENOENT) break;
+    }
     if (fd < 0) {
-        SetLastError(errorFromErrno(errno));
+        SetLastError(errno == EEXIST && disposition == CREATE_NEW ? ERROR_FILE_EXISTS : errorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     auto* o = new (std::nothrow) KernelObject{Kind::file, fd};
     if (!o) {
         ::close(fd);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return INVALID_HANDLE_VALUE;
     }
-    SetLastError(ERROR_SUCCESS);
+    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return o;
 }
 
@@ -146,10 +177,10 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
     const auto* src = static_cast<const char*>(buffer);
     while (total < toWrite) {
         ssize_t put = ::write(o->fd, src + total, toWrite - total);
-        if (put < 0) {
-            if (errno == EINTR) continue;
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
             if (written) *written = total;
-            SetLastError(errorFromErrno(errno));
+            SetLastError(put < 0 ? errorFromErrno(errno) : ERROR_WRITE_FAULT);
             return FALSE;
         }
         total += static_cast<DWORD>(put);
@@ -166,6 +197,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
     }
     int64_t offset = distanceHigh ? (static_cast<int64_t>(*distanceHigh) << 32) | static_cast<uint32_t>(distance)
                                   : static_cast<int64_t>(distance);
+    if (method != FILE_BEGIN && method != FILE_CURRENT && method != FILE_END) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
     int whence = method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : SEEK_SET;
     off_t at = ::lseek(o->fd, static_cast<off_t>(offset), whence);
     if (at < 0) {
@@ -185,6 +220,8 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
         return INVALID_FILE_SIZE;
     }
     if (sizeHigh) *sizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
+    // INVALID_FILE_SIZE can be a true low part: the last error tells it apart.
+    SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(st.st_size);
 }
 
@@ -225,10 +262,7 @@ DWORD GetFileAttributesW(LPCWSTR path) {
         SetLastError(native.empty() ? ERROR_INVALID_NAME : errorFromErrno(errno));
         return INVALID_FILE_ATTRIBUTES;
     }
-    DWORD attributes = 0;
-    if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    if (::access(native.c_str(), W_OK) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
-    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return attributesOf(native, st);
 }
 
 HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
@@ -240,7 +274,7 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
     }
     if (data) {
         std::memset(data, 0, sizeof *data);
-        data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        data->dwFileAttributes = attributesOf(native, st);
         data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
         data->nFileSizeLow = static_cast<DWORD>(st.st_size);
         size_t slash = native.find_last_of('/');
@@ -266,7 +300,11 @@ BOOL FindClose(HANDLE find) {
 
 BOOL DeleteFileW(LPCWSTR path) {
     std::string native;
-    if (!nativePath(path, native) || ::unlink(native.c_str()) != 0) {
+    if (!nativePath(path, native)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    if (::unlink(native.c_str()) != 0) {
         SetLastError(errorFromErrno(errno));
         return FALSE;
     }

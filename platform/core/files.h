@@ -35,6 +35,7 @@
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_WRITE_FAULT 29
 #define ERROR_READ_FAULT 30
+#define ERROR_FILE_EXISTS 80
 #define ERROR_HANDLE_DISK_FULL 39
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_DISK_FULL 112
@@ -60,7 +61,10 @@ struct WIN32_FIND_DATAW {
     WCHAR cFileName[MAX_PATH];
 };
 
-// The share mode is accepted and not enforced: POSIX has no mandatory sharing.
+// The share mode is accepted and not enforced: POSIX has no mandatory sharing. Only regular files
+// open (a directory, device or FIFO fails with ERROR_ACCESS_DENIED, without waiting on a FIFO).
+// CREATE_NEW on an existing file fails with ERROR_FILE_EXISTS; CREATE_ALWAYS and OPEN_ALWAYS on an
+// existing file succeed with last error ERROR_ALREADY_EXISTS; TRUNCATE_EXISTING needs GENERIC_WRITE.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED* overlapped);
@@ -69,6 +73,8 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
+// FILE_ATTRIBUTE_DIRECTORY and FILE_ATTRIBUTE_READONLY (no write permission bit, or no write access
+// for this process), or FILE_ATTRIBUTE_NORMAL when neither applies.
 DWORD GetFileAttributesW(LPCWSTR path);
 // Finds the one file that `path` names (no wildcards are expanded); INVALID_HANDLE_VALUE when there is none.
 HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data);
