@@ -1,0 +1,178 @@
+#include "view/TextLine.h"
+
+#include <cstring>
+
+#include "platform/core/codepage.h"
+#include "platform/core/heap.h"
+
+namespace {
+
+// Cell widths already worked out, per UTF-16 unit: 0 not yet known, 1 or 2 cells.
+uint8_t widthCache[65536];
+
+int measure(WCHAR ch) {
+    char bytes[2] = {0, 0};
+    int n = WideCharToMultiByte(CP_ACP, 0, &ch, 1, bytes, 2, nullptr, nullptr);
+    if (n <= 0) return 1;
+    BYTE lead = static_cast<BYTE>(bytes[0]);
+    return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
+}
+
+}  // namespace
+
+bool isDoubleWidth(WCHAR ch) {
+    if (ch < 0x80) return false;
+    uint8_t w = widthCache[ch];
+    if (w == 0) {
+        w = static_cast<uint8_t>(measure(ch));
+        widthCache[ch] = w;
+    }
+    return w == 2;
+}
+
+void* TextLine::operator new(size_t bytes) noexcept { return allocFixed(bytes); }
+void TextLine::operator delete(void* p) noexcept { freeIfNotNull(p); }
+
+TextLine::TextLine()
+    : text(static_cast<WCHAR*>(allocFixed(initialCapacity * sizeof(WCHAR)))),
+      length(0),
+      prev(nullptr),
+      next(nullptr),
+      capacity(text ? initialCapacity : 0),
+      width(0) {}
+
+TextLine::~TextLine() { freeIfNotNull(text); }
+
+TextLine* TextLine::create() {
+    TextLine* line = new TextLine;
+    if (line && !line->text) {
+        delete line;
+        line = nullptr;
+    }
+    return line;
+}
+
+namespace {
+
+// A new fixed block of n units holding the first `keep` units of old (old may be null).
+WCHAR* regrow(const WCHAR* old, int32_t keep, int32_t n) {
+    WCHAR* block = static_cast<WCHAR*>(allocFixed(n > 0 ? static_cast<size_t>(n) * sizeof(WCHAR) : 1));
+    if (block && keep > 0) std::memcpy(block, old, static_cast<size_t>(keep) * sizeof(WCHAR));
+    return block;
+}
+
+}  // namespace
+
+bool TextLine::reserve(int32_t n) {
+    if (capacity >= n) return true;
+    WCHAR* block = regrow(text, length, n);
+    if (!block) return false;
+    freeIfNotNull(text);
+    text = block;
+    capacity = n;
+    return true;
+}
+
+bool TextLine::compact() {
+    if (capacity == length) return true;
+    WCHAR* block = regrow(text, length, length);
+    if (!block) return false;
+    freeIfNotNull(text);
+    text = block;
+    capacity = length;
+    return true;
+}
+
+TextLine* TextLine::linkAfter(TextLine* line) {
+    line->prev = this;
+    line->next = next;
+    if (next) next->prev = line;
+    next = line;
+    return this;
+}
+
+TextLine* TextLine::linkBefore(TextLine* line) {
+    line->next = this;
+    line->prev = prev;
+    if (prev) prev->next = line;
+    prev = line;
+    return this;
+}
+
+bool TextLine::appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth) {
+    if (length > capacity - 2) {
+        int32_t n = 2 * capacity;
+        if (n < length + 2) n = length + initialCapacity;
+        if (!reserve(n)) return false;
+    }
+    WCHAR unit = 0;
+    if (trail == 0) {
+        char byte = static_cast<char>(lead);
+        if (MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1) != 1) unit = 0xFFFD;
+        text[length++] = unit;
+        width = (lead == 0x09) ? tabWidth * (width / tabWidth + 1) : width + 1;
+    } else {
+        char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        // An undecodable pair keeps its two cells with a double-width stand-in.
+        if (MultiByteToWideChar(CP_ACP, 0, bytes, 2, &unit, 1) != 1) unit = 0x30FB;
+        text[length++] = unit;
+        width += 2;
+    }
+    return true;
+}
+
+bool TextLine::insertChars(int32_t index, const WCHAR* chars, int32_t count, int32_t tabWidth) {
+    if (!reserve(length + count)) return false;
+    if (count > 0) {
+        std::memmove(text + index + count, text + index, static_cast<size_t>(length - index) * sizeof(WCHAR));
+        std::memcpy(text + index, chars, static_cast<size_t>(count) * sizeof(WCHAR));
+        length += count;
+    }
+    recomputeWidth(tabWidth);
+    return true;
+}
+
+void TextLine::removeChars(int32_t from, int32_t to, int32_t tabWidth) {
+    if (to > from) {
+        std::memmove(text + from, text + to, static_cast<size_t>(length - to) * sizeof(WCHAR));
+        length -= to - from;
+    }
+    recomputeWidth(tabWidth);
+}
+
+void TextLine::recomputeWidth(int32_t tabWidth) {
+    int32_t x = 0;
+    for (int32_t i = 0; i < length; ++i) x = advanceColumn(x, text[i], tabWidth);
+    width = x;
+}
+
+int32_t TextLine::indexToColumn(int32_t index, int32_t tabWidth) const {
+    int32_t x = 0;
+    for (int32_t i = 0; i < index; ++i) x = advanceColumn(x, text[i], tabWidth);
+    return x;
+}
+
+int32_t TextLine::columnToIndex(int32_t column, bool forward, int32_t tabWidth) const {
+    const int32_t k = column;
+    if (k == 0) return 0;
+    if (!forward) {
+        if (k < 0) return -1;
+        if (k >= width) return length;
+    } else {
+        if (k < 0) return 0;
+        if (next) {
+            if (k > width) return -1;
+            if (k == width) return length;
+        } else if (k >= width) {
+            return length;
+        }
+    }
+    int32_t x = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (x == k) return i;
+        if (x > k) return forward ? i : i - 1;
+        x = advanceColumn(x, text[i], tabWidth);
+    }
+    if (x <= k) return length;
+    return forward ? length : length - 1;
+}

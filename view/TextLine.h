@@ -1,0 +1,65 @@
+// One line of the document: an owned UTF-16 buffer without line break, linked to its neighbours.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/wintypes.h"
+
+// True when the character's code page 932 form starts with a double-byte lead byte
+// (0x81-0x9F or 0xE0-0xFC): such a character takes two cells, every other one cell.
+bool isDoubleWidth(WCHAR ch);
+
+// The column reached by a character that starts at column x.
+inline int32_t advanceColumn(int32_t x, WCHAR ch, int32_t tabWidth) {
+    if (ch == 0x0009) return tabWidth * (x / tabWidth + 1);
+    return x + (isDoubleWidth(ch) ? 2 : 1);
+}
+
+class TextLine {
+public:
+    WCHAR* text;        // the characters, no terminator
+    int32_t length;     // units in use
+    TextLine* prev;     // previous line, null for the first line of a chain
+    TextLine* next;     // next line, null for the last line of a chain
+    int32_t capacity;   // units allocated for text
+    int32_t width;      // display width in cells
+
+    static constexpr int32_t initialCapacity = 10;
+
+    // An empty line with room for ten units, or null when memory runs out.
+    static TextLine* create();
+
+    TextLine();
+    virtual ~TextLine();
+
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* p) noexcept;
+
+    // Makes the capacity at least n (exactly n when it grows); false when memory runs out,
+    // in which case the line is unchanged.
+    bool reserve(int32_t n);
+    // Shrinks the buffer to exactly `length` units; false (and unchanged) when memory runs out.
+    bool compact();
+
+    // Places `line` between this line and its old next; returns this line.
+    TextLine* linkAfter(TextLine* line);
+    // Places `line` between this line's old prev and this line; returns this line.
+    TextLine* linkBefore(TextLine* line);
+
+    // Appends one character given as code page 932 bytes (trail 0 for a single byte).
+    // False (and unchanged) when the buffer cannot grow.
+    bool appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth);
+    // Inserts `count` units before the character at `index`; false (and unchanged) when
+    // the buffer cannot grow.
+    bool insertChars(int32_t index, const WCHAR* chars, int32_t count, int32_t tabWidth);
+    // Removes the units from `from` up to but not including `to`. The capacity is kept.
+    void removeChars(int32_t from, int32_t to, int32_t tabWidth);
+    void recomputeWidth(int32_t tabWidth);
+
+    // Start column of the character at `index` (the width for index == length).
+    int32_t indexToColumn(int32_t index, int32_t tabWidth) const;
+    // Character index for a cell column, or -1 when the column lies off this line in the
+    // direction asked: before its start (backward) or past its end with a line after it (forward).
+    int32_t columnToIndex(int32_t column, bool forward, int32_t tabWidth) const;
+};

@@ -1,0 +1,11 @@
+// Private messages the text view sends to its owner window.
+#pragma once
+
+// wParam: address of the caret TextPos, lParam: address of the anchor TextPos.
+#define UM_CARETMOVED 1400
+// The text changed; wParam and lParam 0.
+#define UM_MODIFIED 1401
+// The document was reset to one empty line; wParam and lParam 0.
+#define UM_CLEARED 1402
+// A popup menu was asked for; lParam: the screen point as MAKELPARAM(x, y).
+#define UM_POPUPMENU 1403
