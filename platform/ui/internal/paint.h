@@ -1,0 +1,49 @@
+// The device context and the paint pass of a window. A window paints into its own image (the surface);
+// the client widget shows that image and draws the caret and the input method's text over it.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/ui/gdi.h"
+
+namespace uilayer {
+
+struct Window;
+struct FontObject;
+struct BrushObject;
+
+struct GdiObjectHeader {
+    int kind;  // GdiFont or GdiBrush
+    bool stock;
+    int selected;  // number of device contexts it is selected into
+};
+enum GdiKind { GdiFont = 1, GdiBrush = 2 };
+
+struct DeviceContext {
+    HWND window = nullptr;
+    QPainter* painter = nullptr;  // null for a context that only measures
+    FontObject* font = nullptr;
+    BrushObject* brush = nullptr;
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    QColor penColor;  // the colour last set on the painter's pen
+    bool penValid = false;
+};
+
+DeviceContext* dcFromHandle(HDC dc);
+inline QColor colorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Runs WM_PAINT for the window when its update region is not empty (the paint pass draws into the
+// surface). Returns true when it painted.
+bool paintPending(Window* w);
+
+// Test and benchmark hook: paints what is pending and gives a copy of the window's client area as the
+// window painted it (without the caret and the input method's text). False for a window without a surface.
+bool renderWindowToImage(HWND window, QImage& image);
+// The same with the caret and the composition text drawn over it, as the screen shows it.
+bool grabWindowToImage(HWND window, QImage& image);
+
+}  // namespace uilayer
