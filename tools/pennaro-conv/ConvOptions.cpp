@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "tools/pennaro-conv/EncodingNames.h"
 
@@ -75,7 +76,7 @@ bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size
                 if (!encodingFromName(value, false, &options->to)) return fail(error, errorSize, "unknown encoding", value);
                 break;
             case 'n':
-                if (std::strcmp(value, "keep") == 0) {
+                if (strcasecmp(value, "keep") == 0) {
                     options->newline = NEWLINE_KEEP;
                 } else if (!newlineFromName(value, &options->newline)) {
                     return fail(error, errorSize, "unknown newline", value);

@@ -1,6 +1,6 @@
 #include "tools/pennaro-conv/EncodingNames.h"
 
-#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -16,12 +16,12 @@ constexpr int NEWLINE_COUNT = sizeof NEWLINE_NAMES / sizeof NEWLINE_NAMES[0];
 }  // namespace
 
 bool encodingFromName(const char* name, bool allowDetect, Encoding* out) {
-    if (allowDetect && std::strcmp(name, "detect") == 0) {
+    if (allowDetect && strcasecmp(name, "detect") == 0) {
         *out = ENC_DETECT;
         return true;
     }
     for (int i = 0; i < ENCODING_COUNT; ++i) {
-        if (std::strcmp(name, ENCODING_NAMES[i]) == 0) {
+        if (strcasecmp(name, ENCODING_NAMES[i]) == 0) {
             *out = i;
             return true;
         }
@@ -40,7 +40,7 @@ bool encodingHasSignature(Encoding e) {
 
 bool newlineFromName(const char* name, NewlineKind* out) {
     for (int i = 0; i < NEWLINE_COUNT; ++i) {
-        if (std::strcmp(name, NEWLINE_NAMES[i]) == 0) {
+        if (strcasecmp(name, NEWLINE_NAMES[i]) == 0) {
             *out = i;
             return true;
         }

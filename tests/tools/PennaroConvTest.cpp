@@ -1,0 +1,402 @@
+// Runs the built pennaro-conv as a user would: arguments, standard input and output, files, exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status;  // exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Spawns `program` with `args` in the folder `cwd`, standard input from `stdinPath`, standard output to `stdoutPath`
+// and standard error to `stderrPath`, in the environment plus TMPDIR=`tmpdir`.
+int spawnAndWait(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                 const std::string& stdinPath,
+                 const std::string& stdoutPath, const std::string& stderrPath, const std::string& tmpdir) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    std::string tmpdirEntry = "TMPDIR=" + tmpdir;
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0) envp.push_back(*e);
+    }
+    envp.push_back(const_cast<char*>(tmpdirEntry.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid;
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -2;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Each test gets a folder of its own: work/ for the files the converter sees, io/ for the captured
+// standard streams and tmp/ as TMPDIR, which must be empty again after every run.
+class PennaroConv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pennaro-conv-test.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        work = root / "work";
+        io = root / "io";
+        tmp = root / "tmp";
+        fs::create_directory(work);
+        fs::create_directory(io);
+        fs::create_directory(tmp);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    fs::path file(const std::string& name) const { return work / name; }
+    void put(const std::string& name, const std::string& bytes) const { writeAll(file(name), bytes); }
+    std::string get(const std::string& name) const { return readAll(file(name)); }
+
+    // The names in work/, sorted.
+    std::vector<std::string> workFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(work)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Runs the converter in work/ with `input` on standard input; standard output goes to `stdoutPath`
+    // when one is given.
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "",
+                  const std::string& stdoutPath = "") {
+        writeAll(io / "stdin", input);
+        std::string outPath = stdoutPath.empty() ? (io / "stdout").string() : stdoutPath;
+        RunResult r;
+        r.status = spawnAndWait(PENNARO_CONV, args, work.string(), (io / "stdin").string(), outPath,
+                                (io / "stderr").string(), tmp.string());
+        r.out = stdoutPath.empty() ? readAll(io / "stdout") : "";
+        r.err = readAll(io / "stderr");
+        EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+        return r;
+    }
+
+    fs::path root, work, io, tmp;
+};
+
+// Bytes from a string literal that may hold NUL bytes.
+template <size_t N>
+std::string bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
+const char USAGE_START[] = "usage: pennaro-conv";
+
+struct ConversionCase {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+TEST_F(PennaroConv, ConvertsBetweenEncodings) {
+    const ConversionCase cases[] = {
+        // Shift-JIS あ is 82 A0, い 82 A2; UTF-8 E3 81 82, E3 81 84.
+        {"sjis to utf8 with signature", bytes("a\r\n\x82\xa0"), {"-f", "sjis"}, bytes("\xef\xbb\xbf" "a\r\n\xe3\x81\x82")},
+        {"utf8 is the default target", bytes("\x82\xa0\x82\xa2"), {"-f", "sjis", "--no-bom"}, bytes("\xe3\x81\x82\xe3\x81\x84")},
+        {"detected eucjp", bytes("\xa4\xa2\xa4\xa4\n"), {"--no-bom"}, bytes("\xe3\x81\x82\xe3\x81\x84\n")},
+        {"detected utf8 with signature to sjis", bytes("\xef\xbb\xbf" "a\xe3\x81\x82"), {"-t", "sjis"}, bytes("a\x82\xa0")},
+        {"to eucjp", bytes("\x82\xa0\xb1" "A"), {"-f", "sjis", "-t", "eucjp"}, bytes("\xa4\xa2\x8e\xb1" "A")},
+        {"to jis", bytes("\x82\xa0" "A\xb1"), {"-f", "sjis", "-t", "jis"},
+         bytes("\x1b(B\x1b$B$\"\x1b(BA\x1b(I1\x1b(B")},
+        {"to utf16le", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf16le"}, bytes("\xff\xfe\x42\x30")},
+        {"to utf16be", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf16be"}, bytes("\xfe\xff\x30\x42")},
+        {"to utf32le", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf32le"}, bytes("\xff\xfe\0\0\x42\x30\0\0")},
+        {"to utf32be", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf32be"}, bytes("\0\0\xfe\xff\0\0\x30\x42")},
+        {"to utf7", bytes("A\x82\xa0\r\nB"), {"-f", "sjis", "-t", "utf7"}, bytes("A+MEI\r\nB")},
+        {"encoding names in capitals", bytes("\x82\xa0"), {"-f", "SJIS", "-t", "EUCJP"}, bytes("\xa4\xa2")},
+        {"to ebcdic", bytes("a\n"), {"-f", "sjis", "-t", "ebcdic"}, bytes("\x62\x25")},
+        {"from jis", bytes("\x1b$B$\"\x1b(BA"), {"-f", "jis", "--no-bom"}, bytes("\xe3\x81\x82" "A")},
+        {"from utf16le with signature", bytes("\xff\xfe\x42\x30\r\0\n\0"), {"-f", "utf16le", "-t", "sjis"},
+         bytes("\x82\xa0\r\n")},
+        {"from utf16be", bytes("\x30\x42"), {"-f", "utf16be", "-t", "sjis"}, bytes("\x82\xa0")},
+        {"from utf7", bytes("+ZeVnLIqe-"), {"-f", "utf7", "--no-bom"}, bytes("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")},
+        {"from utf32be with signature", bytes("\0\0\xfe\xff\0\0\x30\x42"), {"-t", "sjis"}, bytes("\x82\xa0")},
+        {"from ebcdic", bytes("\x62\x25"), {"-f", "ebcdic", "-t", "sjis"}, bytes("a\n")},
+        {"empty input", "", {"-f", "sjis", "-t", "utf16le"}, bytes("\xff\xfe")},
+        {"no-bom on an encoding without one keeps the text", bytes("\x82\xa0"), {"-f", "sjis", "-t", "eucjp", "--no-bom"},
+         bytes("\xa4\xa2")},
+        {"no-bom to utf32be", bytes("a"), {"-f", "sjis", "-t", "utf32be", "--no-bom"}, bytes("\0\0\0a")},
+        // A lead byte cut short by the end of the file stays one character of its own.
+        {"cut-short lead byte", bytes("a\x82"), {"-f", "sjis", "-t", "eucjp"}, bytes("a\xa3\xa1")},
+        // An EUC-JP control byte 82 is a character by itself; it must not take the A as its trail byte.
+        {"lone lead byte from a decoder", bytes("\x82" "A"), {"-f", "eucjp", "-t", "eucjp"}, bytes("\xa3\xa1" "A")},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("in", c.input);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out", "in"});
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(get("out"), c.expected);
+        EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
+    }
+}
+
+struct NewlineCase {
+    const char* name;
+    std::string input;
+    const char* mode;
+    std::string expected;
+};
+
+TEST_F(PennaroConv, WritesLineEndsByTheNewlineMode) {
+    // Two CR LF, one LF, one CR: CR LF is the most frequent.
+    const std::string mixed = "a\r\nb\nc\rd\r\n";
+    const NewlineCase cases[] = {
+        {"keep crlf", mixed, "keep", "a\r\nb\r\nc\r\nd\r\n"},
+        {"lf", mixed, "lf", "a\nb\nc\nd\n"},
+        {"cr", mixed, "cr", "a\rb\rc\rd\r"},
+        {"crlf", "a\nb\n", "crlf", "a\r\nb\r\n"},
+        {"keep lf", "a\nb\nc\r\n", "keep", "a\nb\nc\n"},
+        {"keep cr", "a\rb\rc\r\nd\n", "keep", "a\rb\rc\rd\r"},
+        {"keep without line ends", "ab", "keep", "ab"},
+        {"lead byte before a line end", "\x82\n\n", "crlf", "\x82\r\n\r\n"},
+    };
+    for (const NewlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run({"-f", "sjis", "-t", "sjis", "-n", c.mode}, c.input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected);
+    }
+}
+
+// Text far longer than one run to the writer, with double-byte characters and line ends falling on
+// every possible position, survives a round trip through each Unicode encoding and each newline mode.
+TEST_F(PennaroConv, LongTextRoundTrips) {
+    std::string lf;
+    const char* pieces[] = {"\x82\xa0", "a", "\x93\xfa\x96\x7b", "\xb1", "\n", "\x88\x9f", "xy", "\x81\x5c"};
+    for (int i = 0; i < 60000; ++i) lf += pieces[(i * 7 + i / 5) % 8];
+    std::string crlf;
+    for (char ch : lf) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    put("lf.sjis", lf);
+    put("crlf.sjis", crlf);
+    for (const char* via : {"utf8", "utf16be", "utf7", "eucjp", "jis"}) {
+        SCOPED_TRACE(via);
+        ASSERT_EQ(run({"-f", "sjis", "-t", via, "-n", "crlf", "-o", "mid", "lf.sjis"}).status, 0);
+        RunResult back = run({"-f", via, "-t", "sjis", "mid"});
+        EXPECT_EQ(back.status, 0);
+        EXPECT_TRUE(back.out == crlf) << "round trip differs";
+        back = run({"-f", via, "-t", "sjis", "-n", "lf", "mid"});
+        EXPECT_TRUE(back.out == lf) << "round trip to LF differs";
+    }
+}
+
+TEST_F(PennaroConv, GuessesEncodingAndNewline) {
+    put("sjis", "\x82\xa0\x82\xa2\r\n\x82\xa4\r\n");
+    put("euc", "\xa4\xa2\xa4\xa4\n");
+    put("utf8", "\xef\xbb\xbf" "abc\rd\re\r\n");
+    put("utf16", bytes("\xff\xfe" "a\0"));
+
+    RunResult one = run({"--guess", "sjis"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "sjis crlf\n");
+
+    RunResult several = run({"--guess", "sjis", "euc", "utf8", "utf16"});
+    EXPECT_EQ(several.status, 0);
+    EXPECT_EQ(several.out, "sjis: sjis crlf\neuc: eucjp lf\nutf8: utf8 cr\nutf16: utf16le crlf\n");
+
+    RunResult fromStdin = run({"--guess", "-"}, "\xa4\xa2\xa4\xa4\xa4\xa6\n\n");
+    EXPECT_EQ(fromStdin.status, 0);
+    EXPECT_EQ(fromStdin.out, "eucjp lf\n");
+
+    // A missing input is reported and the others are still guessed.
+    RunResult missing = run({"--guess", "sjis", "nothere", "euc"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "sjis: sjis crlf\neuc: eucjp lf\n");
+    EXPECT_NE(missing.err.find("'nothere'"), std::string::npos) << missing.err;
+}
+
+TEST_F(PennaroConv, UsesStandardInputAndOutput) {
+    // Detection reads the start of the text twice, also from a pipe-like standard input.
+    RunResult detected = run({"--no-bom"}, "\xa4\xa2\xa4\xa4\n");
+    EXPECT_EQ(detected.status, 0);
+    EXPECT_EQ(detected.out, "\xe3\x81\x82\xe3\x81\x84\n");
+
+    RunResult dashes = run({"-t", "utf16le", "-o", "-", "-"}, "\xef\xbb\xbf" "a");
+    EXPECT_EQ(dashes.status, 0);
+    EXPECT_EQ(dashes.out, bytes("\xff\xfe" "a\0"));
+
+    RunResult toFile = run({"-f", "sjis", "-o", "out"}, "\x82\xa0");
+    EXPECT_EQ(toFile.status, 0);
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(get("out"), "\xef\xbb\xbf\xe3\x81\x82");
+}
+
+TEST_F(PennaroConv, OutputOntoTheInputReplacesItKeepingItsMode) {
+    put("doc.txt", "\x82\xa0\r\n\x82\xa2");
+    ASSERT_EQ(chmod(file("doc.txt").c_str(), 0640), 0);
+    RunResult r = run({"-f", "sjis", "-t", "eucjp", "-o", "doc.txt", "doc.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(get("doc.txt"), "\xa4\xa2\r\n\xa4\xa4");
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"doc.txt"});
+    struct stat st;
+    ASSERT_EQ(stat(file("doc.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Through a symbolic link the file itself is replaced and the link stays.
+    fs::create_symlink("doc.txt", file("link"));
+    r = run({"-f", "eucjp", "-t", "sjis", "-o", "link", "link"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(file("link")));
+    EXPECT_EQ(get("doc.txt"), "\x82\xa0\r\n\x82\xa2");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* named;  // what the message must name
+};
+
+TEST_F(PennaroConv, IoErrorsExitOneAndLeaveNothingBehind) {
+    put("in", "abc\r\n");
+    put("old", "keep me");
+    fs::create_directory(file("dir"));
+    const FailureCase cases[] = {
+        {"missing input", {"-o", "out", "missing.txt"}, "'missing.txt'"},
+        {"input is a folder", {"-o", "out", "dir"}, "'dir'"},
+        {"output folder missing", {"-o", "nofolder/out", "in"}, "'nofolder/out'"},
+        {"output folder is a file", {"-o", "in/out", "in"}, "'in/out'"},
+        {"output is a folder", {"-o", "dir", "in"}, "'dir'"},
+        {"full device", {"-o", "/dev/full", "in"}, "'/dev/full'"},
+        {"missing input with an existing output", {"-o", "old", "missing.txt"}, "'missing.txt'"},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(workFiles(), (std::vector<std::string>{"dir", "in", "old"}));
+        EXPECT_TRUE(fs::is_empty(file("dir")));
+        EXPECT_EQ(get("old"), "keep me");
+    }
+    RunResult full = run({"in"}, "", "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
+    RunResult guessFull = run({"--guess", "in"}, "", "/dev/full");
+    EXPECT_EQ(guessFull.status, 1);
+}
+
+TEST_F(PennaroConv, UsageErrorsExitTwoWithTheUsage) {
+    put("in", "abc");
+    const std::vector<std::string> cases[] = {
+        {"-x", "in"},
+        {"--from", "sjis", "in"},
+        {"-f", "latin1", "in"},
+        {"-t", "detect", "in"},
+        {"-n", "crcr", "in"},
+        {"in", "-t"},
+        {"in", "in"},
+        {"--guess"},
+        {"--guess", "-t", "sjis", "in"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(USAGE_START), std::string::npos) << r.err;
+        EXPECT_EQ(workFiles(), std::vector<std::string>{"in"});
+    }
+}
+
+TEST_F(PennaroConv, HelpPrintsTheUsage) {
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind(USAGE_START, 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(PennaroConv, OptionsMayFollowTheInput) {
+    put("in", "\x82\xa0");
+    RunResult r = run({"in", "-f", "sjis", "-t", "eucjp"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\xa4\xa2");
+    put("-t", "\x82\xa2");
+    r = run({"-f", "sjis", "-t", "eucjp", "--", "-t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\xa4\xa4");
+}
+
+// Real Japanese prose: the converter agrees with iconv in both directions and for EUC-JP.
+TEST_F(PennaroConv, AgreesWithIconvOnProse) {
+    if (access("/usr/bin/iconv", X_OK) != 0) GTEST_SKIP() << "iconv is not installed";
+    fs::copy_file(PENNARO_CONV_PROSE, file("prose.utf8"));
+    auto iconvTo = [&](const char* to, const char* name) {
+        std::string cmd = std::string("/usr/bin/iconv -f UTF-8 -t ") + to + " '" + file("prose.utf8").string() +
+                          "' > '" + file(name).string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    };
+    iconvTo("CP932", "prose.sjis");
+    iconvTo("EUC-JP", "prose.euc");
+    const std::string utf8 = get("prose.utf8");
+    const std::string sjis = get("prose.sjis");
+
+    RunResult toUtf8 = run({"-f", "sjis", "--no-bom", "prose.sjis"});
+    EXPECT_EQ(toUtf8.status, 0);
+    EXPECT_TRUE(toUtf8.out == utf8);
+    RunResult toSjis = run({"-f", "utf8", "-t", "sjis", "prose.utf8"});
+    EXPECT_TRUE(toSjis.out == sjis);
+    RunResult fromEuc = run({"--no-bom", "prose.euc"});
+    EXPECT_TRUE(fromEuc.out == utf8);
+    RunResult guessed = run({"--guess", "prose.sjis", "prose.euc", "prose.utf8"});
+    EXPECT_EQ(guessed.out, "prose.sjis: sjis lf\nprose.euc: eucjp lf\nprose.utf8: utf8 lf\n");
+}
+
+}  // namespace
