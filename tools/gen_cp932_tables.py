@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates platform/core/codepage_tables.cpp, the code page 932 (Windows-31J) tables.
 
-Run from the repository root:  python3 tools/gen_cp932_tables.py
+Run:  python3 tools/gen_cp932_tables.py          (rewrites the table source)
+      python3 tools/gen_cp932_tables.py --check  (fails when the committed source is stale)
 The output is committed; the build never runs this script.
 
 Source: Python's built-in 'cp932' codec, which decodes with Microsoft's table. The script
@@ -200,18 +201,23 @@ def emit(single, double, encode, mend_last, path):
     w('};')
     w('')
     w('}  // namespace cp932')
-    text = '\n'.join(lines) + '\n'
-    with open(path, 'w', encoding='ascii') as f:
-        f.write(text)
     if len(pages) + 1 > 255:
         fail('too many encoder pages')
-    return len(pages) + 1
+    return '\n'.join(lines) + '\n', len(pages) + 1
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     single, double, encode, mend_last = build()
-    n = emit(single, double, encode, mend_last, os.path.join(root, 'platform', 'core', 'codepage_tables.cpp'))
+    path = os.path.join(root, 'platform', 'core', 'codepage_tables.cpp')
+    text, n = emit(single, double, encode, mend_last, path)
+    if '--check' in sys.argv[1:]:
+        with open(path, encoding='ascii') as f:
+            if f.read() != text:
+                fail(path + ' is not what this script generates')
+        return
+    with open(path, 'w', encoding='ascii') as f:
+        f.write(text)
     print('cp932: %d pairs, %d encodable units, %d encoder blocks, mend U+%04X-U+%04X'
           % (len(double), len(encode), n, MEND_FIRST, mend_last))
 

@@ -21,7 +21,9 @@
 // lone lead bytes) each convert to a private-use unit of their own from U+E758 on instead of one
 // shared replacement character. The exceptions are the characters code page 932 itself gives two
 // codes (the NEC-selected IBM extensions and a few NEC row 13 and IBM extension characters): they
-// come back as the code Windows-31J prefers.
+// come back as the code Windows-31J prefers. A mend unit converts back to its own bytes, so the
+// unit of a lone lead byte followed by a unit whose form begins with a byte of 0x40 or more comes
+// back from a second conversion as one pair.
 
 // Converts `srcLen` bytes (−1: up to and including the terminating zero) of code page 932 to UTF-16.
 // With dstLen 0 returns the number of units needed; otherwise the number written, 0 when they do not fit.
