@@ -1,0 +1,87 @@
+#include "TextFileTesting.h"
+
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    Encoding encoding;
+    Bytes input;
+    Bytes output;
+    std::vector<int32_t> results;  // empty: not checked
+};
+
+using Iso2022DecoderTest = TempDirTest;
+
+TEST_F(Iso2022DecoderTest, Cases) {
+    const DecodeCase cases[] = {
+        {"EUC-JP kana", ENC_EUCJP, hex("A4 A2"), hex("82 A0"), {2}},
+        {"EUC-JP half-width katakana", ENC_EUCJP, hex("8E B1"), hex("B1"), {1}},
+        {"EUC-JP ASCII", ENC_EUCJP, hex("41"), hex("41"), {1}},
+        {"EUC-JP row 89", ENC_EUCJP, hex("F9 A1"), hex("ED 40"), {2}},
+        {"EUC-JP row 92", ENC_EUCJP, hex("FC F1"), hex("EE EF"), {2}},
+        {"EUC-JP row 94", ENC_EUCJP, hex("FE FE"), hex("EF FC"), {2}},
+        {"EUC-JP single shift 3 keeps the pair together", ENC_EUCJP, hex("8F B0 A1 41"), hex("88 9F 41"), {2, 1}},
+        {"EUC-JP pair cut off by the end", ENC_EUCJP, hex("41 A4"), hex("41 A4"), {1, 1}},
+        {"EUC-JP single shift at the end", ENC_EUCJP, hex("41 8E"), hex("41"), {1}},
+        {"EUC-JP pair before LF", ENC_EUCJP, hex("A4 0A 41"), hex("A4 0A 41"), {1, 1, 1}},
+        {"EUC-JP pair before single shift 2", ENC_EUCJP, hex("A4 8E B1"), hex("A4 B1"), {1, 1}},
+        {"JIS kanji and back", ENC_JIS, hex("1B 24 42 24 22 1B 28 42 41"), hex("82 A0 41"), {2, 1}},
+        {"JIS ESC $ @", ENC_JIS, hex("1B 24 40 30 21"), hex("88 9F"), {2}},
+        {"JIS katakana designation", ENC_JIS, hex("1B 28 49 31"), hex("B1"), {1}},
+        {"JIS SO and SI", ENC_JIS, hex("0E 31 0F 41"), hex("B1 41"), {1, 1}},
+        {"JIS raw 8-bit katakana", ENC_JIS, hex("B1"), hex("B1"), {1}},
+        {"JIS Roman", ENC_JIS, hex("1B 28 4A 5C 7E"), hex("5C 7E"), {1, 1}},
+        {"JIS ESC ~ changes nothing", ENC_JIS, hex("1B 7E B1"), hex("B1"), {1}},
+        {"JIS G1 as ASCII", ENC_JIS, hex("1B 29 42 C1"), hex("41"), {1}},
+        {"JIS G1 as Roman", ENC_JIS, hex("1B 29 4A C1"), hex("41"), {1}},
+        {"JIS G1 as kanji, right half", ENC_JIS, hex("1B 24 29 42 A4 A2"), hex("82 A0"), {2}},
+        {"JIS ESC N before any G2 designation", ENC_JIS, hex("1B 4E 31"), hex("B1"), {1}},
+        {"JIS ESC N after ESC * B", ENC_JIS, hex("1B 2A 42 1B 4E B1"), hex("31"), {1}},
+        {"JIS ESC N after ESC * I", ENC_JIS, hex("1B 2A 49 1B 4E 31"), hex("B1"), {1}},
+        {"JIS ESC O after ESC + J", ENC_JIS, hex("1B 2B 4A 1B 4F 5C"), hex("5C"), {1}},
+        {"JIS ESC $ * B then single shift 2", ENC_JIS, hex("1B 24 2A 42 1B 4E 24 22"), hex("82 A0"), {2}},
+        {"JIS unknown designation resets G0", ENC_JIS, hex("1B 24 42 1B 24 28 44"), hex("44"), {1}},
+        {"JIS unknown final byte of ESC $ )", ENC_JIS, hex("1B 24 29 43 41"), hex("41"), {1}},
+        {"JIS unknown two-byte escape", ENC_JIS, hex("1B 24 42 1B 21 21 41"), hex("41"), {1}},
+        {"JIS ESC ( D resets G0", ENC_JIS, hex("1B 28 49 1B 28 44 31"), hex("31"), {1}},
+        {"JIS ends inside an escape", ENC_JIS, hex("41 1B 24"), hex("41"), {1}},
+        {"JIS ends after ESC", ENC_JIS, hex("41 1B"), hex("41"), {1}},
+        {"JIS ends after ESC $ )", ENC_JIS, hex("41 1B 24 29"), hex("41"), {1}},
+        {"JIS ends after a kanji designation", ENC_JIS, hex("1B 24 42"), {}, {}},
+        {"JIS kanji mode stays over line ends", ENC_JIS, hex("1B 24 42 24 22 0D 0A 24 24"), hex("82 A0 0A 82 A2"),
+         {2, 1, 2}},
+        {"JIS kanji, odd byte before LF", ENC_JIS, hex("1B 24 42 24 0A 41"), hex("24 0A 41"), {1, 1, 1}},
+        {"JIS kanji, CR first", ENC_JIS, hex("1B 24 42 0D 0A"), hex("0A"), {1}},
+        {"JIS kanji with 7F", ENC_JIS, hex("1B 24 42 7F 41 24 7F"), hex("7F 41 24 7F"), {2, 2}},
+        {"JIS kanji space pair", ENC_JIS, hex("1B 24 42 20 20"), hex("80 9E"), {2}},
+        {"JIS control bytes pass in every set", ENC_JIS, hex("1B 28 49 09 85"), hex("09 85"), {1, 1}},
+        {"EUC-JP G1 as ASCII", ENC_EUCJP, hex("1B 28 42 1B 29 42 E1"), hex("61"), {1}},
+    };
+    for (const DecodeCase& c : cases) {
+        ReadResult r = readAll(c.input, c.encoding);
+        EXPECT_EQ(toHex(r.bytes), toHex(c.output)) << c.name;
+        if (!c.results.empty()) {
+            EXPECT_EQ(r.results, c.results) << c.name;
+        }
+    }
+}
+
+TEST(DecodeInSet, SingleByteSets) {
+    struct Case {
+        int32_t set;
+        BYTE in, out;
+    };
+    const Case cases[] = {
+        {SET_ASCII, 0x41, 0x41}, {SET_ASCII, 0xC1, 0x41},    {SET_ROMAN, 0x5C, 0x5C}, {SET_KATAKANA, 0x31, 0xB1},
+        {SET_KATAKANA, 0xB1, 0xB1}, {SET_ASCII, 0x0A, 0x0A}, {SET_KATAKANA, 0x9F, 0x9F}, {7, 0x41, 0x41},
+        {-1, 0xC1, 0xC1},
+    };
+    for (const Case& c : cases) {
+        TextFile f;
+        BYTE out[2] = {};
+        EXPECT_EQ(f.decodeInSet(out, c.set, c.in), 1);
+        EXPECT_EQ(out[0], c.out) << c.set << " " << int(c.in);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "platform/core/files.h"
+#include "platform/core/heap.h"
+#include "TextFileTesting.h"
+
+namespace {
+
+struct WriteCase {
+    const char* name;
+    Encoding encoding;
+    std::vector<Bytes> pieces;  // one writeText call each
+    Bytes output;               // the whole file after endWrite
+};
+
+class WriterTest : public TempDirTest {
+protected:
+    void TearDown() override {
+        setAllocFailure(0, 0);
+        setWriteFailure(0, 0);
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(WriterTest, Cases) {
+    const WriteCase cases[] = {
+        {"Shift-JIS unchanged", ENC_SJIS, {hex("82 A0 0D 0A 80 FF 82")}, hex("82 A0 0D 0A 80 FF 82")},
+        {"detect writes Shift-JIS", ENC_DETECT, {hex("82 A0")}, hex("82 A0")},
+        {"nothing", ENC_SJIS, {}, {}},
+        {"EUC-JP kana", ENC_EUCJP, {hex("82 A0")}, hex("A4 A2")},
+        {"EUC-JP half-width katakana", ENC_EUCJP, {hex("B1 DF A1")}, hex("8E B1 8E DF 8E A1")},
+        {"EUC-JP ASCII", ENC_EUCJP, {hex("41 0D 0A")}, hex("41 0D 0A")},
+        {"EUC-JP IBM extension", ENC_EUCJP, {hex("FA 40")}, hex("FC F1")},
+        {"EUC-JP lone lead byte", ENC_EUCJP, {hex("82")}, hex("A3 A1")},
+        {"EUC-JP lead byte A0 and 80", ENC_EUCJP, {hex("A0 40 80 A0")}, hex("DF A1 A2 A2")},
+        {"EUC-JP lead byte before LF keeps the LF", ENC_EUCJP, {hex("82 0A 41")}, hex("A3 A1 0A 41")},
+        {"EUC-JP trail byte 7F is taken", ENC_EUCJP, {hex("81 7F")}, hex("A1 E0")},
+        {"JIS empty", ENC_JIS, {}, hex("1B 28 42")},
+        {"JIS kana then ASCII", ENC_JIS, {hex("82 A0 41")}, hex("1B 28 42 1B 24 42 24 22 1B 28 42 41")},
+        {"JIS ending in kanji", ENC_JIS, {hex("41 82 A0")}, hex("1B 28 42 41 1B 24 42 24 22 1B 28 42")},
+        {"JIS half-width katakana", ENC_JIS, {hex("B1")}, hex("1B 28 42 1B 28 49 31 1B 28 42")},
+        {"JIS two kanji in two calls", ENC_JIS, {hex("82 A0"), hex("82 A2")},
+         hex("1B 28 42 1B 24 42 24 22 24 24 1B 28 42")},
+        {"JIS line end returns to ASCII", ENC_JIS, {hex("82 A0 0D 0A")}, hex("1B 28 42 1B 24 42 24 22 1B 28 42 0D 0A")},
+        {"JIS lead byte before CR", ENC_JIS, {hex("82 0D")}, hex("1B 28 42 1B 24 42 23 21 1B 28 42 0D")},
+        {"UTF-16LE", ENC_UTF16LE, {hex("82 A0")}, hex("FF FE 42 30")},
+        {"UTF-16BE", ENC_UTF16BE, {hex("82 A0 41")}, hex("FE FF 30 42 00 41")},
+        {"UTF-32LE", ENC_UTF32LE, {hex("82 A0")}, hex("FF FE 00 00 42 30 00 00")},
+        {"UTF-32BE", ENC_UTF32BE, {hex("82 A0")}, hex("00 00 FE FF 00 00 30 42")},
+        {"UTF-8", ENC_UTF8, {hex("82 A0 41 0D 0A")}, hex("EF BB BF E3 81 82 41 0D 0A")},
+        {"UTF-8 two bytes", ENC_UTF8, {hex("83 BF")}, hex("EF BB BF CE B1")},
+        {"UTF-8 signature alone", ENC_UTF8, {}, hex("EF BB BF")},
+        {"UTF-7 one call", ENC_UTF7, {hex("'A' 82 A0 0D 0A 'B'")}, hex("'A+MEI' 0D 0A 'B'")},
+        {"UTF-7 character by character", ENC_UTF7, {hex("'A'"), hex("82 A0"), hex("0D"), hex("0A"), hex("'B'")},
+         hex("'A+MEI' 0D 0A 'B'")},
+        {"UTF-7 three units", ENC_UTF7, {hex("93 FA 96 7B 8C EA")}, hex("'+ZeVnLIqe-'")},
+        {"UTF-7 three units, one per call", ENC_UTF7, {hex("93 FA"), hex("96 7B"), hex("8C EA")},
+         hex("'+ZeVnLIqe-'")},
+        {"UTF-7 one unit", ENC_UTF7, {hex("82 A0")}, hex("'+MEI-'")},
+        {"UTF-7 two units then ASCII", ENC_UTF7, {hex("93 FA 96 7B 'x'")}, hex("'+ZeVnLA-x'")},
+        {"UTF-7 plus", ENC_UTF7, {hex("'+x'")}, hex("'+ACs-x'")},
+        {"UTF-7 ASCII only", ENC_UTF7, {hex("'a-b'")}, hex("'a-b'")},
+        {"EBCDIC", ENC_EBCDIC, {hex("0A 'a' B1 'A0'")}, hex("25 62 81 C1 F0")},
+        {"encoding 10 writes nothing", 10, {hex("'abc'")}, {}},
+    };
+    for (const WriteCase& c : cases) EXPECT_EQ(toHex(writeAll(c.encoding, c.pieces)), toHex(c.output)) << c.name;
+}
+
+TEST_F(WriterTest, LongCallsToTheUnicodeEncodings) {
+    // More units than a call converts on the stack.
+    Bytes text;
+    Bytes utf16le = hex("FF FE");
+    for (int i = 0; i < 5000; ++i) {
+        text.push_back(0x82);
+        text.push_back(0xA0);
+        text.push_back('a');
+        utf16le.insert(utf16le.end(), {0x42, 0x30, 'a', 0x00});
+    }
+    EXPECT_TRUE(writeAll(ENC_UTF16LE, {text}) == utf16le);
+}
+
+TEST_F(WriterTest, FailedAllocationMarksTheFileAsNotWritten) {
+    Bytes text;
+    for (int i = 0; i < 5000; ++i) text.insert(text.end(), {0x82, 0xA0});
+    for (int skip : {0, 1}) {  // the units, then the bytes
+        SCOPED_TRACE(skip);
+        TextFile f;
+        ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
+        f.beginWrite(ENC_UTF8);
+        setAllocFailure(skip, 1);
+        f.writeText(text.data(), static_cast<int32_t>(text.size()));
+        setAllocFailure(0, 0);
+        EXPECT_TRUE(f.writeFailed());
+        f.writeText(hex("41").data(), 1);
+        f.close();
+        EXPECT_TRUE(f.writeFailed());
+        EXPECT_EQ(getFile(), hex("EF BB BF 41"));
+    }
+}
+
+TEST_F(WriterTest, FailedWriteIsReported) {
+    TextFile f;
+    ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
+    f.beginWrite(ENC_EUCJP);
+    Bytes text(100000, 'x');
+    setWriteFailure(1, 1);
+    f.writeText(text.data(), static_cast<int32_t>(text.size()));
+    f.endWrite();
+    f.close();
+    setWriteFailure(0, 0);
+    EXPECT_TRUE(f.writeFailed());
+}
+
+}  // namespace

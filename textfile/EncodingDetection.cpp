@@ -1,0 +1,99 @@
+// Choosing the encoding of a file from its signature and a sample of its first bytes.
+#include <cstring>
+
+#include "platform/core/heap.h"
+#include "textfile/CodeTables.h"
+#include "textfile/TextFile.h"
+
+namespace {
+constexpr int32_t SAMPLE_SIZE = 0x4000;
+// Eight half-width katakana in Shift-JIS that also read as four valid EUC-JP characters.
+constexpr BYTE KATAKANA_WORD[8] = {0xC3, 0xDE, 0xBD, 0xB8, 0xC4, 0xAF, 0xCC, 0xDF};
+}  // namespace
+
+Encoding TextFile::detectEncoding() {
+    rewind();
+    BYTE sig[4] = {0x01, 0x01, 0x01, 0x01};
+    read(sig, 4);
+    if (sig[0] == 0xFF && sig[1] == 0xFE && sig[2] == 0x00 && sig[3] == 0x00) return ENC_UTF32LE;
+    if (sig[0] == 0x00 && sig[1] == 0x00 && sig[2] == 0xFE && sig[3] == 0xFF) return ENC_UTF32BE;
+    if (sig[0] == 0xFF && sig[1] == 0xFE) return ENC_UTF16LE;
+    if (sig[0] == 0xFE && sig[1] == 0xFF) return ENC_UTF16BE;
+    if (sig[0] == 0xEF && sig[1] == 0xBB && sig[2] == 0xBF) return ENC_UTF8;
+
+    BYTE* sample = static_cast<BYTE*>(allocFixed(SAMPLE_SIZE));
+    if (!sample) return ENC_SJIS;
+    rewind();
+    int32_t count = static_cast<int32_t>(read(sample, SAMPLE_SIZE));
+    if (count <= 1) {
+        freeIfNotNull(sample);
+        return ENC_SJIS;
+    }
+
+    bool shortSample = count <= 3;
+    bool utf32be = !shortSample, utf32le = !shortSample, sevenBit = !shortSample, utf7 = !shortSample;
+    bool eucjp = true, utf8 = count != 2, sjis = true;
+    bool escSeen = false, plusSeen = false, crSeen = false;
+    bool inBase64 = false;
+    int continuation = 0;
+    bool trailExpected = false;
+    int remaining = 7;
+
+    for (int32_t i = 0; i < count && remaining > 1; ++i) {
+        BYTE b = sample[i];
+        if (b == 0x1B) escSeen = true;
+        if (b == '+') plusSeen = true;
+        if (b == 0x0D) crSeen = true;
+        if (b == 0xC3 && sjis && count - i >= 8 && std::memcmp(sample + i, KATAKANA_WORD, 8) == 0) {
+            freeIfNotNull(sample);
+            return ENC_SJIS;
+        }
+        // Drops a candidate; false when the scan is over.
+        auto drop = [&remaining](bool& candidate) {
+            candidate = false;
+            return --remaining > 1;
+        };
+        if (utf32be && b != 0 && (i & 2) == 0 && !drop(utf32be)) break;
+        if (utf32le && b != 0 && (i & 2) != 0 && !drop(utf32le)) break;
+        if (sevenBit && b >= 0x7F && !drop(sevenBit)) break;
+        if (utf7 && b >= 0x7F && !drop(utf7)) break;
+        if (eucjp && ((b >= 0x80 && b <= 0x8D) || (b >= 0x90 && b <= 0x9F)) && !drop(eucjp)) break;
+        if (utf7) {
+            if (!inBase64) {
+                if (b == '+') inBase64 = true;
+            } else if (b == '-' || b == 0x0A || b == 0x0D) {
+                inBase64 = false;
+            } else if (base64Value(b) == 0xFF && !drop(utf7)) {
+                break;
+            }
+        }
+        if (utf8) {
+            int k = utf8ByteClass(b);
+            if (continuation == 0) {
+                if ((k == 2 || k == 8 || k == 9) && !drop(utf8)) break;
+                if (k >= 3 && k <= 7) continuation = k - 2;
+            } else {
+                if (k != 2 && !drop(utf8)) break;
+                --continuation;
+            }
+        }
+        if (sjis) {
+            if (!trailExpected) {
+                if ((b == 0x80 || b == 0xFE || b == 0xFF) && !drop(sjis)) break;
+                if (!(b < 0x80 || (b >= 0xA0 && b <= 0xDF) || b == 0x80 || b == 0xFE || b == 0xFF)) trailExpected = true;
+            } else {
+                if ((b < 0x40 || b > 0xFC) && !drop(sjis)) break;
+                trailExpected = false;
+            }
+        }
+    }
+    freeIfNotNull(sample);
+
+    if (utf32be) return ENC_UTF32BE;
+    if (utf32le) return ENC_UTF32LE;
+    if (sevenBit) return escSeen ? ENC_JIS : (utf7 && plusSeen) ? ENC_UTF7 : ENC_SJIS;
+    if (count <= 2048 && crSeen && sjis) return ENC_SJIS;
+    if (eucjp) return ENC_EUCJP;
+    if (utf8) return ENC_UTF8;
+    return ENC_SJIS;
+}

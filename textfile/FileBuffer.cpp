@@ -1,0 +1,110 @@
+#include "textfile/FileBuffer.h"
+
+#include "platform/core/files.h"
+#include "platform/core/heap.h"
+
+FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0) {}
+
+FileBuffer::~FileBuffer() { close(); }
+
+bool FileBuffer::open(LPCWSTR path, BYTE forReading, BYTE createAlways) {
+    close();
+    failed = 0;
+    DWORD access = forReading ? GENERIC_READ : GENERIC_WRITE;
+    DWORD disposition = (!forReading && createAlways) ? CREATE_ALWAYS : OPEN_EXISTING;
+    handle = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    buffer = static_cast<BYTE*>(allocFixed(BUFFER_SIZE));
+    if (!buffer) {
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+        return false;
+    }
+    reading = forReading ? 1 : 0;
+    pos = 0;
+    filled = 0;
+    if (reading) transfer();
+    return true;
+}
+
+void FileBuffer::close() {
+    if (handle == INVALID_HANDLE_VALUE) return;
+    if (!reading) transfer();
+    if (!CloseHandle(handle) && !reading) failed = 1;
+    handle = INVALID_HANDLE_VALUE;
+    freeIfNotNull(buffer);
+    buffer = nullptr;
+}
+
+void FileBuffer::transfer() {
+    if (!buffer) return;
+    if (reading) {
+        DWORD got = 0;
+        filled = ReadFile(handle, buffer, BUFFER_SIZE, &got, nullptr) ? got : 0;
+    } else {
+        DWORD written = 0;
+        DWORD held = static_cast<DWORD>(pos);
+        if (!WriteFile(handle, buffer, held, &written, nullptr) || written != held) failed = 1;
+    }
+    pos = 0;
+}
+
+DWORD FileBuffer::readSlow(void* dst, int32_t n) {
+    if (!buffer || !reading || filled == 0 || n <= 0) return 0;
+    auto* out = static_cast<BYTE*>(dst);
+    DWORD total = 0;
+    DWORD want = static_cast<DWORD>(n);
+    for (;;) {
+        DWORD available = filled - static_cast<DWORD>(pos);
+        if (available > want) {
+            std::memcpy(out, buffer + pos, want);
+            pos += static_cast<int32_t>(want);
+            return total + want;
+        }
+        std::memcpy(out, buffer + pos, available);
+        total += available;
+        out += available;
+        want -= available;
+        transfer();
+        if (filled == 0) return total;
+    }
+}
+
+int FileBuffer::readByteSlow() {
+    BYTE b;
+    return readSlow(&b, 1) == 1 ? b : -1;
+}
+
+void FileBuffer::writeSlow(const void* src, int32_t n) {
+    if (!buffer || reading || n <= 0) return;
+    const auto* in = static_cast<const BYTE*>(src);
+    DWORD left = static_cast<DWORD>(n);
+    for (;;) {
+        DWORD space = BUFFER_SIZE - static_cast<DWORD>(pos);
+        if (space > left) {
+            std::memcpy(buffer + pos, in, left);
+            pos += static_cast<int32_t>(left);
+            return;
+        }
+        std::memcpy(buffer + pos, in, space);
+        pos = static_cast<int32_t>(BUFFER_SIZE);
+        transfer();
+        in += space;
+        left -= space;
+    }
+}
+
+void FileBuffer::rewind() {
+    if (!buffer || !reading) return;
+    SetFilePointer(handle, 0, nullptr, FILE_BEGIN);
+    transfer();
+}
+
+DWORD FileBuffer::size() { return GetFileSize(handle, nullptr); }
+
+bool FileBuffer::syncToDisk() {
+    if (!buffer || reading) return false;
+    transfer();
+    if (!FlushFileBuffers(handle)) failed = 1;
+    return !failed;
+}

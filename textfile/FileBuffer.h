@@ -1,0 +1,85 @@
+// Sequential reading or writing of one file through one buffer of BUFFER_SIZE bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/wintypes.h"
+
+class FileBuffer {
+public:
+    static constexpr DWORD BUFFER_SIZE = 65535;
+
+    HANDLE handle;  // INVALID_HANDLE_VALUE while closed
+    BYTE reading;   // true: open for reading; false: open for writing
+    BYTE* buffer;   // BUFFER_SIZE bytes while open, null while closed
+    DWORD filled;   // reading: valid bytes in buffer after the last fill; 0 at the end of the file
+    int32_t pos;    // reading: index of the next byte; writing: number of bytes held
+
+    FileBuffer();
+    virtual ~FileBuffer();
+    FileBuffer(const FileBuffer&) = delete;
+    FileBuffer& operator=(const FileBuffer&) = delete;
+
+    // Opens `path` for reading (first fill done here) or for writing. False when the file cannot be
+    // opened or its buffer cannot be allocated; the object is closed then.
+    bool open(LPCWSTR path, BYTE forReading, BYTE createAlways);
+    // Writes the bytes still held (writing), closes the handle and frees the buffer.
+    void close();
+    // Copies up to `n` bytes; fewer only at the end of the file.
+    DWORD read(void* dst, int32_t n) {
+        if (n > 0 && n <= 4 && buffer && reading && filled - static_cast<DWORD>(pos) > static_cast<DWORD>(n)) {
+            std::memcpy(dst, buffer + pos, static_cast<size_t>(n));
+            pos += n;
+            return static_cast<DWORD>(n);
+        }
+        return readSlow(dst, n);
+    }
+    void write(const void* src, int32_t n) {
+        if (n > 0 && n <= 4 && buffer && !reading && BUFFER_SIZE - static_cast<DWORD>(pos) > static_cast<DWORD>(n)) {
+            std::memcpy(buffer + pos, src, static_cast<size_t>(n));
+            pos += n;
+            return;
+        }
+        writeSlow(src, n);
+    }
+    // Reading: starts again at the first byte of the file.
+    void rewind();
+    DWORD size();
+    // Reading: refills the buffer. Writing: writes the bytes held. Either way `pos` becomes 0.
+    void transfer();
+
+    // True when a write, flush or close since the last `open` failed or wrote short.
+    bool writeFailed() const { return failed != 0; }
+    // Writes the bytes held and flushes the file to the disk; true when every write so far succeeded.
+    bool syncToDisk();
+
+    // One byte as 0..255, or -1 at the end of the file.
+    int readByte() {
+        if (buffer && reading && filled - static_cast<DWORD>(pos) > 1) return buffer[pos++];
+        return readByteSlow();
+    }
+    // The next byte without taking it, or -1 at the end of the file.
+    int peekByte() const {
+        if (buffer && reading && filled > 0) return buffer[pos];
+        return -1;
+    }
+    void writeByte(BYTE b) {
+        if (buffer && !reading && BUFFER_SIZE - static_cast<DWORD>(pos) > 1) {
+            buffer[pos++] = b;
+            return;
+        }
+        writeSlow(&b, 1);
+    }
+
+protected:
+    // Counts the file as not written, so that the caller cannot take the save for a success.
+    void markWriteFailed() { failed = 1; }
+
+private:
+    DWORD readSlow(void* dst, int32_t n);
+    void writeSlow(const void* src, int32_t n);
+    int readByteSlow();
+
+    BYTE failed;
+};

@@ -1,0 +1,89 @@
+// A file read or written one character at a time as system-code-page (Shift-JIS) bytes,
+// whatever the encoding of the file.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/wintypes.h"
+#include "textfile/Encoding.h"
+#include "textfile/FileBuffer.h"
+
+// Character sets an ISO 2022 designation can hold.
+constexpr int32_t SET_ASCII = 0;
+constexpr int32_t SET_ROMAN = 1;
+constexpr int32_t SET_KATAKANA = 2;
+constexpr int32_t SET_KANJI = 3;
+
+class TextFile : public FileBuffer {
+public:
+    Encoding encoding;
+    BYTE pending[2];        // the character read ahead after a CR
+    int32_t pendingLength;  // -1: nothing pending; else the result of the read-ahead (0, 1 or 2)
+    BYTE inLookahead;       // set while the character after a CR is read
+    int32_t crCount;        // lone CRs read
+    int32_t lfCount;        // lone LFs read
+    int32_t crlfCount;      // CR LF pairs read
+    int32_t* gl;            // the designation (one of g0..g3) invoked for bytes 0x00-0x7F
+    int32_t* gr;            // the designation (one of g0..g3) invoked for bytes 0x80-0xFF
+    int32_t g0, g1, g2, g3;
+    int32_t utf7State;
+    uint16_t utf7Bits;
+
+    TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Reading: chooses the encoding (ENC_DETECT detects it) and starts at the first byte.
+    void beginRead(Encoding e);
+    // Stores the next character as 1 or 2 system-code-page bytes and returns their number; 0 at the end.
+    // CR LF and a lone CR come back as one LF.
+    int32_t readChar(BYTE* out) {
+        // Common case inline: a Shift-JIS character that is not CR, wholly inside the buffer.
+        if (encoding == ENC_SJIS && pendingLength < 0 && (inLookahead | ended) == 0 && buffer && reading &&
+            filled - static_cast<DWORD>(pos) > 2) {
+            BYTE b = buffer[pos];
+            if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
+                BYTE t = buffer[pos + 1];
+                if (t >= 0x40) {
+                    out[0] = b;
+                    out[1] = t;
+                    pos += 2;
+                    return 2;
+                }
+            } else if (b != 0x0D) {
+                out[0] = b;
+                ++pos;
+                if (b == 0x0A) ++lfCount;
+                return 1;
+            }
+        }
+        return readCharSlow(out);
+    }
+    NewlineKind dominantNewline() const;
+
+    // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature.
+    void beginWrite(Encoding e);
+    // Converts and writes `count` system-code-page bytes holding whole characters.
+    void writeText(const BYTE* bytes, int32_t count);
+    // Writes the closing sequence of the encoding.
+    void endWrite();
+    // Writes UTF-16 units in the Unicode encoding of the file.
+    void encodeUnits(const WCHAR* units, int32_t n);
+
+    // Picks the encoding of the open file from its signature and first 16 KB; moves the file position.
+    Encoding detectEncoding();
+    // ISO-2022-JP and EUC-JP: one character, 0 at the end of the text.
+    int32_t readIso2022Char(BYTE* out);
+    // One character of the set `set` starting with byte `b`; 1 or 2 bytes stored.
+    int32_t decodeInSet(BYTE* out, int32_t set, BYTE b);
+    // The Unicode encodings: one UTF-16 unit, U+FEFF skipped; -1 at the end of the text.
+    int32_t readUnicodeUnit();
+
+private:
+    int32_t readCharSlow(BYTE* out);
+    // One character by the encoding, without the newline step.
+    int32_t decodeChar(BYTE* out);
+    int32_t readSjisChar(BYTE* out);
+
+    BYTE ended;  // readChar has reported the end of the text
+};
