@@ -6,42 +6,30 @@
 
 namespace {
 
-// Bytes handed to the writer per call: large enough that the per-call work disappears, small enough
-// that the Unicode writers' temporary buffers stay in the cache.
-constexpr uint32_t RUN_BYTES = 32768;
+// Bytes handed to the writer per call. At most as many UTF-16 units result, which the Unicode
+// writers convert in buffers of their own stack, so no call allocates and the work stays in the cache.
+constexpr uint32_t RUN_BYTES = 1024;
 
 constexpr BYTE LF = 0x0A;
 constexpr BYTE CR = 0x0D;
 
-// End of the longest stretch of whole characters from `from` that stays within `limit` bytes of it
-// and before `end`, stopping before the first LF when `stopAtLf` is set. `from` and `end` lie on
-// character boundaries of a stretch without odd characters.
-const BYTE* runEnd(const BYTE* from, const BYTE* end, uint32_t limit, bool stopAtLf) {
-    const BYTE* stop = end - from > limit ? from + limit - 1 : end;
+// End of the longest run of whole characters from `from` within `limit` (at least 2) bytes.
+// `from` lies on a character boundary of a stretch without odd characters that goes on for more
+// than `limit` bytes.
+const BYTE* wholeCharsWithin(const BYTE* from, uint32_t limit) {
+    const BYTE* stop = from + limit - 1;
     const BYTE* p = from;
-    while (p < stop) {
-        BYTE b = *p;
-        if (b == LF && stopAtLf) break;
-        p += isLeadByte(b) ? 2 : 1;
-    }
+    while (p < stop) p += isLeadByte(*p) ? 2 : 1;
     return p;
 }
 
-// Collects text and line ends and hands them to the writer in runs of up to RUN_BYTES.
+// Hands text and line ends to the writer in runs of up to RUN_BYTES.
 class RunWriter {
 public:
     RunWriter(TextFile& file, NewlineKind newline) : file(file), stage(nullptr), filled(0) {
-        if (newline == NEWLINE_CR) {
-            newlineBytes[0] = CR;
-            newlineLength = 1;
-        } else if (newline == NEWLINE_LF) {
-            newlineBytes[0] = LF;
-            newlineLength = 1;
-        } else {
-            newlineBytes[0] = CR;
-            newlineBytes[1] = LF;
-            newlineLength = 2;
-        }
+        newlineLength = newline == NEWLINE_CRLF ? 2 : 1;
+        newlineBytes[0] = newline == NEWLINE_LF ? LF : CR;
+        newlineBytes[1] = LF;
     }
     virtual ~RunWriter() { freeIfNotNull(stage); }
 
@@ -51,28 +39,32 @@ public:
         return stage != nullptr;
     }
 
-    // Writes a stretch of whole characters without odd characters.
+    // Writes a stretch without odd characters: in it every LF byte is a line end.
     void writeStretch(const BYTE* from, const BYTE* end) {
         if (!stage) {
-            while (from < end) {
-                const BYTE* to = runEnd(from, end, RUN_BYTES, false);
-                file.writeText(from, static_cast<int32_t>(to - from));
-                from = to;
-            }
+            writeDirect(from, end);
             return;
         }
         while (from < end) {
-            const BYTE* to = runEnd(from, end, RUN_BYTES - filled, true);
-            std::memcpy(stage + filled, from, static_cast<size_t>(to - from));
-            filled += static_cast<uint32_t>(to - from);
-            from = to;
-            if (from < end && *from == LF) {
+            const BYTE* lf = static_cast<const BYTE*>(std::memchr(from, LF, static_cast<size_t>(end - from)));
+            const BYTE* lineEnd = lf ? lf : end;
+            size_t lineLength = static_cast<size_t>(lineEnd - from);
+            if (lineLength > RUN_BYTES - filled) {
+                flush();
+                if (lineLength > RUN_BYTES) {
+                    writeDirect(from, lineEnd);
+                    from = lineEnd;
+                }
+            }
+            std::memcpy(stage + filled, from, static_cast<size_t>(lineEnd - from));
+            filled += static_cast<uint32_t>(lineEnd - from);
+            from = lineEnd;
+            if (lf) {
                 if (RUN_BYTES - filled < newlineLength) flush();
                 std::memcpy(stage + filled, newlineBytes, newlineLength);
                 filled += newlineLength;
-                ++from;
+                from = lf + 1;
             }
-            if (RUN_BYTES - filled < 2) flush();
         }
     }
 
@@ -88,6 +80,20 @@ public:
     }
 
 private:
+    // Writes part of a stretch straight from the held text, its line ends unchanged.
+    void writeDirect(const BYTE* from, const BYTE* end) {
+        while (from < end) {
+            const BYTE* to = end;
+            if (static_cast<size_t>(end - from) > RUN_BYTES) {
+                // Right after a line end is a character boundary; a longer line is cut by its lead bytes.
+                const BYTE* lf = static_cast<const BYTE*>(memrchr(from, LF, RUN_BYTES));
+                to = lf ? lf + 1 : wholeCharsWithin(from, RUN_BYTES);
+            }
+            file.writeText(from, static_cast<int32_t>(to - from));
+            from = to;
+        }
+    }
+
     TextFile& file;
     BYTE* stage;  // null when the line ends need no change
     uint32_t filled;
@@ -98,12 +104,27 @@ private:
 }  // namespace
 
 bool readAllText(TextFile& file, HeldText& text) {
+    // The loop keeps the text's fields in locals: stores through byte pointers could alias any field.
+    BYTE* bytes = text.bytes;
+    uint32_t length = text.length;
+    uint32_t capacity = text.capacity;
     BYTE c[2];
     for (;;) {
         int32_t n = file.readChar(c);
-        if (n <= 0) return true;
-        if (!text.append(c, n)) return false;
+        if (n <= 0) break;
+        if (capacity - length < 2 || HeldText::isOdd(c, n)) {
+            text.length = length;
+            if (capacity - length < 2 && !text.grow()) return false;
+            if (HeldText::isOdd(c, n) && !text.recordOdd(static_cast<uint32_t>(n))) return false;
+            bytes = text.bytes;
+            capacity = text.capacity;
+        }
+        bytes[length] = c[0];
+        if (n == 2) bytes[length + 1] = c[1];
+        length += static_cast<uint32_t>(n);
     }
+    text.length = length;
+    return true;
 }
 
 void skipAllText(TextFile& file) {

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Times pennaro-conv against iconv and nkf on 20 MB of real Japanese text (the Japanese manual pages
+# with their roff markup stripped), side by side in one run:
+#   sjis_to_utf8   pennaro-conv -f sjis -t utf8 --no-bom   iconv -f CP932 -t UTF-8    nkf -S -w
+#   utf8_to_sjis   pennaro-conv -f utf8 -t sjis            iconv -f UTF-8 -t CP932    nkf -W -s
+#   eucjp_to_utf8  pennaro-conv -f eucjp -t utf8 --no-bom  iconv -f EUC-JP -t UTF-8   nkf -E -w
+#   guess_16k      pennaro-conv --guess (200 runs)         -                          nkf --guess (200 runs)
+# Each time is the best of RUNS runs (default 5), output to a file. ratio = pennaro / iconv.
+# Usage: bench/conv.sh   (environment: RUNS=N, SIZE_MB=N)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${RUNS:-5}
+size_mb=${SIZE_MB:-20}
+
+# The corpus and the peers come from Debian packages.
+need=()
+for p in manpages-ja nkf libc-bin; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if [ "${#need[@]}" -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q >/dev/null
+  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+build=$root/build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_TESTS=OFF >/dev/null
+cmake --build "$build" --target pennaro-conv >/dev/null
+conv=$build/tools/pennaro-conv
+
+data=$build/conv-data
+mkdir -p "$data"
+sjis=$data/text.sjis
+if [ ! -s "$sjis" ] || [ "$(stat -c %s "$sjis")" -lt $((size_mb * 1000000)) ]; then
+  # Text lines of every Japanese manual page, without comments, request names and font changes,
+  # with CR LF line ends as Shift-JIS files usually have them.
+  find /usr/share/man/ja -name '*.gz' -print0 | sort -z | xargs -0 zcat 2>/dev/null |
+    sed -e '/^\.\\"/d' -e "/^'/d" -e 's/^\.[A-Za-z][A-Za-z]*[[:space:]]*//' -e '/^\./d' \
+        -e 's/\\f[BIRP1-4]//g' -e 's/\\f([A-Z][A-Z]//g' -e 's/\\(..//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' \
+        -e 's/\\&//g' -e '/^[[:space:]]*$/d' |
+    iconv -c -f UTF-8 -t CP932 | sed 's/$/\r/' > "$data/base.sjis"
+  : > "$data/repeated.sjis"
+  while [ "$(stat -c %s "$data/repeated.sjis")" -lt $((size_mb * 1000000)) ]; do
+    cat "$data/base.sjis" >> "$data/repeated.sjis"
+  done
+  # Cut at the first line end after SIZE_MB megabytes.
+  head -c $((size_mb * 1000000)) "$data/repeated.sjis" > "$sjis"
+  tail -c +$((size_mb * 1000000 + 1)) "$data/repeated.sjis" | sed -n '1p' >> "$sjis"
+  rm -f "$data/base.sjis" "$data/repeated.sjis"
+  iconv -f CP932 -t UTF-8 "$sjis" > "$data/text.utf8"
+  # EUC-JP as such files are: JIS X 0208 only, without the three-byte JIS X 0212 characters that
+  # iconv picks for a few code page 932 symbols.
+  iconv -c -f CP932 -t EUC-JP "$sjis" | perl -0777 -pe 's/\x8f[\xa1-\xfe]{2}//g' > "$data/text.eucjp"
+  head -c 16384 "$sjis" > "$data/sample.sjis"
+fi
+
+# Best wall-clock time in seconds of `runs` runs of the command, its output sent to $data/out.
+best() {
+  local best_ns="" start end ns
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$@" > "$data/out"
+    end=$(date +%s%N)
+    ns=$((end - start))
+    if [ -z "$best_ns" ] || [ "$ns" -lt "$best_ns" ]; then best_ns=$ns; fi
+  done
+  awk -v ns="$best_ns" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+# Same output as iconv? Otherwise the number of lines that differ. (nkf is only timed.)
+agree() {
+  "$@" > "$data/out.pennaro"
+  if cmp -s "$data/out.pennaro" "$data/out.iconv"; then
+    echo same
+  else
+    echo "differs($(diff "$data/out.pennaro" "$data/out.iconv" | grep -c '^<') lines)"
+  fi
+}
+
+compare() {
+  local name=$1 in=$2 from=$3 to=$4 iconv_from=$5 iconv_to=$6 nkf_args=$7 bom=$8
+  local p i n
+  p=$(best "$conv" -f "$from" -t "$to" $bom "$in")
+  i=$(best iconv -f "$iconv_from" -t "$iconv_to" "$in")
+  n=$(best nkf $nkf_args "$in")
+  iconv -f "$iconv_from" -t "$iconv_to" "$in" > "$data/out.iconv"
+  printf '%-14s pennaro=%ss iconv=%ss nkf=%ss ratio=%s output=%s\n' "$name" "$p" "$i" "$n" \
+    "$(awk -v p="$p" -v i="$i" 'BEGIN { printf "%.2f", (i > 0 ? p / i : 0) }')" \
+    "$(agree "$conv" -f "$from" -t "$to" $bom "$in")"
+}
+
+guess_loop() {
+  local k
+  for k in $(seq 200); do "$@" "$data/sample.sjis"; done
+}
+
+echo "corpus: $(stat -c %s "$sjis") bytes of Shift-JIS, best of $runs runs"
+compare sjis_to_utf8 "$sjis" sjis utf8 CP932 UTF-8 "-S -w" --no-bom
+compare utf8_to_sjis "$data/text.utf8" utf8 sjis UTF-8 CP932 "-W -s" ""
+compare eucjp_to_utf8 "$data/text.eucjp" eucjp utf8 EUC-JP UTF-8 "-E -w" --no-bom
+gp=$(best guess_loop "$conv" --guess)
+gn=$(best guess_loop nkf --guess)
+printf '%-14s pennaro=%ss nkf=%ss (200 runs each) ratio_to_nkf=%s\n' guess_16k "$gp" "$gn" \
+  "$(awk -v p="$gp" -v n="$gn" 'BEGIN { printf "%.2f", (n > 0 ? p / n : 0) }')"
+rm -f "$data/out" "$data/out.pennaro" "$data/out.iconv"
