@@ -217,7 +217,13 @@ TEST_F(PennaroConv, WritesLineEndsByTheNewlineMode) {
 TEST_F(PennaroConv, LongTextRoundTrips) {
     std::string lf;
     const char* pieces[] = {"\x82\xa0", "a", "\x93\xfa\x96\x7b", "\xb1", "\n", "\x88\x9f", "xy", "\x81\x5c"};
-    for (int i = 0; i < 60000; ++i) lf += pieces[(i * 7 + i / 5) % 8];
+    for (int i = 0; i < 60000; ++i) {
+        lf += pieces[(i * 7 + i / 5) % 8];
+        // Now and then a line longer than any run, its characters misaligned with any power of two.
+        if (i % 9001 == 0) {
+            for (int k = 0; k < 1700; ++k) lf += k % 3 ? "\x88\x9f" : "b";
+        }
+    }
     std::string crlf;
     for (char ch : lf) {
         if (ch == '\n') crlf += '\r';
