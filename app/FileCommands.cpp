@@ -20,7 +20,7 @@ typedef BOOL (*DialogFunction)(OPENFILENAMEW*);
 BOOL runDialog(OPENFILENAMEW* ofn, LPCWSTR exportName, DialogFunction systemDialog) {
     HMODULE library = LoadLibraryW(kDialogLibrary);
     if (library) {
-        auto dialog = reinterpret_cast<DialogFunction>(GetProcAddressW(library, exportName));
+        auto dialog = reinterpret_cast<DialogFunction>(reinterpret_cast<void*>(GetProcAddressW(library, exportName)));
         if (dialog) {
             BOOL r = dialog(ofn);
             FreeLibrary(library);

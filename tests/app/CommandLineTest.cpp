@@ -1,0 +1,101 @@
+// The files named on the command line, and the copies of the program that get the files handed on.
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/app/AppFixture.h"
+
+#include "app/CommandLine.h"
+#include "app/FileCommands.h"
+#include "res/resource.h"
+
+namespace {
+
+class CommandLineTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        log = file("children.log");
+        ::setenv("PENNARO_TEST_CHILD_LOG", log.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("PENNARO_TEST_CHILD_LOG");
+        AppFixture::TearDown();
+    }
+    // The lines the handed-on copies wrote, once `count` of them have ended (bounded wait).
+    std::string children(size_t count) {
+        std::string text;
+        for (int i = 0; i < 500; ++i) {
+            text = exists(log) ? readFile(log) : "";
+            size_t lines = 0;
+            for (char c : text) lines += c == '\n';
+            if (lines >= count) break;
+            ::usleep(10000);
+        }
+        return text;
+    }
+    std::string log;
+};
+
+TEST_F(CommandLineTest, OpensWhatTheLineNames) {
+    writeFile(file("a b.txt"), "with blanks");
+    writeFile(file("plain.txt"), "plain");
+    ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
+    const std::string longName(300, 'x');
+    const struct {
+        const char* what;
+        std::u16string line;
+        std::u16string title;
+        std::u16string text;
+        std::string handedOn;
+    } cases[] = {
+        {"nothing", u"", u"[無題] - Pennaro", u"", ""},
+        {"a path with blanks, unquoted", wide(file("a b.txt")), u"[a b.txt] - Pennaro", u"with blanks", ""},
+        {"a quoted path, options and a plain path",
+         u"\"" + wide(file("a b.txt")) + u"\" -x /y " + wide(file("plain.txt")), u"[a b.txt] - Pennaro",
+         u"with blanks", "marked|taken|" + file("plain.txt") + "\n"},
+        {"an absolute path is a file, not an option", wide(file("plain.txt")) + u" -v", u"[plain.txt] - Pennaro",
+         u"plain", ""},
+        {"empty quotes open nothing", u"\"\"", u"[無題] - Pennaro", u"", ""},
+        {"a folder opens nothing", wide(file("folder")), u"[無題] - Pennaro", u"", ""},
+        {"a path too long for the document", wide(dir + "/" + longName), u"[無題] - Pennaro", u"", ""},
+        {"a missing file, then one that exists", u"/no/such/file " + wide(file("plain.txt")),
+         u"[plain.txt] - Pennaro", u"plain", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(log.c_str());
+        start(c.line);
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(documentText(), c.text);
+        EXPECT_FALSE(app->modified);
+        size_t expected = 0;
+        for (char ch : c.handedOn) expected += ch == '\n';
+        EXPECT_EQ(children(expected), c.handedOn);
+        finish();
+    }
+}
+
+TEST_F(CommandLineTest, FileExistsLooksAtTheAttributes) {
+    writeFile(file("f"), "");
+    ASSERT_EQ(::mkdir(file("d").c_str(), 0755), 0);
+    EXPECT_TRUE(fileExists(wide(file("f")).c_str()));
+    EXPECT_FALSE(fileExists(wide(file("d")).c_str()));
+    EXPECT_FALSE(fileExists(wide(file("none")).c_str()));
+}
+
+TEST_F(CommandLineTest, AModifiedDocumentHandsTheFileToANewCopy) {
+    writeFile(file("one.txt"), "one");
+    writeFile(file("two words.txt"), "two");
+    start(wide(file("one.txt")));
+    type(u"x");
+    // Open with replace false, as the command line does: the file goes to a new process.
+    EXPECT_TRUE(app->openDocument(wide(file("two words.txt")).c_str(), false, 0));
+    EXPECT_EQ(children(1), "marked|taken|" + file("two words.txt") + "\n");
+    EXPECT_EQ(title(), u"[one.txt *] - Pennaro");
+    EXPECT_EQ(documentText(), u"xone");
+    // The mark is not left in this process.
+    EXPECT_EQ(std::getenv(PENNARO_HANDED_ON_VARIABLE), nullptr);
+}
+
+}  // namespace

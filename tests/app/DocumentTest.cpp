@@ -1,0 +1,129 @@
+// Loading files into the view and saving them back.
+#include <sys/stat.h>
+
+#include "tests/app/AppFixture.h"
+
+#include "res/resource.h"
+
+namespace {
+
+class DocumentTest : public AppFixture {
+protected:
+    // Opens `bytes` as a file through the Open command.
+    void openBytes(const std::string& bytes, const std::string& name = "doc.txt") {
+        writeFile(file(name), bytes);
+        dialogAnswers.push_back(wide(file(name)));
+        command(IDM_OPEN);
+    }
+};
+
+TEST_F(DocumentTest, OpenedAndSavedUnchangedGivesBackTheBytes) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::u16string newline;
+    } cases[] = {
+        {"CR LF", "one\r\ntwo\r\n", u"\r\n"},
+        {"LF", "one\ntwo\n", u"\n"},
+        {"CR", "one\rtwo", u"\r"},
+        {"empty file", "", u"\r\n"},
+        {"no line end at the end", "abc", u"\r\n"},
+        {"empty lines only", "\r\n\r\n", u"\r\n"},
+        {"Shift-JIS with half-width katakana and tabs", "\x93\xfa\x96\x7b\t\xb1\xb2\r\nx\ty\r\n", u"\r\n"},
+        {"UTF-8 with a signature, read as Shift-JIS",
+         "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9"
+         "\xe3\x83\x88\n\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\n",
+         u"\n"},
+        {"bytes without a character", std::string("\x80\xa0\xfd\xfe\xff\x85\x40\x81\x7f", 9), u"\r\n"},
+        {"lead byte before a line end", "\x81\nnext\n", u"\n"},
+        {"lead byte before a zero byte", std::string("a\x81\0b", 4), u"\r\n"},
+        {"lone lead byte at the end", "abc\x81", u"\r\n"},
+        {"zero bytes", std::string("\0\0a\0", 4), u"\r\n"},
+    };
+    start();
+    for (const auto& c : cases) {
+        openBytes(c.bytes);
+        EXPECT_EQ(title(), u"[doc.txt] - Pennaro") << c.what;
+        EXPECT_EQ(std::u16string(app->newline), c.newline) << c.what;
+        command(IDM_SAVE);
+        EXPECT_TRUE(boxes.empty()) << c.what;
+        EXPECT_EQ(readFile(file("doc.txt")), c.bytes) << c.what;
+    }
+}
+
+TEST_F(DocumentTest, MixedLineEndsSaveAsTheMostFrequentOne) {
+    start();
+    openBytes("a\r\nb\nc\nd\r");
+    EXPECT_EQ(std::u16string(app->newline), u"\n");
+    command(IDM_SAVE);
+    EXPECT_EQ(readFile(file("doc.txt")), "a\nb\nc\nd\n");
+}
+
+TEST_F(DocumentTest, LoadBuildsLinesWithTheirWidths) {
+    start();
+    openBytes("a\tb\r\n\x93\xfa\x96\x7b\xb1\r\n");
+    ASSERT_EQ(app->view.lineCount, 3);
+    TextLine* first = app->view.firstLine;
+    EXPECT_EQ(first->width, 5);  // a, a tab to column 4, b
+    EXPECT_EQ(first->next->width, 5);  // two double-width characters and one half-width katakana
+    EXPECT_EQ(first->next->next->length, 0);
+    EXPECT_EQ(documentText(), u"a\tb\n日本ｱ\n");
+    EXPECT_EQ(app->encoding, 0);
+    EXPECT_EQ(statusText(), u"1,1");
+    EXPECT_FALSE(app->modified);
+    // Nothing to undo after a load.
+    command(IDM_UNDO);
+    EXPECT_EQ(documentText(), u"a\tb\n日本ｱ\n");
+    EXPECT_FALSE(app->modified);
+}
+
+TEST_F(DocumentTest, NewDocumentsSaveWithCrLf) {
+    const struct {
+        const char* what;
+        std::u16string typed;
+        std::string bytes;
+    } cases[] = {
+        {"one empty line", u"", ""},
+        {"two lines", u"ab\rc", "ab\r\nc"},
+        {"Japanese and a tab", u"日本\t語", "\x93\xfa\x96\x7b\t\x8c\xea"},
+        {"a character without a Shift-JIS form", u"a€b", "a?b"},
+        {"an emoji", u"x😀", "x??"},
+    };
+    start();
+    int n = 0;
+    for (const auto& c : cases) {
+        command(IDM_NEW);
+        type(c.typed);
+        std::string name = "new" + std::to_string(n++) + ".txt";
+        dialogAnswers.push_back(wide(file(name)));
+        command(IDM_SAVEAS);
+        EXPECT_EQ(readFile(file(name)), c.bytes) << c.what;
+    }
+}
+
+TEST_F(DocumentTest, SaveKeepsPermissionsAndWritesThroughLinks) {
+    start();
+    writeFile(file("real.txt"), "old\r\n");
+    ASSERT_EQ(::chmod(file("real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", file("link.txt").c_str()), 0);
+    dialogAnswers.push_back(wide(file("link.txt")));
+    command(IDM_OPEN);
+    type(u"new ");
+    command(IDM_SAVE);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(readFile(file("real.txt")), "new old\r\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(file("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(file("real.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // No temporary file is left behind.
+    std::string listing;
+    FILE* ls = ::popen(("ls -A '" + dir + "'").c_str(), "r");
+    char buf[256];
+    while (ls && std::fgets(buf, sizeof buf, ls)) listing += buf;
+    if (ls) ::pclose(ls);
+    EXPECT_EQ(listing, "link.txt\nreal.txt\n");
+}
+
+}  // namespace

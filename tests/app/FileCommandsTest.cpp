@@ -1,0 +1,260 @@
+// New, Open, Save, Save As and Exit with their prompts, dialogs, titles and failures.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/app/AppFixture.h"
+
+#include "platform/core/files.h"
+#include "res/resource.h"
+
+namespace {
+
+const std::u16string kPrompt = u"現在の文書を保存しますか？";
+const std::u16string kFailed = u"保存に失敗しました。";
+
+class FileCommandsTest : public AppFixture {
+protected:
+    // memo.txt holding "old", opened and changed to "xold".
+    void titledModified() {
+        writeFile(file("memo.txt"), "old");
+        start(wide(file("memo.txt")));
+        ASSERT_EQ(title(), u"[memo.txt] - Pennaro");
+        type(u"x");
+        ASSERT_EQ(title(), u"[memo.txt *] - Pennaro");
+    }
+    void expectPrompt(const BoxSeen& box) {
+        EXPECT_EQ(box.text, kPrompt);
+        EXPECT_EQ(box.caption, u"Pennaro");
+        EXPECT_EQ(box.type, MB_YESNOCANCEL | MB_ICONQUESTION);
+    }
+};
+
+TEST_F(FileCommandsTest, TitlesFollowTheDocumentState) {
+    start();
+    EXPECT_EQ(title(), u"[無題] - Pennaro");
+    type(u"a");
+    EXPECT_EQ(title(), u"[無題 *] - Pennaro");
+    type(u"b");
+    EXPECT_EQ(title(), u"[無題 *] - Pennaro");
+    // Save of an untitled document is Save As; the dialog adds the default extension.
+    dialogAnswers.push_back(wide(file("memo")));
+    command(IDM_SAVE);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].defExt, u"txt");
+    EXPECT_EQ(dialogs[0].flags, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_LONGNAMES);
+    EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
+    EXPECT_EQ(readFile(file("memo.txt")), "ab");
+    type(u"c");
+    EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
+    command(IDM_SAVE);
+    EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
+    EXPECT_EQ(readFile(file("memo.txt")), "abc");
+    EXPECT_EQ(dialogs.size(), 1u);
+    // Save of a titled clean document writes the file again.
+    writeFile(file("memo.txt"), "changed outside");
+    command(IDM_SAVE);
+    EXPECT_EQ(readFile(file("memo.txt")), "abc");
+    EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
+    // Save As starts from the current path.
+    dialogAnswers.push_back(wide(file("second.txt")));
+    command(IDM_SAVEAS);
+    EXPECT_EQ(dialogs.back().initialFile, wide(file("memo.txt")));
+    EXPECT_EQ(title(), u"[second.txt] - Pennaro");
+    // New on a clean document: no prompt.
+    command(IDM_NEW);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(title(), u"[無題] - Pennaro");
+    EXPECT_EQ(documentText(), u"");
+}
+
+TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsThePrompt) {
+    const struct {
+        const char* what;
+        int answer;
+        bool failWrite;
+        std::u16string title;
+        std::u16string text;
+        std::string fileAfter;
+        size_t boxes;
+    } cases[] = {
+        {"yes saves, then new", IDYES, false, u"[無題] - Pennaro", u"", "xold", 1},
+        {"no discards", IDNO, false, u"[無題] - Pennaro", u"", "old", 1},
+        {"cancel keeps everything", IDCANCEL, false, u"[memo.txt *] - Pennaro", u"xold", "old", 1},
+        {"yes with a failing save keeps everything", IDYES, true, u"[memo.txt *] - Pennaro", u"xold", "old", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        titledModified();
+        boxAnswers.push_back(c.answer);
+        if (c.failWrite) setWriteFailure(0, 1000);
+        command(IDM_NEW);
+        setWriteFailure(0, 0);
+        ASSERT_EQ(boxes.size(), c.boxes);
+        expectPrompt(boxes[0]);
+        if (c.boxes > 1) EXPECT_EQ(boxes[1].text, kFailed);
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(documentText(), c.text);
+        EXPECT_EQ(readFile(file("memo.txt")), c.fileAfter);
+        TearDown();
+        SetUp();
+        boxes.clear();
+        dialogs.clear();
+    }
+}
+
+TEST_F(FileCommandsTest, NewOnAModifiedUntitledDocumentAnsweredYesNeedsAName) {
+    start();
+    type(u"text");
+    boxAnswers.push_back(IDYES);
+    command(IDM_NEW);  // the Save As dialog is cancelled
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(documentText(), u"text");
+    EXPECT_EQ(title(), u"[無題 *] - Pennaro");
+}
+
+TEST_F(FileCommandsTest, OpenAsksForTheFileFirstAndThenWhetherToSave) {
+    writeFile(file("other.txt"), "other");
+    const struct {
+        const char* what;
+        std::u16string chosen;
+        int answer;
+        std::u16string title;
+        std::u16string text;
+        size_t boxes;
+    } cases[] = {
+        {"dialog cancelled: no prompt", u"", IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 0},
+        {"prompt cancelled", wide(file("other.txt")), IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 1},
+        {"prompt answered no", wide(file("other.txt")), IDNO, u"[other.txt] - Pennaro", u"other", 1},
+        {"a folder is refused", wide(dir), IDNO, u"[memo.txt *] - Pennaro", u"xold", 0},
+        {"a missing file is refused", wide(file("missing.txt")), IDNO, u"[memo.txt *] - Pennaro", u"xold", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        titledModified();
+        // The window fits itself to the panel again after the dialog, whatever its result.
+        SIPINFO sip{};
+        sip.cbSize = sizeof sip;
+        sip.fdwFlags = SIPF_ON;
+        sip.rcVisibleDesktop = {0, 26, 240, 320};
+        sip.rcSipRect = {0, 240, 240, 320};
+        setSipInfoForTesting(&sip);
+        dialogAnswers.push_back(c.chosen);
+        boxAnswers.push_back(c.answer);
+        command(IDM_OPEN);
+        ASSERT_GE(dialogs.size(), 1u);
+        EXPECT_FALSE(dialogs[0].save);
+        EXPECT_EQ(dialogs[0].flags, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_LONGNAMES);
+        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(documentText(), c.text);
+        RECT r;
+        GetWindowRect(app->hwndMain, &r);
+        EXPECT_EQ(r.top, 26);
+        EXPECT_EQ(r.bottom, 240);
+        TearDown();
+        SetUp();
+        boxes.clear();
+        dialogs.clear();
+    }
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesAnUntitledDocument) {
+    start();
+    ASSERT_EQ(::mkfifo(file("pipe.txt").c_str(), 0644), 0);
+    type(u"keep");
+    dialogAnswers.push_back(wide(file("pipe.txt")));
+    boxAnswers.push_back(IDNO);
+    command(IDM_OPEN);
+    EXPECT_EQ(title(), u"[無題] - Pennaro");
+    EXPECT_EQ(app->path[0], 0);
+    EXPECT_FALSE(app->modified);
+}
+
+TEST_F(FileCommandsTest, ExitAndCloseFollowThePrompt) {
+    const struct {
+        const char* what;
+        bool modify;
+        UINT message;
+        WPARAM wParam;
+        int answer;
+        bool closed;
+        size_t boxes;
+    } cases[] = {
+        {"exit on a clean document", false, WM_COMMAND, IDM_EXIT, IDCANCEL, true, 0},
+        {"exit, no", true, WM_COMMAND, IDM_EXIT, IDNO, true, 1},
+        {"exit, cancel", true, WM_COMMAND, IDM_EXIT, IDCANCEL, false, 1},
+        {"close command, cancel", true, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL, false, 1},
+        {"close command, no", true, WM_SYSCOMMAND, SC_CLOSE, IDNO, true, 1},
+        {"WM_CLOSE asks nothing", true, WM_CLOSE, 0, IDCANCEL, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("memo.txt"), "old");
+        start(wide(file("memo.txt")));
+        if (c.modify) type(u"x");
+        boxAnswers.push_back(c.answer);
+        PostMessageW(app->hwndMain, c.message, c.wParam, 0);
+        drive();
+        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(windowGone, c.closed);
+        EXPECT_EQ(readFile(file("memo.txt")), "old");
+        TearDown();
+        SetUp();
+        boxes.clear();
+        windowGone = false;
+    }
+}
+
+TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
+    titledModified();
+    setWriteFailure(0, 1000);
+    command(IDM_SAVE);
+    setWriteFailure(0, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
+    EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
+    EXPECT_EQ(readFile(file("memo.txt")), "old");
+    // Only the file itself is in the folder: the temporary one is gone.
+    EXPECT_EQ(::access(dir.c_str(), F_OK), 0);
+    FILE* ls = ::popen(("ls -A '" + dir + "'").c_str(), "r");
+    char buf[256];
+    std::string listing;
+    while (ls && std::fgets(buf, sizeof buf, ls)) listing += buf;
+    if (ls) ::pclose(ls);
+    EXPECT_EQ(listing, "memo.txt\n");
+    // The next save works.
+    command(IDM_SAVE);
+    EXPECT_EQ(readFile(file("memo.txt")), "xold");
+    EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
+}
+
+TEST_F(FileCommandsTest, SaveAsIntoAPlaceWhereNoFileCanBeMadeKeepsTheName) {
+    titledModified();
+    writeFile(file("plain"), "a file, not a folder");
+    dialogAnswers.push_back(wide(file("plain/new.txt")));
+    command(IDM_SAVEAS);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
+    EXPECT_EQ(std::u16string(app->path), wide(file("memo.txt")));
+    // Save then still goes to the document's own file.
+    command(IDM_SAVE);
+    EXPECT_EQ(readFile(file("memo.txt")), "xold");
+}
+
+TEST_F(FileCommandsTest, SavingOntoAFolderFails) {
+    start();
+    type(u"x");
+    ASSERT_EQ(::mkdir(file("folder.txt").c_str(), 0755), 0);
+    dialogAnswers.push_back(wide(file("folder.txt")));
+    command(IDM_SAVEAS);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(title(), u"[無題 *] - Pennaro");
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The main window: its start-up state, the status bar, the menus, the shortcut keys, the soft input panel,
+// the popup menu and the About box.
+#include "tests/app/AppFixture.h"
+
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "res/resource.h"
+#include "view/ViewMessages.h"
+
+namespace {
+
+class MainWindowTest : public AppFixture {};
+
+TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
+    start();
+    EXPECT_EQ(title(), u"[無題] - Pennaro");
+    EXPECT_EQ(statusText(), u"1,1");
+    ASSERT_NE(app->hwndMenuBar, nullptr);
+    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 3);
+    const std::u16string labels[] = {u"ファイル", u"編集", u"ヘルプ"};
+    for (int i = 0; i < 3; ++i) {
+        TBBUTTON button{};
+        SendMessageW(app->hwndMenuBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        ASSERT_NE(button.iString, 0);
+        EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(button.iString)), labels[i]);
+    }
+    HMENU edit = editMenu();
+    ASSERT_NE(edit, nullptr);
+    for (HMENU menu : {edit, app->hPopupMenu}) {
+        for (UINT id : {IDM_CUT, IDM_COPY, IDM_DELETE}) EXPECT_TRUE(grayed(menu, id)) << id;
+        for (UINT id : {IDM_UNDO, IDM_REDO, IDM_PASTE, IDM_SELECTALL}) EXPECT_FALSE(grayed(menu, id)) << id;
+    }
+    // The popup menu, item by item.
+    const struct {
+        UINT id;
+        std::u16string text;
+    } popup[] = {{IDM_UNDO, u"元に戻す(&U)"}, {IDM_REDO, u"やり直す(&R)"}, {0, u""},
+                 {IDM_CUT, u"切り取り(&T)"}, {IDM_COPY, u"コピー(&C)"},     {IDM_PASTE, u"貼り付け(&P)"},
+                 {0, u""},                   {IDM_DELETE, u"削除(&D)"},     {IDM_SELECTALL, u"全て選択(&A)"}};
+    ASSERT_EQ(GetMenuItemCount(app->hPopupMenu), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(GetMenuItemID(app->hPopupMenu, i), popup[i].id) << i;
+        WCHAR text[64];
+        int n = GetMenuStringW(app->hPopupMenu, i, text, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::u16string(text, n > 0 ? n : 0), popup[i].text) << i;
+    }
+    // The status bar is the bottom strip of the client area and the view fills the rest.
+    RECT client, status, view;
+    GetClientRect(app->hwndMain, &client);
+    GetWindowRect(app->hwndStatus, &status);
+    GetWindowRect(app->view.hwnd, &view);
+    POINT bottomRight{client.right, client.bottom};
+    ClientToScreen(app->hwndMain, &bottomRight);
+    EXPECT_EQ(status.bottom, bottomRight.y);
+    EXPECT_EQ(view.bottom, status.top);
+    EXPECT_EQ(status.right - status.left, client.right);
+}
+
+TEST_F(MainWindowTest, StatusShowsTheCaretAndTheSelection) {
+    start();
+    type(u"abcdefg\rabcdefg\rabcdefg");
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, bool>> keys;  // virtual key, with Shift
+        std::u16string status;
+        bool selection;
+    } cases[] = {
+        {"end of the text", {}, u"3,8", false},
+        {"fifth cell of the third line", {{VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false}}, u"3,5", false},
+        {"from the start to the fourth cell of the second line",
+         {{VK_UP, false}, {VK_UP, false}, {VK_HOME, false}, {VK_DOWN, true}, {VK_RIGHT, true}, {VK_RIGHT, true}, {VK_RIGHT, true}},
+         u"1,1 - 2,4", true},
+        {"the same span backwards",
+         {{VK_LEFT, false}, {VK_DOWN, false}, {VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false},
+          {VK_UP, true}, {VK_HOME, true}},
+         u"2,4 - 1,1", true},
+        {"collapsed again", {{VK_RIGHT, false}}, u"1,2", false},
+    };
+    for (const auto& c : cases) {
+        for (auto [vk, shift] : c.keys) key(vk, false, shift);
+        EXPECT_EQ(statusText(), c.status) << c.what;
+        for (HMENU menu : {editMenu(), app->hPopupMenu})
+            for (UINT id : {IDM_CUT, IDM_COPY, IDM_DELETE}) EXPECT_EQ(grayed(menu, id), !c.selection) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, StatusColumnsCountCells) {
+    const struct {
+        std::u16string typed;
+        std::u16string status;
+    } cases[] = {{u"日", u"1,3"}, {u"\t", u"1,5"}, {u"a\t", u"1,5"}, {u"ｱ", u"1,2"}};
+    start();
+    for (const auto& c : cases) {
+        command(IDM_NEW);
+        boxAnswers.push_back(IDNO);
+        type(c.typed);
+        EXPECT_EQ(statusText(), c.status);
+        command(IDM_NEW);
+        boxAnswers.clear();
+    }
+}
+
+TEST_F(MainWindowTest, ShortcutKeys) {
+    writeFile(file("memo.txt"), "abc");
+    const struct {
+        const char* what;
+        int vk;
+        bool ctrl, shift;
+        QString text;  // what the key would type if it reached the view
+        std::u16string document;
+        std::u16string title;
+    } cases[] = {
+        {"Ctrl+J does nothing", 'J', true, false, "\n", u"abc", u"[memo.txt] - Pennaro"},
+        {"Ctrl+Tab does nothing", VK_TAB, true, false, "\t", u"abc", u"[memo.txt] - Pennaro"},
+        {"Ctrl+Shift+Tab does nothing", VK_TAB, true, true, "\t", u"abc", u"[memo.txt] - Pennaro"},
+        {"Ctrl+A selects all", 'A', true, false, "\x01", u"abc", u"[memo.txt] - Pennaro"},
+        {"Ctrl+X cuts", 'X', true, false, "\x18", u"", u"[memo.txt *] - Pennaro"},
+        {"Ctrl+Z undoes", 'Z', true, false, "\x1a", u"abc", u"[memo.txt *] - Pennaro"},
+        {"Ctrl+Y redoes", 'Y', true, false, "\x19", u"", u"[memo.txt *] - Pennaro"},
+        {"Ctrl+V pastes", 'V', true, false, "\x16", u"abc", u"[memo.txt *] - Pennaro"},
+        {"F7 saves", VK_F7, false, false, "", u"abc", u"[memo.txt] - Pennaro"},
+    };
+    start(wide(file("memo.txt")));
+    for (const auto& c : cases) {
+        key(c.vk, c.ctrl, c.shift, c.text);
+        EXPECT_EQ(documentText(), c.document) << c.what;
+        EXPECT_EQ(title(), c.title) << c.what;
+    }
+    EXPECT_EQ(readFile(file("memo.txt")), "abc");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dialogs.empty());
+    // Ctrl+S saves too.
+    type(u"!");
+    key('S', true, false, "\x13");
+    EXPECT_EQ(readFile(file("memo.txt")), "!abc");
+    EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
+    // Ctrl+O opens the dialog; Ctrl+N starts a new document.
+    key('O', true, false, "\x0f");
+    EXPECT_EQ(dialogs.size(), 1u);
+    key('N', true, false, "\x0e");
+    EXPECT_EQ(title(), u"[無題] - Pennaro");
+    // Ctrl+M minimises; Ctrl+F4 is Exit.
+    key('M', true, false, "\r");
+    EXPECT_EQ(documentText(), u"");
+    key(VK_F4, true, false);
+    EXPECT_TRUE(windowGone);
+}
+
+TEST_F(MainWindowTest, FitsTheWindowToTheInputPanel) {
+    start();
+    SIPINFO sip{};
+    sip.cbSize = sizeof sip;
+    sip.rcVisibleDesktop = {0, 26, 240, 294};
+    sip.rcSipRect = {0, 214, 240, 294};
+    const struct {
+        DWORD flags;
+        LONG bottom;
+    } cases[] = {{SIPF_ON, 214}, {SIPF_OFF, 294}};
+    for (const auto& c : cases) {
+        sip.fdwFlags = c.flags;
+        setSipInfoForTesting(&sip);
+        SendMessageW(app->hwndMain, WM_WININICHANGE, SPI_SETSIPINFO, 0);
+        drive();
+        RECT r, status, client;
+        GetWindowRect(app->hwndMain, &r);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 26);
+        EXPECT_EQ(r.right, 240);
+        EXPECT_EQ(r.bottom, c.bottom);
+        GetWindowRect(app->hwndStatus, &status);
+        GetClientRect(app->hwndMain, &client);
+        POINT corner{0, client.bottom};
+        ClientToScreen(app->hwndMain, &corner);
+        EXPECT_EQ(status.bottom, corner.y);
+    }
+    // Any other setting changes nothing.
+    RECT before, after;
+    GetWindowRect(app->hwndMain, &before);
+    sip.fdwFlags = SIPF_ON;
+    setSipInfoForTesting(&sip);
+    SendMessageW(app->hwndMain, WM_WININICHANGE, 0, 0);
+    GetWindowRect(app->hwndMain, &after);
+    EXPECT_EQ(before.bottom, after.bottom);
+}
+
+UINT choose(HMENU, HWND, int x, int y, void* context) {
+    auto* point = static_cast<POINT*>(context);
+    point->x = x;
+    point->y = y;
+    return IDM_SELECTALL;
+}
+
+TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
+    start();
+    type(u"hello");
+    POINT seen{-1, -1};
+    setPopupMenuHook(choose, &seen);
+    PostMessageW(app->hwndMain, UM_POPUPMENU, 0, MAKELPARAM(120, 200));
+    drive();
+    setPopupMenuHook(nullptr, nullptr);
+    EXPECT_EQ(seen.x, 120);
+    EXPECT_EQ(seen.y, 200);
+    EXPECT_EQ(statusText(), u"1,1 - 1,6");
+}
+
+struct AboutCheck {
+    RECT dialog{};
+    RECT owner{};
+    bool seen = false;
+    int action = 0;  // 0: press OK, 1: the close command, 2: nothing
+};
+
+void measureAndClose(HWND dialog, void* context) {
+    auto* check = static_cast<AboutCheck*>(context);
+    check->seen = true;
+    GetWindowRect(dialog, &check->dialog);
+    GetWindowRect(GetWindow(dialog, GW_OWNER), &check->owner);
+    if (check->action == 0) clickDialogButton(dialog, IDOK);
+    if (check->action == 1) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+TEST_F(MainWindowTest, AboutBoxIsCentredOverTheMainWindow) {
+    start();
+    MoveWindow(app->hwndMain, 40, 30, 300, 260, TRUE);
+    drive();
+    AboutCheck check;
+    setDialogHook(measureAndClose, &check);
+    command(IDM_ABOUT);
+    setDialogHook(nullptr, nullptr);
+    ASSERT_TRUE(check.seen);
+    LONG dw = check.dialog.right - check.dialog.left, dh = check.dialog.bottom - check.dialog.top;
+    LONG ow = check.owner.right - check.owner.left, oh = check.owner.bottom - check.owner.top;
+    EXPECT_GT(dw, 0);
+    EXPECT_EQ(check.owner.left, 40);
+    EXPECT_EQ(check.dialog.left, check.owner.left + (ow - dw) / 2);
+    EXPECT_EQ(check.dialog.top, check.owner.top + (oh - dh) / 2);
+}
+
+TEST_F(MainWindowTest, AboutBoxClosesWithOkOrTheCloseCommand) {
+    start();
+    HRSRC resource = FindResourceW(app->hInstance, MAKEINTRESOURCEW(IDD_ABOUT), RT_DIALOG);
+    ASSERT_NE(resource, nullptr);
+    auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LoadResource(app->hInstance, resource));
+    const struct {
+        int action;
+        INT_PTR result;
+    } cases[] = {{0, IDOK}, {1, IDOK}, {2, IDCANCEL}};
+    for (const auto& c : cases) {
+        AboutCheck check;
+        check.action = c.action;
+        setDialogHook(measureAndClose, &check);
+        INT_PTR r = DialogBoxIndirectParamW(app->hInstance, dialogTemplate, app->hwndMain, aboutDlgProc, 0);
+        setDialogHook(nullptr, nullptr);
+        EXPECT_TRUE(check.seen);
+        EXPECT_EQ(r, c.result) << c.action;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The test program. Started by launchInstance (the mark in its environment), it is the handed-on copy:
+// it writes what it was given to the log named by PENNARO_TEST_CHILD_LOG and ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/FileCommands.h"
+#include "platform/core/utf.h"
+#include "platform/ui/ui.h"
+
+int main(int argc, char** argv) {
+    const char* log = std::getenv("PENNARO_TEST_CHILD_LOG");
+    if (std::getenv(PENNARO_HANDED_ON_VARIABLE)) {
+        initCommandLine(argc, argv);
+        bool marked = takeHandedOnMark();
+        std::string line = utf16ToUtf8(GetCommandLineW());
+        if (FILE* f = log ? std::fopen(log, "ab") : nullptr) {
+            std::fprintf(f, "%s|%s|%s\n", marked ? "marked" : "plain",
+                         std::getenv(PENNARO_HANDED_ON_VARIABLE) ? "still-set" : "taken", line.c_str());
+            std::fclose(f);
+        }
+        return 0;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

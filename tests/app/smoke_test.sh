@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S,
+# check the bytes on disk and the titles, start a second copy (which must hand over to the first and end),
+# and close with Ctrl+F4.
+#   smoke_test.sh PATH_TO_PENNARO
+set -uo pipefail
+
+exe=$(readlink -f "$1")
+for tool in Xvfb xdotool xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A display number nobody uses.
+display=""
+for n in $(seq 73 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=$n
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free display number"
+
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+timeout 10 bash -c "until [ -e /tmp/.X11-unix/X$display ]; do sleep 0.1; done" || fail "Xvfb did not start"
+export DISPLAY=":$display"
+unset QT_QPA_PLATFORM
+export LANG=C.UTF-8
+
+# Waits (bounded) until a window with exactly this title exists and prints its id.
+wait_for_title() {
+  local title=$1 id=""
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --name "^$(printf '%s' "$title" | sed 's/[][\.*^$]/\\&/g')\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+title_of() {
+  xdotool getwindowname "$1" 2>/dev/null
+}
+
+# A file with one line in CR LF.
+printf 'abc\r\n' >"$work/memo.txt"
+"$exe" "$work/memo.txt" >"$work/pennaro.log" 2>&1 &
+app_pid=$!
+
+win=$(wait_for_title "[memo.txt] - Pennaro") || { cat "$work/pennaro.log"; fail "no window titled [memo.txt] - Pennaro"; }
+xprop -id "$win" WM_NAME _NET_WM_NAME | grep -q 'Pennaro' || fail "xprop does not show the title"
+
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window"
+sleep 0.3
+# The caret is at the start of the file: the text goes in before "abc".
+timeout 20 xdotool type --window "$win" 'Hi 日本' || fail "xdotool type"
+wait_for_title "[memo.txt *] - Pennaro" >/dev/null || fail "typing did not mark the document modified: $(title_of "$win")"
+
+timeout 10 xdotool key --window "$win" ctrl+s || fail "xdotool key ctrl+s"
+wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save: $(title_of "$win")"
+printf 'Hi \x93\xfa\x96\x7babc\r\n' >"$work/expected.txt"
+cmp "$work/memo.txt" "$work/expected.txt" || { od -c "$work/memo.txt"; fail "the saved bytes differ"; }
+
+# A second start hands over to the running copy and ends at once, opening nothing.
+printf 'other\r\n' >"$work/other.txt"
+timeout 10 "$exe" "$work/other.txt" >"$work/second.log" 2>&1
+rc=$?
+[ "$rc" -eq 0 ] || { cat "$work/second.log"; fail "the second start ended with $rc"; }
+count=$(xdotool search --name ' - Pennaro$' 2>/dev/null | wc -l)
+[ "$count" -eq 1 ] || fail "expected one editor window, found $count"
+[ "$(title_of "$win")" = "[memo.txt] - Pennaro" ] || fail "the second start changed the first window: $(title_of "$win")"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
+
+# Ctrl+F4 on a clean document closes the window and ends the program.
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window again"
+timeout 10 xdotool key --window "$win" ctrl+F4 || fail "xdotool key ctrl+F4"
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "Ctrl+F4 did not end the program"; fi
+wait "$app_pid"
+rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+cmp "$work/memo.txt" "$work/expected.txt" || fail "the file changed on exit"
+echo "PASS"
