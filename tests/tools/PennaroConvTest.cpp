@@ -39,6 +39,9 @@ void writeAll(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+// Stands for a standard stream that the program gets closed.
+const std::string CLOSED = "(closed)";
+
 // Spawns `program` with `args` in the folder `cwd`, standard input from `stdinPath`, standard output to `stdoutPath`
 // and standard error to `stderrPath`, in the environment plus TMPDIR=`tmpdir`.
 int spawnAndWait(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
@@ -60,8 +63,16 @@ int spawnAndWait(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stdinPath == CLOSED) {
+        posix_spawn_file_actions_addclose(&actions, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
+    }
+    if (stdoutPath == CLOSED) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
@@ -105,15 +116,16 @@ protected:
         return names;
     }
 
-    // Runs the converter in work/ with `input` on standard input; standard output goes to `stdoutPath`
-    // when one is given.
+    // Runs the converter in work/ with `input` on standard input (or none: CLOSED); standard output
+    // goes to `stdoutPath` when one is given.
     RunResult run(const std::vector<std::string>& args, const std::string& input = "",
                   const std::string& stdoutPath = "") {
-        writeAll(io / "stdin", input);
+        std::string inPath = input == CLOSED ? CLOSED : (io / "stdin").string();
+        if (input != CLOSED) writeAll(inPath, input);
         std::string outPath = stdoutPath.empty() ? (io / "stdout").string() : stdoutPath;
         RunResult r;
-        r.status = spawnAndWait(PENNARO_CONV, args, work.string(), (io / "stdin").string(), outPath,
-                                (io / "stderr").string(), tmp.string());
+        r.status = spawnAndWait(PENNARO_CONV, args, work.string(), inPath, outPath, (io / "stderr").string(),
+                                tmp.string());
         r.out = stdoutPath.empty() ? readAll(io / "stdout") : "";
         r.err = readAll(io / "stderr");
         EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
@@ -337,6 +349,21 @@ TEST_F(PennaroConv, IoErrorsExitOneAndLeaveNothingBehind) {
     EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
     RunResult guessFull = run({"--guess", "in"}, "", "/dev/full");
     EXPECT_EQ(guessFull.status, 1);
+}
+
+// A standard stream that is closed fails like any unusable file: the converter must not take its
+// descriptor number for a file of its own and report success.
+TEST_F(PennaroConv, ClosedStandardStreamsFail) {
+    put("in", "abc");
+    RunResult noStdout = run({"in"}, "", CLOSED);
+    EXPECT_EQ(noStdout.status, 1);
+    EXPECT_NE(noStdout.err.find("standard output"), std::string::npos) << noStdout.err;
+    RunResult noGuessOut = run({"--guess", "in"}, "", CLOSED);
+    EXPECT_EQ(noGuessOut.status, 1);
+    RunResult noStdin = run({"-o", "out"}, CLOSED);
+    EXPECT_EQ(noStdin.status, 1);
+    EXPECT_NE(noStdin.err.find("standard input"), std::string::npos) << noStdin.err;
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"in"});
 }
 
 TEST_F(PennaroConv, UsageErrorsExitTwoWithTheUsage) {

@@ -1,16 +1,53 @@
 #include "tools/pennaro-conv/TempFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "platform/core/heap.h"
 
 namespace {
+
 const char TEMPLATE[] = "/.pennaro-conv.XXXXXX";
+
+// The names of the temporary files that exist now, for the signal handler. Slots are filled and
+// emptied only on the main thread; the handler only reads them.
+constexpr int SLOTS = 4;
+char* volatile liveNames[SLOTS];
+
+void remember(char* name) {
+    for (int i = 0; i < SLOTS; ++i) {
+        if (!liveNames[i]) {
+            liveNames[i] = name;
+            return;
+        }
+    }
+}
+
+void forget(const char* name) {
+    for (int i = 0; i < SLOTS; ++i) {
+        if (liveNames[i] == name) liveNames[i] = nullptr;
+    }
+}
+
+void removeAndRaise(int signal) {
+    for (int i = 0; i < SLOTS; ++i) {
+        char* name = liveNames[i];
+        if (name) ::unlink(name);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void removeTempFilesOnSignal() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, removeAndRaise);
 }
 
 TempFile::TempFile() : path(nullptr), fd(-1) {}
@@ -41,6 +78,7 @@ bool TempFile::create(const char* folder) {
         errno = saved;
         return false;
     }
+    remember(path);
     return true;
 }
 
@@ -50,6 +88,7 @@ bool TempFile::renameTo(const char* target) {
         return false;
     }
     if (std::rename(path, target) != 0) return false;
+    forget(path);
     freeIfNotNull(path);
     path = nullptr;
     return true;
@@ -57,6 +96,7 @@ bool TempFile::renameTo(const char* target) {
 
 void TempFile::removeName() {
     if (!path) return;
+    forget(path);
     ::unlink(path);
     freeIfNotNull(path);
     path = nullptr;

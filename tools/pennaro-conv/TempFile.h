@@ -24,5 +24,9 @@ public:
     int fd;      // -1 when closed
 };
 
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the names of the temporary files that exist
+// before the signal ends the program.
+void removeTempFilesOnSignal();
+
 // Writes all `n` bytes to `fd`; false with errno set when the descriptor takes fewer.
 bool writeFully(int fd, const void* data, size_t n);

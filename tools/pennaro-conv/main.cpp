@@ -5,8 +5,12 @@
 #include "tools/pennaro-conv/ConvOptions.h"
 #include "tools/pennaro-conv/Conversion.h"
 #include "tools/pennaro-conv/Diagnostics.h"
+#include "tools/pennaro-conv/StandardStreams.h"
+#include "tools/pennaro-conv/TempFile.h"
 
 int main(int argc, char** argv) {
+    guardStandardStreams();
+    removeTempFilesOnSignal();
     ConvOptions options;
     char error[256];
     if (!parseOptions(argc - 1, argv + 1, &options, error, sizeof error)) {
