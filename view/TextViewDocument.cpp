@@ -1,0 +1,97 @@
+// Construction, document reset, attaching a loaded chain, and teardown.
+#include "view/TextView.h"
+
+TextView::TextView()
+    : hwnd(nullptr),
+      owner(nullptr),
+      busy(0),
+      clientWidth(0),
+      clientHeight(0),
+      topLine(nullptr),
+      scrollCol(0),
+      scrollLine(0),
+      style(nullptr),
+      font(nullptr),
+      backBrush(nullptr),
+      firstLine(nullptr),
+      maxWidth(0),
+      lineCount(0),
+      undoHead(nullptr),
+      redoHead(nullptr) {
+    defaultStyle.initStyle(14, u"ＭＳ ゴシック", 4, RGB(0, 0, 0), RGB(255, 255, 255), RGB(180, 130, 255));
+}
+
+TextView::~TextView() {
+    if (font) DeleteObject(font);
+    if (backBrush) DeleteObject(backBrush);
+    font = nullptr;
+    backBrush = nullptr;
+    destroyLines();
+    EditRecord::destroyStack(undoHead);
+    EditRecord::destroyStack(redoHead);
+    undoHead = redoHead = nullptr;
+}
+
+void TextView::destroyLines() {
+    TextLine* line = firstLine;
+    while (line) {
+        TextLine* after = line->next;
+        delete line;
+        line = after;
+    }
+    firstLine = topLine = nullptr;
+}
+
+void TextView::reset() {
+    // The fresh line comes first: without it the old document stays as it is.
+    TextLine* fresh = TextLine::create();
+    if (!fresh) return;
+    destroyLines();
+    EditRecord::destroyStack(undoHead);
+    EditRecord::destroyStack(redoHead);
+    undoHead = redoHead = nullptr;
+    if (!style) applyStyle(&defaultStyle);
+    firstLine = topLine = fresh;
+    scrollLine = 0;
+    scrollCol = 0;
+    caretPos = TextPos();
+    anchorPos = TextPos();
+    caret.setPosition(0, 0);
+    updateScrollRanges(true);
+    focusChanged(true);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessageW(owner, UM_CLEARED, 0, 0);
+}
+
+bool TextView::attachLines(TextLine* chain) {
+    if (!chain) return false;
+    if (!firstLine) {
+        firstLine = topLine = chain;
+        scrollLine = 0;
+        updateScrollRanges(true);
+        invalidateFromLine(0);
+        return true;
+    }
+    TextLine* last = topLine;
+    while (last->next) last = last->next;
+    const int32_t oldLast = lineCount - 1;
+    if (!chain->insertChars(0, last->text, last->length, tabWidth())) {
+        while (chain) {
+            TextLine* after = chain->next;
+            delete chain;
+            chain = after;
+        }
+        return false;
+    }
+    if (last == topLine) topLine = chain;
+    if (last == firstLine) {
+        firstLine = chain;
+    } else {
+        chain->prev = last->prev;
+        last->prev->next = chain;
+    }
+    delete last;
+    updateScrollRanges(true);
+    invalidateFromLine(oldLast);
+    return true;
+}

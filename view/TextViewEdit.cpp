@@ -1,0 +1,305 @@
+// The editing primitives: measuring, copying out and deleting the selection, deleting one
+// character either way, and inserting text with line breaks.
+#include <cstring>
+
+#include "platform/core/heap.h"
+#include "view/TextView.h"
+
+namespace {
+constexpr WCHAR CR = 0x000D;
+constexpr WCHAR LF = 0x000A;
+}  // namespace
+
+int32_t TextView::selectionLength() const {
+    TextPos start, end;
+    if (!orderedSelection(start, end)) return 0;
+    TextLine* first = lineAt(start.line);
+    TextLine* last = lineAt(end.line);
+    if (!first || !last) return 0;
+    const int32_t tabs = tabWidth();
+    const int32_t si = first->columnToIndex(start.column, false, tabs);
+    const int32_t ei = last->columnToIndex(end.column, false, tabs);
+    if (first == last) return ei - si;
+    int64_t n = static_cast<int64_t>(first->length) - si + 2;
+    for (TextLine* line = first->next; line && line != last; line = line->next) n += line->length + 2;
+    n += ei;
+    return n > INT32_MAX - 1 ? -1 : static_cast<int32_t>(n);
+}
+
+bool TextView::copySelectionText(WCHAR* buffer) {
+    TextPos start, end;
+    if (!orderedSelection(start, end) || busy) return false;
+    busy = 1;
+    TextLine* first = lineAt(start.line);
+    TextLine* last = lineAt(end.line);
+    if (!first || !last) {
+        busy = 0;
+        return false;
+    }
+    const int32_t tabs = tabWidth();
+    const int32_t si = first->columnToIndex(start.column, false, tabs);
+    const int32_t ei = last->columnToIndex(end.column, false, tabs);
+    WCHAR* out = buffer;
+    if (first == last) {
+        std::memcpy(out, first->text + si, static_cast<size_t>(ei - si) * sizeof(WCHAR));
+    } else {
+        std::memcpy(out, first->text + si, static_cast<size_t>(first->length - si) * sizeof(WCHAR));
+        out += first->length - si;
+        for (TextLine* line = first->next; line; line = line->next) {
+            *out++ = CR;
+            *out++ = LF;
+            const int32_t n = line == last ? ei : line->length;
+            std::memcpy(out, line->text, static_cast<size_t>(n) * sizeof(WCHAR));
+            out += n;
+            if (line == last) break;
+        }
+    }
+    busy = 0;
+    return true;
+}
+
+EditRecord* TextView::deleteSelection() {
+    TextPos start, end;
+    if (!orderedSelection(start, end) || busy) return nullptr;
+    TextLine* first = lineAt(start.line);
+    TextLine* last = lineAt(end.line);
+    if (!first || !last) return nullptr;
+    const int32_t tabs = tabWidth();
+    const int32_t n = selectionLength();
+    if (n < 0) return nullptr;
+    // Everything that needs memory comes first, so that a shortage changes nothing.
+    EditRecord* record = new EditRecord;
+    if (!record) return nullptr;
+    record->text = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(n) * sizeof(WCHAR)));
+    if (!record->text || !copySelectionText(record->text)) {
+        delete record;
+        return nullptr;
+    }
+    record->length = n;
+    if (first != last) {
+        const int32_t si = first->columnToIndex(start.column, false, tabs);
+        const int32_t ei = last->columnToIndex(end.column, false, tabs);
+        if (!first->reserve(si + last->length - ei)) {
+            delete record;
+            return nullptr;
+        }
+    }
+
+    moveCaret(start.column - caretPos.column, start.line - caretPos.line, false, false);
+    busy = 1;
+    first = lineAt(start.line);
+    last = lineAt(end.line);
+    const int32_t si = first->columnToIndex(start.column, false, tabs);
+    const int32_t ei = last->columnToIndex(end.column, false, tabs);
+    if (first == last) {
+        const bool recount = first->width == maxWidth;
+        first->removeChars(si, ei, tabs);
+        updateScrollRanges(recount);
+        invalidateToRowEnd(caretPos);
+    } else {
+        const int32_t oldWidth = first->width;
+        first->removeChars(si, first->length, tabs);
+        first->insertChars(si, last->text + ei, last->length - ei, tabs);
+        bool recount = first->width == maxWidth || first->width < oldWidth;
+        TextLine* gone = first->next;
+        first->next = last->next;
+        if (last->next) last->next->prev = first;
+        while (gone) {
+            TextLine* after = gone->next;
+            const bool wasLast = gone == last;
+            if (gone->width == maxWidth) recount = true;
+            // The top row never stays on a line that is gone.
+            if (gone == topLine) {
+                topLine = first;
+                scrollLine = start.line;
+            }
+            delete gone;
+            --lineCount;
+            if (wasLast) break;
+            gone = after;
+        }
+        if (first->width > maxWidth) maxWidth = first->width;
+        updateScrollRanges(recount);
+        invalidateFromLine(caretPos.line);
+    }
+    busy = 0;
+    notifyModified();
+    record->start = caretPos;
+    return record;
+}
+
+EditRecord* TextView::deleteForward() {
+    if (selectionLength() != 0) return deleteSelection();
+    if (busy) return nullptr;
+    EditRecord* record = new EditRecord;
+    if (!record) return nullptr;
+    record->start = caretPos;
+    busy = 1;
+    const int32_t tabs = tabWidth();
+    TextLine* line = lineAt(caretPos.line);
+    const int32_t index = line ? line->columnToIndex(caretPos.column, true, tabs) : -1;
+    if (!line || index < 0 || (index == line->length && !line->next)) {
+        busy = 0;
+        delete record;
+        return nullptr;
+    }
+    record->text = static_cast<WCHAR*>(allocFixed(2 * sizeof(WCHAR)));
+    if (!record->text) {
+        busy = 0;
+        delete record;
+        return nullptr;
+    }
+    if (index == line->length) {
+        TextLine* joined = line->next;
+        if (!line->insertChars(index, joined->text, joined->length, tabs)) {
+            busy = 0;
+            delete record;
+            return nullptr;
+        }
+        record->text[0] = CR;
+        record->text[1] = LF;
+        record->length = 2;
+        line->next = joined->next;
+        if (joined->next) joined->next->prev = line;
+        // The caret's line may be just above the top row when the view was scrolled away.
+        if (joined == topLine) {
+            topLine = line;
+            scrollLine -= 1;
+        }
+        delete joined;
+        --lineCount;
+        if (line->width > maxWidth) maxWidth = line->width;
+        updateScrollRanges(false);
+        invalidateFromLine(caretPos.line);
+    } else {
+        const bool recount = line->width == maxWidth;
+        record->text[0] = line->text[index];
+        record->length = 1;
+        line->removeChars(index, index + 1, tabs);
+        updateScrollRanges(recount);
+        invalidateToRowEnd(caretPos);
+    }
+    busy = 0;
+    notifyModified();
+    return record;
+}
+
+EditRecord* TextView::deleteBackward() {
+    if (selectionLength() != 0) return deleteSelection();
+    if (caretPos.line == 0 && caretPos.column == 0) return nullptr;
+    moveCaret(-1, 0, false, false);
+    return deleteForward();
+}
+
+namespace {
+
+// Index of the first CR or LF at or after `from`, or count.
+int32_t nextBreak(const WCHAR* chars, int32_t count, int32_t from) {
+    while (from < count && chars[from] != CR && chars[from] != LF) ++from;
+    return from;
+}
+
+// Index just after the break at j: CR LF is one break.
+int32_t afterBreak(const WCHAR* chars, int32_t count, int32_t j) {
+    return (chars[j] == CR && j + 1 < count && chars[j + 1] == LF) ? j + 2 : j + 1;
+}
+
+void destroyChain(TextLine* line) {
+    while (line) {
+        TextLine* after = line->next;
+        delete line;
+        line = after;
+    }
+}
+
+}  // namespace
+
+EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
+    pushUndo(deleteSelection());
+    if (busy || count < 0 || (count > 0 && !chars)) return nullptr;
+    const TextPos startPos = caretPos;
+    TextLine* line = lineAt(caretPos.line);
+    if (!line) return nullptr;
+    const int32_t tabs = tabWidth();
+    const int32_t index = line->columnToIndex(caretPos.column, true, tabs);
+    if (index < 0) return nullptr;
+    const int32_t tailLength = line->length - index;
+
+    // Everything that needs memory comes first, so that a shortage changes nothing: the record,
+    // and a chain of the new lines that the breaks make, each with room for what it will hold.
+    EditRecord* record = new EditRecord;
+    if (!record) return nullptr;
+    const int32_t firstSegment = nextBreak(chars, count, 0);
+    TextLine* chainFirst = nullptr;
+    TextLine* chainLast = nullptr;
+    int32_t breaks = 0;
+    bool ok = true;
+    for (int32_t j = firstSegment; j < count;) {
+        const int32_t from = afterBreak(chars, count, j);
+        const int32_t to = nextBreak(chars, count, from);
+        const int64_t room = static_cast<int64_t>(to - from) + (to == count ? tailLength : 0);
+        TextLine* fresh = room <= INT32_MAX ? TextLine::create() : nullptr;
+        if (!fresh || !fresh->reserve(static_cast<int32_t>(room))) {
+            delete fresh;
+            ok = false;
+            break;
+        }
+        if (chainLast) {
+            chainLast->linkAfter(fresh);
+        } else {
+            chainFirst = fresh;
+        }
+        chainLast = fresh;
+        ++breaks;
+        j = to;
+    }
+    const int64_t firstRoom = breaks ? static_cast<int64_t>(index) + firstSegment : static_cast<int64_t>(line->length) + count;
+    ok = ok && firstRoom <= INT32_MAX && line->reserve(static_cast<int32_t>(firstRoom));
+    if (!ok) {
+        destroyChain(chainFirst);
+        delete record;
+        return nullptr;
+    }
+
+    busy = 1;
+    TextLine* target = line;  // the line that received the last units
+    int32_t targetIndex = 0;  // index just after them
+    if (breaks == 0) {
+        line->insertChars(index, chars, count, tabs);
+        targetIndex = index + count;
+        if (line->width > maxWidth) maxWidth = line->width;
+    } else {
+        // The tail of the line goes to the last new line, behind the units after the last break.
+        chainLast->insertChars(0, line->text + index, tailLength, tabs);
+        line->length = index;
+        line->insertChars(index, chars, firstSegment, tabs);
+        if (line->width > maxWidth) maxWidth = line->width;
+        int32_t from = afterBreak(chars, count, firstSegment);
+        for (TextLine* fresh = chainFirst; fresh; fresh = fresh->next) {
+            const int32_t to = nextBreak(chars, count, from);
+            fresh->insertChars(0, chars + from, to - from, tabs);
+            if (fresh->width > maxWidth) maxWidth = fresh->width;
+            targetIndex = to - from;
+            if (to < count) from = afterBreak(chars, count, to);
+        }
+        chainLast->next = line->next;
+        if (line->next) line->next->prev = chainLast;
+        line->next = chainFirst;
+        chainFirst->prev = line;
+        lineCount += breaks;
+        target = chainLast;
+    }
+    updateScrollRanges(false);
+    moveCaret(target->indexToColumn(targetIndex, tabs) - caretPos.column, breaks, false, false);
+    busy = 0;
+    if (breaks > 0) {
+        invalidateFromLine(startPos.line);
+    } else {
+        invalidateToRowEnd(startPos);
+    }
+    notifyModified();
+    record->isDeletion = 0;
+    record->start = startPos;
+    record->end = caretPos;
+    return record;
+}

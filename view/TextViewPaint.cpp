@@ -1,0 +1,94 @@
+// The paint pass: every character in its own cell, the markers, and the inverted selection.
+#include "view/TextView.h"
+
+namespace {
+const WCHAR tabMark[] = u">";
+const WCHAR lineEndMark[] = u"\uFF63";
+const WCHAR eofMark[] = u"[EOF]";
+}  // namespace
+
+void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count) {
+    RECT r = {x, y, x + 1, y + 1};
+    DrawTextW(dc, chars, count, &r, DT_NOPREFIX | DT_NOCLIP);
+}
+
+void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos) {
+    SetTextColor(dc, s->textColor);
+    const int32_t cell = cellWidth();
+    const int32_t tabs = tabWidth();
+    const int64_t stop = static_cast<int64_t>(cell) * tabs;
+    int64_t x = pos.originX;
+    int32_t i = 0;
+    for (; i < line->length; ++i) {
+        const WCHAR ch = line->text[i];
+        if (ch == 0x0009) {
+            SetTextColor(dc, s->markColor);
+            drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
+            SetTextColor(dc, s->textColor);
+            x = pos.originX + stop * ((x - pos.originX) / stop + 1);
+        } else {
+            const int32_t n = isDoubleWidth(ch) ? 2 : 1;
+            if (x + cell > 0) drawCell(dc, static_cast<int32_t>(x), pos.y, &line->text[i], 1);
+            x += static_cast<int64_t>(n) * cell;
+        }
+        if (x > pos.right) break;
+    }
+    // Stopped before the last character: the line goes on past the rectangle, no marker.
+    if (i + 1 < line->length) return;
+    SetTextColor(dc, s->markColor);
+    if (line->next) {
+        drawCell(dc, static_cast<int32_t>(x), pos.y, lineEndMark, 1);
+    } else {
+        drawCell(dc, static_cast<int32_t>(x), pos.y, eofMark, 5);
+    }
+    SetTextColor(dc, s->textColor);
+}
+
+void TextView::paint(const PAINTSTRUCT& ps) {
+    HDC dc = ps.hdc;
+    if (busy || !style) {
+        // The line list is in the middle of a change: draw it once the change is over.
+        InvalidateRect(hwnd, &ps.rcPaint, TRUE);
+        return;
+    }
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = GetTextColor(dc);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    if (ps.fErase) FillRect(dc, &ps.rcPaint, backBrush);
+
+    DrawPos pos;
+    pos.originX = -(scrollCol * cellWidth());
+    pos.y = 0;
+    pos.right = ps.rcPaint.right;
+    const int32_t bottom = ps.rcPaint.bottom;
+
+    TextPos start, end;
+    const bool selection = orderedSelection(start, end);
+    const int32_t startRow = start.line - scrollLine;
+    const int32_t endRow = end.line - scrollLine;
+    const int32_t cell = cellWidth();
+    const int32_t height = lineHeight();
+
+    busy = 1;
+    int32_t row = 0;
+    for (const TextLine* line = topLine; line; line = line->next, ++row) {
+        drawLine(line, dc, style, pos);
+        if (selection && row >= startRow && row <= endRow) {
+            const int64_t leftColumn = (row == startRow ? start.column : 0) - static_cast<int64_t>(scrollCol);
+            int64_t rightColumn = row == endRow ? end.column : line->width + (line->next ? 1 : 0);
+            rightColumn -= scrollCol;
+            int64_t left = leftColumn * cell;
+            int64_t right = rightColumn * cell;
+            if (left <= 0) left = 0;
+            if (right >= clientWidth) right = clientWidth;
+            if (leftColumn < rightColumn && right >= 0 && left < clientWidth)
+                PatBlt(dc, static_cast<int>(left), pos.y, static_cast<int>(right - left), height, DSTINVERT);
+        }
+        pos.y += height;
+        if (pos.y > bottom) break;
+    }
+    busy = 0;
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+}

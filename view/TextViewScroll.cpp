@@ -1,0 +1,138 @@
+// Scroll bars, scrolling by columns and lines, and the invalidation of changed cells.
+#include "view/TextView.h"
+
+void TextView::updateScrollRanges(bool recount) {
+    if (recount) {
+        int32_t count = 0;
+        int32_t widest = 0;
+        int32_t topIndex = 0;
+        for (TextLine* line = firstLine; line; line = line->next) {
+            if (line == topLine) topIndex = count;
+            if (line->width > widest) widest = line->width;
+            ++count;
+        }
+        lineCount = count;
+        maxWidth = widest;
+        scrollLine = topIndex;
+    }
+    SCROLLINFO si = {};
+    si.cbSize = 28;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.nMin = 0;
+    const int32_t pageHeight = pageLines();
+    si.nMax = pageHeight + lineCount - 2;
+    si.nPage = static_cast<UINT>(pageHeight);
+    si.nPos = scrollLine;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    si.nMax = maxWidth;
+    si.nPage = static_cast<UINT>(pageColumns());
+    si.nPos = scrollCol;
+    SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+}
+
+void TextView::scrollColumns(int32_t delta) {
+    if (delta == 0) return;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(hwnd, SB_HORZ, &si);
+    const int64_t last = static_cast<int64_t>(si.nMax) - static_cast<int64_t>(si.nPage) + 1;
+    int64_t pos = static_cast<int64_t>(scrollCol) + delta;
+    // The upper bound first, then the lower: a page wider than every line keeps column 0.
+    if (pos > last) pos = last;
+    if (pos < 0) pos = 0;
+    const int32_t applied = static_cast<int32_t>(pos) - scrollCol;
+    if (applied == 0) return;
+    scrollCol = static_cast<int32_t>(pos);
+    SetScrollPos(hwnd, SB_HORZ, scrollCol, TRUE);
+    RECT uncovered = {};
+    ScrollWindowEx(hwnd, -applied * cellWidth(), 0, nullptr, nullptr, nullptr, &uncovered, 0);
+    placeCaret();
+    InvalidateRect(hwnd, &uncovered, TRUE);
+}
+
+void TextView::scrollLines(int32_t delta) {
+    if (delta == 0 || !topLine) return;
+    int32_t applied = 0;
+    if (delta > 0) {
+        while (applied < delta && topLine->next) {
+            topLine = topLine->next;
+            ++applied;
+        }
+    } else {
+        while (applied > delta && topLine->prev) {
+            topLine = topLine->prev;
+            --applied;
+        }
+    }
+    if (applied == 0) return;
+    scrollLine += applied;
+    SetScrollPos(hwnd, SB_VERT, scrollLine, TRUE);
+    RECT uncovered = {};
+    ScrollWindowEx(hwnd, 0, -applied * lineHeight(), nullptr, nullptr, nullptr, &uncovered, 0);
+    placeCaret();
+    InvalidateRect(hwnd, &uncovered, TRUE);
+}
+
+void TextView::scrollCaretIntoView() {
+    const int32_t pageWidth = pageColumns();
+    if (caretPos.column < scrollCol) {
+        scrollColumns(caretPos.column - scrollCol);
+    } else if (caretPos.column > scrollCol + pageWidth) {
+        scrollColumns(caretPos.column - pageWidth - scrollCol + 1);
+    }
+    const int32_t pageHeight = pageLines();
+    if (caretPos.line < scrollLine) {
+        scrollLines(caretPos.line - scrollLine);
+    } else if (caretPos.line > scrollLine + pageHeight - 1) {
+        scrollLines(caretPos.line - pageHeight - scrollLine + 1);
+    }
+}
+
+namespace {
+
+// Invalidates the rectangle, clipped to the client area, unless it starts beyond it.
+void invalidateClipped(HWND hwnd, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                       int32_t clientWidth, int32_t clientHeight) {
+    if (top >= clientHeight || left >= clientWidth) return;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    if (right > clientWidth) right = clientWidth;
+    if (bottom > clientHeight) bottom = clientHeight;
+    RECT r = {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)};
+    InvalidateRect(hwnd, &r, TRUE);
+}
+
+}  // namespace
+
+void TextView::invalidateFromLine(int32_t line) {
+    const int64_t left = -static_cast<int64_t>(scrollCol) * cellWidth();
+    const int64_t top = (static_cast<int64_t>(line) - scrollLine) * lineHeight();
+    invalidateClipped(hwnd, left, top, clientWidth, clientHeight, clientWidth, clientHeight);
+}
+
+void TextView::invalidateToRowEnd(TextPos pos) {
+    const int64_t left = (static_cast<int64_t>(pos.column) - scrollCol) * cellWidth();
+    const int64_t top = (static_cast<int64_t>(pos.line) - scrollLine) * lineHeight();
+    invalidateClipped(hwnd, left, top, clientWidth, top + lineHeight(), clientWidth, clientHeight);
+}
+
+void TextView::invalidateSpan(TextPos a, TextPos b) {
+    int64_t left, right, top, bottom;
+    if (a.line == b.line) {
+        left = a.column < b.column ? a.column : b.column;
+        right = a.column < b.column ? b.column : a.column;
+        top = a.line;
+        bottom = a.line + 1;
+    } else {
+        left = 0;
+        right = static_cast<int64_t>(maxWidth) + 5;
+        top = a.line < b.line ? a.line : b.line;
+        bottom = (a.line < b.line ? b.line : a.line) + 1;
+    }
+    left = (left - scrollCol) * cellWidth();
+    right = (right - scrollCol) * cellWidth();
+    top = (top - scrollLine) * lineHeight();
+    bottom = (bottom - scrollLine) * lineHeight();
+    invalidateClipped(hwnd, left, top, right, bottom, clientWidth, clientHeight);
+}

@@ -1,0 +1,50 @@
+// The current style: font, brush and cell metrics.
+#include "view/TextView.h"
+
+void TextView::applyStyle(ViewStyle* newStyle) {
+    style = newStyle;
+    if (!hwnd || !style) return;
+    if (font) DeleteObject(font);
+    font = CreateFontIndirectW(&style->logFont);
+    caret.setImeFont(style->logFont);
+    TEXTMETRICW tm = {};
+    HDC dc = GetDC(hwnd);
+    if (dc) {
+        HGDIOBJ old = SelectObject(dc, font);
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(hwnd, dc);
+    }
+    if (tm.tmHeight <= 0) tm.tmHeight = style->logFont.lfHeight > 0 ? style->logFont.lfHeight : 14;
+    style->cellWidth = tm.tmHeight / 2;
+    style->lineHeight = tm.tmHeight + tm.tmExternalLeading;
+    if (backBrush) DeleteObject(backBrush);
+    backBrush = CreateSolidBrush(style->backColor);
+}
+
+int32_t TextView::cellWidth() const {
+    return style && style->cellWidth > 0 ? style->cellWidth : 1;
+}
+
+int32_t TextView::lineHeight() const {
+    return style && style->lineHeight > 0 ? style->lineHeight : 1;
+}
+
+int32_t TextView::tabWidth() const {
+    const ViewStyle* s = style ? style : &defaultStyle;
+    return s->tabWidth > 0 ? s->tabWidth : 1;
+}
+
+POINT TextView::caretPixel() const {
+    POINT p;
+    p.x = (caretPos.column - scrollCol) * cellWidth();
+    p.y = (caretPos.line - scrollLine) * lineHeight();
+    return p;
+}
+
+void TextView::placeCaret() {
+    POINT p = caretPixel();
+    caret.setPosition(p.x, p.y);
+}
+
+void TextView::notifyModified() { SendMessageW(owner, UM_MODIFIED, 0, 0); }

@@ -1,0 +1,185 @@
+// The view window: creation, and the window procedure that turns sizing, focus, painting,
+// keys, typed characters, the input method, the scroll bars and the stylus into view operations.
+#include "view/ViewWindow.h"
+
+#include "view/TextView.h"
+
+const WCHAR viewClassName[] = u"Pennaro EditCtrl";
+bool dragging = false;
+
+HWND TextView::createWindow(HWND ownerWindow, HINSTANCE instance) {
+    owner = ownerWindow;
+    WNDCLASSW wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = viewWindowProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = instance;
+    wc.hIcon = nullptr;
+    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    wc.hbrBackground = nullptr;
+    wc.lpszMenuName = nullptr;
+    wc.lpszClassName = viewClassName;
+    RegisterClassW(&wc);
+    hwnd = CreateWindowExW(0, viewClassName, u"Edit", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+                           ownerWindow, nullptr, instance, this);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+void TextView::resize(int32_t width, int32_t height) {
+    clientWidth = width;
+    clientHeight = height;
+    updateScrollRanges(false);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void TextView::focusChanged(bool gained) {
+    if (gained) {
+        caret.create(hwnd, lineHeight());
+        placeCaret();
+        if (style) caret.setImeFont(style->logFont);
+    } else {
+        caret.destroy();
+    }
+}
+
+namespace {
+
+bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+bool keyDown(TextView* view, WPARAM key) {
+    const bool extend = shiftDown();
+    const int32_t page = view->pageLines();
+    switch (key) {
+        case VK_LEFT: view->moveCaret(-1, 0, false, extend); return true;
+        case VK_RIGHT: view->moveCaret(1, 0, true, extend); return true;
+        case VK_UP: view->moveCaret(0, -1, false, extend); return true;
+        case VK_DOWN: view->moveCaret(0, 1, false, extend); return true;
+        case VK_PRIOR: view->moveCaret(0, -page, false, extend); return true;
+        case VK_NEXT: view->moveCaret(0, page, false, extend); return true;
+        case VK_HOME: view->moveCaret(-1073741824, 0, true, extend); return true;
+        case VK_END: view->moveCaret(33554432, 0, false, extend); return true;
+        case VK_BACK: view->pushUndo(view->deleteBackward()); return true;
+        case VK_DELETE: view->pushUndo(view->deleteForward()); return true;
+        default: return false;
+    }
+}
+
+bool insertable(WCHAR code) {
+    return (code >= 0x20 && code <= 0x7E) || code == 0x09 || code == 0x0A || code == 0x0D || code >= 0x80;
+}
+
+// The scroll delta of a request, or 0 for the requests that do nothing.
+int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
+    const int32_t page = vertical ? view->pageLines() : view->pageColumns();
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP: return -1;
+        case SB_LINEDOWN: return 1;
+        case SB_PAGEUP: return -page;
+        case SB_PAGEDOWN: return page;
+        case SB_THUMBTRACK: {
+            const int32_t range = vertical ? view->lineCount : view->maxWidth;
+            int32_t track = HIWORD(wParam);
+            if (range >= 0xFFFF) {
+                SCROLLINFO si = {};
+                si.cbSize = sizeof si;
+                si.fMask = SIF_TRACKPOS;
+                GetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &si);
+                track = si.nTrackPos;
+            }
+            return track - (vertical ? view->scrollLine : view->scrollCol);
+        }
+        default: return 0;
+    }
+}
+
+// Moves the caret to the cell boundary nearest to a client point.
+void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
+    const int32_t cell = view->cellWidth();
+    const int32_t column = (x + cell / 2) / cell + view->scrollCol;
+    const int32_t line = y / view->lineHeight() + view->scrollLine;
+    view->moveCaret(column - view->caretPos.column, line - view->caretPos.line, false, extend);
+}
+
+}  // namespace
+
+LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TextView* view = reinterpret_cast<TextView*>(GetWindowLongPtrW(window, GWL_USERDATA));
+    if (message == WM_CREATE) {
+        const CREATESTRUCTW* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        view = static_cast<TextView*>(cs->lpCreateParams);
+        if (!view) return -1;
+        SetWindowLongPtrW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(view));
+        view->hwnd = window;
+        view->reset();
+        view->resize(cs->cx, cs->cy);
+        return 0;
+    }
+    if (!view) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_SIZE:
+            view->resize(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_SETFOCUS:
+            view->focusChanged(true);
+            return 0;
+        case WM_KILLFOCUS:
+            view->focusChanged(false);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(window, &ps);
+            view->paint(ps);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (keyDown(view, wParam)) return 0;
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_CHAR: {
+            view->scrollCaretIntoView();
+            const WCHAR code = static_cast<WCHAR>(LOWORD(wParam));
+            if (insertable(code)) view->pushUndo(view->insertText(&code, 1));
+            return 0;
+        }
+        case WM_IME_COMPOSITION:
+            view->scrollCaretIntoView();
+            return DefWindowProcW(window, message, wParam, lParam);
+        case WM_HSCROLL:
+            view->scrollColumns(scrollDelta(view, window, false, wParam));
+            return 0;
+        case WM_VSCROLL:
+            view->scrollLines(scrollDelta(view, window, true, wParam));
+            return 0;
+        case WM_LBUTTONDOWN:
+            stylusTo(view, LOWORD(lParam), HIWORD(lParam), (wParam & MK_SHIFT) != 0);
+            SetCapture(window);
+            dragging = true;
+            return 0;
+        case WM_MOUSEMOVE:
+            if (dragging) stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+            return 0;
+        case WM_LBUTTONUP:
+            dragging = false;
+            ReleaseCapture();
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            return 0;
+        case WM_CONTEXTMENU: {
+            // The owner shows its popup menu at the point; from the keyboard, at the caret's cell.
+            POINT p;
+            if (lParam == -1) {
+                p = view->caretPixel();
+                ClientToScreen(window, &p);
+            } else {
+                p.x = GET_X_LPARAM(lParam);
+                p.y = GET_Y_LPARAM(lParam);
+            }
+            SendMessageW(view->owner, UM_POPUPMENU, 0, MAKELPARAM(p.x, p.y));
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
