@@ -38,24 +38,28 @@ public:
     // Stores the next character as 1 or 2 system-code-page bytes and returns their number; 0 at the end.
     // CR LF and a lone CR come back as one LF.
     int32_t readChar(BYTE* out) {
-        // Common case inline: a Shift-JIS character that is not CR, wholly inside the buffer.
-        if (encoding == ENC_SJIS && pendingLength < 0 && (inLookahead | ended) == 0 && buffer && reading &&
-            filled - static_cast<DWORD>(pos) > 2) {
-            BYTE b = buffer[pos];
-            if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
-                BYTE t = buffer[pos + 1];
-                if (t >= 0x40) {
+        if (pendingLength < 0 && (inLookahead | ended) == 0) {
+            // Common case inline: a Shift-JIS character that is not CR, wholly inside the buffer.
+            if (encoding == ENC_SJIS && buffer && reading && filled - static_cast<DWORD>(pos) > 2) {
+                BYTE b = buffer[pos];
+                if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
+                    BYTE t = buffer[pos + 1];
+                    if (t >= 0x40) {
+                        out[0] = b;
+                        out[1] = t;
+                        pos += 2;
+                        return 2;
+                    }
+                } else if (b != 0x0D) {
                     out[0] = b;
-                    out[1] = t;
-                    pos += 2;
-                    return 2;
+                    ++pos;
+                    if (b == 0x0A) ++lfCount;
+                    return 1;
                 }
-            } else if (b != 0x0D) {
-                out[0] = b;
-                ++pos;
-                if (b == 0x0A) ++lfCount;
-                return 1;
             }
+            int32_t n = decodeChar(out);
+            if (n == 2 || (n == 1 && out[0] != 0x0D && out[0] != 0x0A)) return n;
+            return finishChar(out, n);
         }
         return readCharSlow(out);
     }
@@ -81,6 +85,8 @@ public:
 
 private:
     int32_t readCharSlow(BYTE* out);
+    // The end of the text and the newline step for a character just decoded.
+    int32_t finishChar(BYTE* out, int32_t result);
     // One character by the encoding, without the newline step.
     int32_t decodeChar(BYTE* out);
     int32_t readSjisChar(BYTE* out);

@@ -126,6 +126,10 @@ int32_t TextFile::readCharSlow(BYTE* out) {
     } else {
         result = decodeChar(out);
     }
+    return finishChar(out, result);
+}
+
+int32_t TextFile::finishChar(BYTE* out, int32_t result) {
     if (result == 0) {
         if (!inLookahead) ended = 1;
         return 0;

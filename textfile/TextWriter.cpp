@@ -155,19 +155,19 @@ void TextFile::writeText(const BYTE* bytes, int32_t count) {
         case ENC_UTF8:
         case ENC_UTF32LE:
         case ENC_UTF32BE: {
+            // Every unit comes from at least one byte, so `count` units always hold the conversion
+            // and one call does it.
             LPCSTR src = reinterpret_cast<LPCSTR>(bytes);
-            int needed = MultiByteToWideChar(CP_ACP, 0, src, count, nullptr, 0);
-            if (needed <= 0) return;
             WCHAR local[STACK_UNITS];
             WCHAR* units = local;
-            if (needed > STACK_UNITS) {
-                units = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(needed) * sizeof(WCHAR)));
+            if (count > STACK_UNITS) {
+                units = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(count) * sizeof(WCHAR)));
                 if (!units) {
                     markWriteFailed();
                     return;
                 }
             }
-            int converted = MultiByteToWideChar(CP_ACP, 0, src, count, units, needed);
+            int converted = MultiByteToWideChar(CP_ACP, 0, src, count, units, count);
             if (converted > 0) encodeUnits(units, converted);
             if (units != local) freeIfNotNull(units);
             break;
@@ -290,7 +290,13 @@ void TextFile::encodeUnits(const WCHAR* units, int32_t n) {
         default:
             break;
     }
-    write(out, static_cast<int32_t>(p - out));
+    // In pieces that a signed 32-bit count can carry.
+    for (const BYTE* q = out; q < p;) {
+        size_t left = static_cast<size_t>(p - q);
+        int32_t piece = left > 0x40000000 ? 0x40000000 : static_cast<int32_t>(left);
+        write(q, piece);
+        q += piece;
+    }
     if (out != local) freeIfNotNull(out);
 }
 

@@ -67,6 +67,7 @@ TEST_F(ReaderTest, NewlinesAndShiftJis) {
 
 struct BoundaryCase {
     const char* name;
+    Encoding encoding;
     size_t prefix;  // bytes of 'a' before the tail
     Bytes tail;
     Bytes output;  // output for the tail
@@ -75,19 +76,27 @@ struct BoundaryCase {
 
 TEST_F(ReaderTest, CharactersAcrossTheBufferBoundary) {
     const BoundaryCase cases[] = {
-        {"pair split by a refill", 65534, hex("82 A0 'z'"), hex("82 A0 'z'"), 0, 0, 0},
-        {"pair at the end of the buffer", 65533, hex("82 A0 'z'"), hex("82 A0 'z'"), 0, 0, 0},
-        {"lead byte, then LF after a refill", 65534, hex("82 0A 'z'"), hex("82 0A 'z'"), 0, 1, 0},
-        {"CR LF split by a refill", 65534, hex("0D 0A 'z'"), hex("0A 'z'"), 0, 0, 1},
-        {"CR at the end of the buffer, file ends", 65534, hex("0D"), hex("0A"), 1, 0, 0},
-        {"lead byte last in a full buffer", 65534, hex("82"), hex("82"), 0, 0, 0},
+        {"pair split by a refill", ENC_SJIS, 65534, hex("82 A0 'z'"), hex("82 A0 'z'"), 0, 0, 0},
+        {"pair at the end of the buffer", ENC_SJIS, 65533, hex("82 A0 'z'"), hex("82 A0 'z'"), 0, 0, 0},
+        {"lead byte, then LF after a refill", ENC_SJIS, 65534, hex("82 0A 'z'"), hex("82 0A 'z'"), 0, 1, 0},
+        {"CR LF split by a refill", ENC_SJIS, 65534, hex("0D 0A 'z'"), hex("0A 'z'"), 0, 0, 1},
+        {"CR at the end of the buffer, file ends", ENC_SJIS, 65534, hex("0D"), hex("0A"), 1, 0, 0},
+        {"lead byte last in a full buffer", ENC_SJIS, 65534, hex("82"), hex("82"), 0, 0, 0},
+        {"EUC-JP pair split by a refill", ENC_EUCJP, 65534, hex("A4 A2 'z'"), hex("82 A0 'z'"), 0, 0, 0},
+        {"EUC-JP pair before LF across a refill", ENC_EUCJP, 65534, hex("A4 0A"), hex("A4 0A"), 0, 1, 0},
+        {"EUC-JP pair at the end of the buffer", ENC_EUCJP, 65533, hex("A4 A2 'z'"), hex("82 A0 'z'"), 0, 0, 0},
+        {"EUC-JP single shift split by a refill", ENC_EUCJP, 65534, hex("8E B1"), hex("B1"), 0, 0, 0},
+        {"JIS escape split by a refill", ENC_JIS, 65533, hex("1B 24 42 24 22"), hex("82 A0"), 0, 0, 0},
+        {"UTF-8 sequence split by a refill", ENC_UTF8, 65534, hex("E3 81 82 0D 0A"), hex("82 A0 0A"), 0, 0, 1},
+        {"EBCDIC CR LF split by a refill", ENC_EBCDIC, 65534, hex("0D 25"), hex("0A"), 0, 0, 1},
     };
     for (const BoundaryCase& c : cases) {
-        Bytes input(c.prefix, 'a');
+        // 'a' is 0x81 in EBCDIC, read as 0xB1.
+        Bytes input(c.prefix, c.encoding == ENC_EBCDIC ? 0x81 : 'a');
         input.insert(input.end(), c.tail.begin(), c.tail.end());
-        Bytes expected(c.prefix, 'a');
+        Bytes expected(c.prefix, c.encoding == ENC_EBCDIC ? 0xB1 : 'a');
         expected.insert(expected.end(), c.output.begin(), c.output.end());
-        ReadResult r = readAll(input, ENC_SJIS);
+        ReadResult r = readAll(input, c.encoding);
         EXPECT_EQ(r.bytes.size(), expected.size()) << c.name;
         EXPECT_TRUE(r.bytes == expected) << c.name;
         EXPECT_EQ(r.crCount, c.cr) << c.name;
