@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -329,6 +331,8 @@ TEST_F(PennaroConv, IoErrorsExitOneAndLeaveNothingBehind) {
         {"input is a folder", {"-o", "out", "dir"}, "'dir'"},
         {"output folder missing", {"-o", "nofolder/out", "in"}, "'nofolder/out'"},
         {"output folder is a file", {"-o", "in/out", "in"}, "'in/out'"},
+        // No one, not even the superuser, may create files in the top folder of sysfs.
+        {"output folder not writable", {"-o", "/sys/pennaro-conv-out", "in"}, "'/sys/pennaro-conv-out'"},
         {"output is a folder", {"-o", "dir", "in"}, "'dir'"},
         {"full device", {"-o", "/dev/full", "in"}, "'/dev/full'"},
         {"missing input with an existing output", {"-o", "old", "missing.txt"}, "'missing.txt'"},
@@ -349,6 +353,27 @@ TEST_F(PennaroConv, IoErrorsExitOneAndLeaveNothingBehind) {
     EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
     RunResult guessFull = run({"--guess", "in"}, "", "/dev/full");
     EXPECT_EQ(guessFull.status, 1);
+}
+
+// A file that cannot be written completely is never left half-written: here the file size limit
+// stops the writes, and the old output stays as it was.
+TEST_F(PennaroConv, ShortWriteKeepsTheOldOutput) {
+    put("in", std::string(200000, 'x'));
+    put("out", "old text");
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 65536;
+    // Ignored, the signal leaves the write failing with EFBIG; the program inherits both settings.
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    RunResult r = run({"-f", "sjis", "-t", "utf16le", "-o", "out", "in"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("'out'"), std::string::npos) << r.err;
+    EXPECT_EQ(get("out"), "old text");
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
 }
 
 // A standard stream that is closed fails like any unusable file: the converter must not take its
