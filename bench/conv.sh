@@ -5,7 +5,8 @@
 #   utf8_to_sjis   pennaro-conv -f utf8 -t sjis            iconv -f UTF-8 -t CP932    nkf -W -s
 #   eucjp_to_utf8  pennaro-conv -f eucjp -t utf8 --no-bom  iconv -f EUC-JP -t UTF-8   nkf -E -w
 #   guess_16k      pennaro-conv --guess (200 runs)         -                          nkf --guess (200 runs)
-# Each time is the best of RUNS runs (default 5), output to a file. ratio = pennaro / iconv.
+# The programs take turns; each time is the best of RUNS runs (default 5), output to a file.
+# ratio = pennaro / iconv.
 # Usage: bench/conv.sh   (environment: RUNS=N, SIZE_MB=N)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,18 +58,17 @@ if [ ! -s "$sjis" ] || [ "$(stat -c %s "$sjis")" -lt $((size_mb * 1000000)) ]; t
   head -c 16384 "$sjis" > "$data/sample.sjis"
 fi
 
-# Best wall-clock time in seconds of `runs` runs of the command, its output sent to $data/out.
-best() {
-  local best_ns="" start end ns
-  for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$@" > "$data/out"
-    end=$(date +%s%N)
-    ns=$((end - start))
-    if [ -z "$best_ns" ] || [ "$ns" -lt "$best_ns" ]; then best_ns=$ns; fi
-  done
-  awk -v ns="$best_ns" 'BEGIN { printf "%.3f", ns / 1e9 }'
+# Wall-clock nanoseconds of one run of the command, its output sent to $data/out.
+once() {
+  local start end
+  start=$(date +%s%N)
+  "$@" > "$data/out"
+  end=$(date +%s%N)
+  echo $((end - start))
 }
+
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 # Same output as iconv? Otherwise the number of lines that differ. (nkf is only timed.)
 agree() {
@@ -80,16 +80,19 @@ agree() {
   fi
 }
 
+# The three programs take turns, so that a change in the machine's load hits all of them alike;
+# each keeps its best time.
 compare() {
   local name=$1 in=$2 from=$3 to=$4 iconv_from=$5 iconv_to=$6 nkf_args=$7 bom=$8
-  local p i n
-  p=$(best "$conv" -f "$from" -t "$to" $bom "$in")
-  i=$(best iconv -f "$iconv_from" -t "$iconv_to" "$in")
-  n=$(best nkf $nkf_args "$in")
+  local p="" i="" n="" t
+  for _ in $(seq "$runs"); do
+    t=$(once "$conv" -f "$from" -t "$to" $bom "$in"); if [ -z "$p" ] || [ "$t" -lt "$p" ]; then p=$t; fi
+    t=$(once iconv -f "$iconv_from" -t "$iconv_to" "$in"); if [ -z "$i" ] || [ "$t" -lt "$i" ]; then i=$t; fi
+    t=$(once nkf $nkf_args "$in"); if [ -z "$n" ] || [ "$t" -lt "$n" ]; then n=$t; fi
+  done
   iconv -f "$iconv_from" -t "$iconv_to" "$in" > "$data/out.iconv"
-  printf '%-14s pennaro=%ss iconv=%ss nkf=%ss ratio=%s output=%s\n' "$name" "$p" "$i" "$n" \
-    "$(awk -v p="$p" -v i="$i" 'BEGIN { printf "%.2f", (i > 0 ? p / i : 0) }')" \
-    "$(agree "$conv" -f "$from" -t "$to" $bom "$in")"
+  printf '%-14s pennaro=%ss iconv=%ss nkf=%ss ratio=%s output=%s\n' "$name" "$(seconds "$p")" "$(seconds "$i")" \
+    "$(seconds "$n")" "$(ratio "$p" "$i")" "$(agree "$conv" -f "$from" -t "$to" $bom "$in")"
 }
 
 guess_loop() {
@@ -101,8 +104,11 @@ echo "corpus: $(stat -c %s "$sjis") bytes of Shift-JIS, best of $runs runs"
 compare sjis_to_utf8 "$sjis" sjis utf8 CP932 UTF-8 "-S -w" --no-bom
 compare utf8_to_sjis "$data/text.utf8" utf8 sjis UTF-8 CP932 "-W -s" ""
 compare eucjp_to_utf8 "$data/text.eucjp" eucjp utf8 EUC-JP UTF-8 "-E -w" --no-bom
-gp=$(best guess_loop "$conv" --guess)
-gn=$(best guess_loop nkf --guess)
-printf '%-14s pennaro=%ss nkf=%ss (200 runs each) ratio_to_nkf=%s\n' guess_16k "$gp" "$gn" \
-  "$(awk -v p="$gp" -v n="$gn" 'BEGIN { printf "%.2f", (n > 0 ? p / n : 0) }')"
+gp="" gn=""
+for _ in $(seq "$runs"); do
+  t=$(once guess_loop "$conv" --guess); if [ -z "$gp" ] || [ "$t" -lt "$gp" ]; then gp=$t; fi
+  t=$(once guess_loop nkf --guess); if [ -z "$gn" ] || [ "$t" -lt "$gn" ]; then gn=$t; fi
+done
+printf '%-14s pennaro=%ss nkf=%ss (200 runs each) ratio_to_nkf=%s\n' guess_16k "$(seconds "$gp")" \
+  "$(seconds "$gn")" "$(ratio "$gp" "$gn")"
 rm -f "$data/out" "$data/out.pennaro" "$data/out.iconv"
