@@ -17,7 +17,8 @@ struct GlyphEntry {
     qreal advance;
     qreal offsetX;     // position of the glyph relative to the pen position
     qreal offsetY;
-    signed char face;  // index into FontObject::faces; -1 no glyph, -2 not looked up yet
+    signed char face;  // index into FontObject::faces; -1 no glyph, -2 not looked up yet, -3 drawn as text
+    QGlyphRun run;     // the one glyph at its offset, ready to draw at the pen position on the baseline
 };
 
 struct FontObject {
@@ -39,6 +40,8 @@ struct FontObject {
 };
 
 FontObject* createFontObject(const LOGFONTW& logFont);
+// The Qt font of a LOGFONTW, with the ascent, descent and cell height the font object reports.
+QFont qtFontFromLogFont(const LOGFONTW& logFont, int* ascent, int* descent, int* height);
 void destroyFontObject(FontObject* font);
 // The stock font of the system (not deleted).
 FontObject* systemFont();

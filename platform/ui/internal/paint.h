@@ -47,3 +47,10 @@ bool renderWindowToImage(HWND window, QImage& image);
 bool grabWindowToImage(HWND window, QImage& image);
 
 }  // namespace uilayer
+
+class QPaintEvent;
+class QWidget;
+namespace uilayer {
+// The client widget's paint event: WM_PAINT for what is invalid, then the surface, caret and composition.
+void paintClient(Window* w, QWidget* widget, QPaintEvent* event);
+}  // namespace uilayer

@@ -1,0 +1,99 @@
+// The clipboard over the desktop's system clipboard (QClipboard).
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "platform/ui/clipboard.h"
+#include "platform/ui/internal/window_object.h"
+
+using namespace uilayer;
+
+namespace {
+bool gOpen = false;
+HWND gOpener = nullptr;
+HWND gOwner = nullptr;
+HLOCAL gOwned = nullptr;  // the block last handed to SetClipboardData
+HLOCAL gLent = nullptr;   // the block GetClipboardData gave out, until CloseClipboard
+
+void freeBlock(HLOCAL& block) {
+    if (block) LocalFree(block);
+    block = nullptr;
+}
+
+QClipboard* clipboard() {
+    ensureApplication();
+    return QGuiApplication::clipboard();
+}
+
+bool isText(UINT format) { return format == CF_UNICODETEXT || format == CF_TEXT || format == CF_OEMTEXT; }
+}  // namespace
+
+BOOL OpenClipboard(HWND owner) {
+    if (gOpen) return FALSE;
+    if (owner && !IsWindow(owner)) return FALSE;
+    gOpen = true;
+    gOpener = owner;
+    return TRUE;
+}
+
+BOOL CloseClipboard() {
+    if (!gOpen) return FALSE;
+    freeBlock(gLent);
+    gOpen = false;
+    gOpener = nullptr;
+    return TRUE;
+}
+
+BOOL EmptyClipboard() {
+    if (!gOpen) return FALSE;
+    freeBlock(gLent);
+    freeBlock(gOwned);
+    if (QClipboard* c = clipboard()) c->clear();
+    gOwner = gOpener;
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+    if (!gOpen || format != CF_UNICODETEXT || !data) return nullptr;
+    QClipboard* c = clipboard();
+    if (!c) return nullptr;
+    size_t units = LocalSize(data) / sizeof(WCHAR);
+    const WCHAR* text = static_cast<const WCHAR*>(LocalLock(data));
+    size_t n = 0;
+    while (n < units && text[n]) ++n;
+    c->setText(QString::fromUtf16(text, qsizetype(n)));
+    if (gOwned != data) freeBlock(gOwned);
+    gOwned = data;
+    return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+    if (!gOpen || format != CF_UNICODETEXT) return nullptr;
+    QClipboard* c = clipboard();
+    if (!c) return nullptr;
+    const QMimeData* mime = c->mimeData();
+    if (!mime || !mime->hasText()) return nullptr;
+    QString text = c->text();
+    freeBlock(gLent);
+    size_t n = size_t(text.size());
+    HLOCAL block = LocalAlloc(LMEM_MOVEABLE, (n + 1) * sizeof(WCHAR));
+    if (!block) return nullptr;
+    WCHAR* out = static_cast<WCHAR*>(LocalLock(block));
+    for (size_t i = 0; i < n; ++i) out[i] = WCHAR(text.at(qsizetype(i)).unicode());
+    out[n] = 0;
+    gLent = block;
+    return block;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    if (format != CF_UNICODETEXT) return FALSE;
+    QClipboard* c = clipboard();
+    const QMimeData* mime = c ? c->mimeData() : nullptr;
+    return mime && mime->hasText();
+}
+
+HWND GetClipboardOwner() { return IsWindow(gOwner) ? gOwner : nullptr; }
+
+LPVOID LocalLock(HLOCAL mem) { return mem; }
+
+BOOL LocalUnlock(HLOCAL) { return FALSE; }

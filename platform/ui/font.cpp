@@ -1,0 +1,256 @@
+// Fonts: LOGFONTW to a Qt font with the metrics of the original platform, and the glyph cache through
+// which text is drawn.
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <new>
+
+#include "platform/core/heap.h"
+#include "platform/ui/internal/font.h"
+#include "platform/ui/internal/window_object.h"
+
+namespace uilayer {
+
+namespace {
+
+const char16_t kMsGothic[] = u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF";
+const char16_t kMsPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
+const char16_t kMsMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
+const char16_t kMsPMincho[] = u"\uFF2D\uFF33 \uFF30\u660E\u671D";
+
+// The Japanese faces of the original platform, named by what this system has: fontconfig would give
+// a Latin font for them, whose kana and kanji are not twice as wide as its Latin letters.
+QStringList familiesFor(const LOGFONTW& lf) {
+    int n = 0;
+    while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
+    QString face = QString::fromUtf16(lf.lfFaceName, n);
+    QString fixed = QStringLiteral("IPAGothic");
+    QString proportional = QStringLiteral("IPAPGothic");
+    if (face.isEmpty()) {
+        bool wantsFixed = (lf.lfPitchAndFamily & 0x3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+        return wantsFixed ? QStringList{fixed} : QStringList{proportional, fixed};
+    }
+    if (face == QString::fromUtf16(kMsGothic) || face.compare(QStringLiteral("MS Gothic"), Qt::CaseInsensitive) == 0 ||
+        face == QString::fromUtf16(kMsMincho) || face.compare(QStringLiteral("MS Mincho"), Qt::CaseInsensitive) == 0 ||
+        face.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0)
+        return {fixed};
+    if (face == QString::fromUtf16(kMsPGothic) || face.compare(QStringLiteral("MS PGothic"), Qt::CaseInsensitive) == 0 ||
+        face == QString::fromUtf16(kMsPMincho) || face.compare(QStringLiteral("MS PMincho"), Qt::CaseInsensitive) == 0 ||
+        face.compare(QStringLiteral("MS UI Gothic"), Qt::CaseInsensitive) == 0 ||
+        face.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0 ||
+        face.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0)
+        return {proportional, fixed};
+    return {face, proportional, fixed};
+}
+
+void freePages(FontObject* f) {
+    for (int i = 0; i < 256; ++i) {
+        GlyphEntry* page = f->pages[i];
+        if (!page) continue;
+        for (int j = 0; j < 256; ++j) page[j].~GlyphEntry();
+        freeIfNotNull(page);
+        f->pages[i] = nullptr;
+    }
+}
+
+FontObject* gSystemFont = nullptr;
+
+}  // namespace
+
+QFont qtFontFromLogFont(const LOGFONTW& lf, int* ascentOut, int* descentOut, int* heightOut) {
+    QFont font;
+    font.setFamilies(familiesFor(lf));
+    font.setStyleHint(QFont::AnyStyle, (lf.lfQuality == NONANTIALIASED_QUALITY) ? QFont::NoAntialias : QFont::PreferDefault);
+    if (lf.lfWeight > 0) {
+        int weight = lf.lfWeight < 1 ? 1 : lf.lfWeight > 1000 ? 1000 : int(lf.lfWeight);
+        font.setWeight(QFont::Weight(weight));
+    }
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    font.setKerning(false);
+    int cell = lf.lfHeight;
+    int ascent = 0, descent = 0, height = 0;
+    if (cell > 0) {
+        // The largest pixel size whose ascent and descent fit the cell height.
+        if (cell > 2000) cell = 2000;
+        int size = cell;
+        for (int step = 0; step < 64 && size > 1; ++step) {
+            font.setPixelSize(size);
+            QFontMetrics m(font);
+            if (m.ascent() + m.descent() <= cell) break;
+            --size;
+        }
+        for (int step = 0; step < 64; ++step) {
+            QFont bigger = font;
+            bigger.setPixelSize(size + 1);
+            QFontMetrics m(bigger);
+            if (m.ascent() + m.descent() > cell) break;
+            ++size;
+            font = bigger;
+        }
+        font.setPixelSize(size);
+        QFontMetrics m(font);
+        ascent = m.ascent();
+        if (ascent > cell) ascent = cell;
+        height = cell;
+        descent = cell - ascent;
+    } else {
+        int size = cell < 0 ? -cell : 12;
+        if (size > 2000) size = 2000;
+        font.setPixelSize(size);
+        QFontMetrics m(font);
+        ascent = m.ascent();
+        descent = m.descent();
+        height = ascent + descent;
+    }
+    if (ascentOut) *ascentOut = ascent;
+    if (descentOut) *descentOut = descent;
+    if (heightOut) *heightOut = height;
+    return font;
+}
+
+FontObject* createFontObject(const LOGFONTW& logFont) {
+    ensureApplication();
+    void* memory = allocFixed(sizeof(FontObject));
+    if (!memory) return nullptr;
+    FontObject* f = new (memory) FontObject;
+    f->header.kind = GdiFont;
+    f->header.stock = false;
+    f->header.selected = 0;
+    f->logFont = logFont;
+    f->font = qtFontFromLogFont(logFont, &f->ascent, &f->descent, &f->height);
+    QFontMetrics m(f->font);
+    f->externalLeading = m.leading() > 0 ? m.leading() : 0;
+    f->averageWidth = m.averageCharWidth();
+    f->maxWidth = m.maxWidth();
+    f->faceCount = 0;
+    for (int i = 0; i < 256; ++i) f->pages[i] = nullptr;
+    return f;
+}
+
+void destroyFontObject(FontObject* f) {
+    if (!f) return;
+    freePages(f);
+    f->~FontObject();
+    freeIfNotNull(f);
+}
+
+FontObject* systemFont() {
+    if (!gSystemFont) {
+        LOGFONTW lf = {};
+        lf.lfHeight = 16;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        gSystemFont = createFontObject(lf);
+        if (gSystemFont) gSystemFont->header.stock = true;
+    }
+    return gSystemFont;
+}
+
+const GlyphEntry* glyphFor(FontObject* f, WCHAR unit) {
+    GlyphEntry*& page = f->pages[unit >> 8];
+    if (!page) {
+        page = static_cast<GlyphEntry*>(allocFixed(sizeof(GlyphEntry) * 256));
+        if (!page) return nullptr;
+        for (int j = 0; j < 256; ++j) {
+            new (&page[j]) GlyphEntry;
+            page[j].face = -2;
+        }
+    }
+    GlyphEntry& e = page[unit & 0xFF];
+    if (e.face != -2) return &e;
+    e.face = -1;
+    e.advance = 0;
+    e.glyph = 0;
+    e.offsetX = 0;
+    e.offsetY = 0;
+    if (unit < 0x20 || unit == 0x7F || (unit >= 0xD800 && unit <= 0xDFFF)) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) e.face = -3;
+        return &e;
+    }
+    QString text = QString(QChar(char16_t(unit)));
+    QTextLayout layout(text, f->font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return &e;
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) {
+        e.face = -3;  // drawn as text
+        e.advance = QFontMetricsF(f->font).horizontalAdvance(text);
+        return &e;
+    }
+    QRawFont raw = runs[0].rawFont();
+    int face = -1;
+    for (int i = 0; i < f->faceCount; ++i) {
+        if (f->faces[i] == raw) {
+            face = i;
+            break;
+        }
+    }
+    if (face < 0) {
+        if (f->faceCount == FontObject::kMaxFaces) {
+            e.face = -3;
+            e.advance = QFontMetricsF(f->font).horizontalAdvance(text);
+            return &e;
+        }
+        face = f->faceCount++;
+        f->faces[face] = raw;
+    }
+    quint32 glyph = runs[0].glyphIndexes()[0];
+    QPointF pos = runs[0].positions()[0];
+    e.glyph = glyph;
+    e.offsetX = pos.x();
+    e.offsetY = pos.y() - line.ascent();
+    e.advance = line.naturalTextWidth();
+    e.face = static_cast<signed char>(face);
+    e.run.setRawFont(raw);
+    e.run.setGlyphIndexes({glyph});
+    e.run.setPositions({QPointF(e.offsetX, e.offsetY)});
+    return &e;
+}
+
+qreal drawUnits(FontObject* f, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count) {
+    qreal baseline = y + f->ascent;
+    qreal pen = x;
+    for (int i = 0; i < count; ++i) {
+        WCHAR u = text[i];
+        const GlyphEntry* e = glyphFor(f, u);
+        if (!e) continue;
+        if (e->face >= 0) {
+            painter.drawGlyphRun(QPointF(pen, baseline), e->run);
+            pen += e->advance;
+        } else if (e->face == -3) {
+            int n = 1;
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) n = 2;
+            QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text + i), n);
+            if (painter.font() != f->font) painter.setFont(f->font);
+            painter.drawText(QPointF(pen, baseline), s);
+            pen += QFontMetricsF(f->font).horizontalAdvance(s);
+            i += n - 1;
+        }
+    }
+    return pen - x;
+}
+
+qreal measureUnits(FontObject* f, const WCHAR* text, int count) {
+    qreal width = 0;
+    for (int i = 0; i < count; ++i) {
+        WCHAR u = text[i];
+        const GlyphEntry* e = glyphFor(f, u);
+        if (!e) continue;
+        if (e->face == -3) {
+            int n = 1;
+            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) n = 2;
+            width += QFontMetricsF(f->font).horizontalAdvance(
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(text + i), n));
+            i += n - 1;
+        } else {
+            width += e->advance;
+        }
+    }
+    return width;
+}
+
+}  // namespace uilayer

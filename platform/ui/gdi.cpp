@@ -1,0 +1,461 @@
+// GDI objects and drawing: brushes, stock objects, selection, colours, text output and raster fills.
+#include <QPainter>
+#include <new>
+
+#include "platform/core/heap.h"
+#include "platform/ui/internal/font.h"
+#include "platform/ui/internal/paint.h"
+#include "platform/ui/internal/window_object.h"
+
+using namespace uilayer;
+
+namespace {
+
+const int kSysColorCount = 31;
+BrushObject gStockBrushes[6];
+BrushObject gSysBrushes[kSysColorCount];
+bool gStockReady = false;
+GdiObjectHeader gStockPens[3];
+FontObject* gStockFonts[8] = {};
+
+COLORREF sysColor(int index) {
+    switch (index) {
+    case COLOR_WINDOW:
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_BTNHIGHLIGHT:
+    case COLOR_MENU: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_MENUTEXT:
+    case COLOR_BTNTEXT:
+    case COLOR_CAPTIONTEXT:
+    case COLOR_WINDOWFRAME: return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
+    case COLOR_INACTIVECAPTION:
+    case COLOR_GRAYTEXT:
+    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
+    case COLOR_BTNFACE:
+    case COLOR_SCROLLBAR: return RGB(192, 192, 192);
+    case COLOR_BACKGROUND: return RGB(0, 128, 128);
+    default: return RGB(192, 192, 192);
+    }
+}
+
+void makeStock() {
+    if (gStockReady) return;
+    gStockReady = true;
+    const COLORREF colors[6] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0), 0};
+    for (int i = 0; i < 6; ++i) {
+        gStockBrushes[i].header = {GdiBrush, true, 0};
+        gStockBrushes[i].color = colors[i];
+        gStockBrushes[i].null = i == NULL_BRUSH;
+    }
+    for (int i = 0; i < kSysColorCount; ++i) {
+        gSysBrushes[i].header = {GdiBrush, true, 0};
+        gSysBrushes[i].color = sysColor(i);
+        gSysBrushes[i].null = false;
+    }
+    for (int i = 0; i < 3; ++i) gStockPens[i] = {3, true, 0};
+}
+
+// A class background or FillRect brush may be a system colour index plus one.
+bool brushColor(HBRUSH brush, COLORREF* color) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
+    if (!brush) return false;
+    if (value <= uintptr_t(kSysColorCount)) {
+        *color = sysColor(int(value) - 1);
+        return true;
+    }
+    BrushObject* b = reinterpret_cast<BrushObject*>(brush);
+    if (b->header.kind != GdiBrush || b->null) return false;
+    *color = b->color;
+    return true;
+}
+
+QPainter* painterOf(DeviceContext* dc) {
+    if (!dc || !dc->painter || !dc->painter->isActive()) return nullptr;
+    return dc->painter;
+}
+
+void setPen(DeviceContext* dc, QPainter* p, COLORREF color) {
+    QColor c = colorFromRef(color);
+    if (!dc->penValid || dc->penColor != c) {
+        p->setPen(c);
+        dc->penColor = c;
+        dc->penValid = true;
+    }
+}
+
+FontObject* fontOf(DeviceContext* dc) { return dc && dc->font ? dc->font : systemFont(); }
+
+// Text of a DrawTextW line with its & prefixes taken out ("&&" stays one &).
+int stripPrefixes(const WCHAR* text, int count, WCHAR* out) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < count && text[i + 1] == '&') {
+                out[n++] = '&';
+                ++i;
+            }
+            continue;
+        }
+        out[n++] = text[i];
+    }
+    return n;
+}
+
+}  // namespace
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    void* memory = allocFixed(sizeof(BrushObject));
+    if (!memory) return nullptr;
+    BrushObject* b = new (memory) BrushObject;
+    b->header = {GdiBrush, false, 0};
+    b->color = color & 0x00FFFFFF;
+    b->null = false;
+    return reinterpret_cast<HBRUSH>(b);
+}
+
+COLORREF GetSysColor(int index) { return sysColor(index); }
+
+HBRUSH GetSysColorBrush(int index) {
+    makeStock();
+    if (index < 0 || index >= kSysColorCount) return nullptr;
+    return reinterpret_cast<HBRUSH>(&gSysBrushes[index]);
+}
+
+HGDIOBJ GetStockObject(int object) {
+    makeStock();
+    if (object >= WHITE_BRUSH && object <= NULL_BRUSH) return &gStockBrushes[object];
+    if (object >= WHITE_PEN && object <= NULL_PEN) return &gStockPens[object - WHITE_PEN];
+    if (object >= OEM_FIXED_FONT && object <= DEFAULT_GUI_FONT && object != 15) {
+        int slot = object - OEM_FIXED_FONT;
+        if (!gStockFonts[slot]) {
+            LOGFONTW lf = {};
+            bool fixed = object == OEM_FIXED_FONT || object == ANSI_FIXED_FONT || object == SYSTEM_FIXED_FONT;
+            lf.lfHeight = object == DEFAULT_GUI_FONT ? -12 : 16;
+            lf.lfPitchAndFamily = fixed ? FIXED_PITCH : VARIABLE_PITCH;
+            lf.lfCharSet = SHIFTJIS_CHARSET;
+            if (object == SYSTEM_FONT) {
+                gStockFonts[slot] = systemFont();
+            } else {
+                gStockFonts[slot] = createFontObject(lf);
+                if (gStockFonts[slot]) gStockFonts[slot]->header.stock = true;
+            }
+        }
+        return gStockFonts[slot];
+    }
+    return nullptr;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
+    if (!logFont) return nullptr;
+    return reinterpret_cast<HFONT>(createFontObject(*logFont));
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || !object) return nullptr;
+    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
+    if (h->kind == GdiFont) {
+        FontObject* old = dc->font;
+        FontObject* f = static_cast<FontObject*>(object);
+        f->header.selected++;
+        if (old) old->header.selected--;
+        dc->font = f;
+        return old ? static_cast<HGDIOBJ>(old) : GetStockObject(SYSTEM_FONT);
+    }
+    if (h->kind == GdiBrush) {
+        BrushObject* old = dc->brush;
+        BrushObject* b = static_cast<BrushObject*>(object);
+        b->header.selected++;
+        if (old) old->header.selected--;
+        dc->brush = b;
+        return old ? static_cast<HGDIOBJ>(old) : GetStockObject(WHITE_BRUSH);
+    }
+    if (h->kind == 3) return GetStockObject(BLACK_PEN);
+    return nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (!object) return FALSE;
+    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
+    if (h->stock) return TRUE;
+    if (h->selected > 0) return FALSE;
+    if (h->kind == GdiFont) {
+        destroyFontObject(static_cast<FontObject*>(object));
+        return TRUE;
+    }
+    if (h->kind == GdiBrush) {
+        BrushObject* b = static_cast<BrushObject*>(object);
+        b->~BrushObject();
+        freeIfNotNull(b);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+    if (!object) return 0;
+    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
+    if (h->kind != GdiFont) return 0;
+    if (!buffer) return int(sizeof(LOGFONTW));
+    if (size < int(sizeof(LOGFONTW))) return 0;
+    *static_cast<LOGFONTW*>(buffer) = static_cast<FontObject*>(object)->logFont;
+    return int(sizeof(LOGFONTW));
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || !tm) return FALSE;
+    FontObject* f = fontOf(dc);
+    if (!f) return FALSE;
+    *tm = TEXTMETRICW{};
+    tm->tmHeight = f->height;
+    tm->tmAscent = f->ascent;
+    tm->tmDescent = f->descent;
+    int em = f->font.pixelSize();
+    tm->tmInternalLeading = f->height > em ? f->height - em : 0;
+    tm->tmExternalLeading = f->externalLeading;
+    tm->tmAveCharWidth = f->averageWidth;
+    tm->tmMaxCharWidth = f->maxWidth;
+    tm->tmWeight = f->logFont.lfWeight ? f->logFont.lfWeight : FW_NORMAL;
+    tm->tmDigitizedAspectX = 96;
+    tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFFFC;
+    tm->tmDefaultChar = 0x30FB;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = f->logFont.lfItalic;
+    tm->tmUnderlined = f->logFont.lfUnderline;
+    tm->tmStruckOut = f->logFont.lfStrikeOut;
+    bool fixed = QFontInfo(f->font).fixedPitch() || (f->logFont.lfPitchAndFamily & 0x3) == FIXED_PITCH;
+    tm->tmPitchAndFamily = BYTE((fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | (fixed ? FF_MODERN : FF_SWISS));
+    tm->tmCharSet = f->logFont.lfCharSet;
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || !size || count < 0 || (!text && count > 0)) return FALSE;
+    FontObject* f = fontOf(dc);
+    if (!f) return FALSE;
+    size->cx = LONG(measureUnits(f, text, count) + 0.5);
+    size->cy = f->height;
+    return TRUE;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->textColor;
+    dc->textColor = color & 0x00FFFFFF;
+    return old;
+}
+
+COLORREF GetTextColor(HDC hdc) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    return dc ? dc->textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF old = dc->bkColor;
+    dc->bkColor = color & 0x00FFFFFF;
+    return old;
+}
+
+COLORREF GetBkColor(HDC hdc) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    return dc ? dc->bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int old = dc->bkMode;
+    dc->bkMode = mode;
+    return old;
+}
+
+int GetBkMode(HDC hdc) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    return dc ? dc->bkMode : 0;
+}
+
+namespace {
+
+// Draws (or with a null painter only measures) one line of units at x, y; returns its width.
+qreal textLine(DeviceContext* dc, QPainter* p, FontObject* f, qreal x, qreal y, const WCHAR* text, int count) {
+    if (!p) return measureUnits(f, text, count);
+    if (dc->bkMode == OPAQUE) {
+        qreal width = measureUnits(f, text, count);
+        p->fillRect(QRectF(x, y, width, f->height), colorFromRef(dc->bkColor));
+    }
+    setPen(dc, p, dc->textColor);
+    return drawUnits(f, *p, x, y, text, count);
+}
+
+}  // namespace
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || !text || !rect) return 0;
+    if (count < 0) {
+        count = 0;
+        while (text[count]) ++count;
+    }
+    FontObject* f = fontOf(dc);
+    if (!f) return 0;
+    QPainter* p = (format & DT_CALCRECT) ? nullptr : painterOf(dc);
+    // The lines: with DT_SINGLELINE one, else split at CR, LF and CR LF.
+    int lineCount = 0;
+    qreal widest = 0;
+    bool clip = p && !(format & DT_NOCLIP);
+    if (clip) {
+        p->save();
+        p->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
+    }
+    WCHAR stackBuffer[256];
+    int start = 0;
+    while (start <= count) {
+        int end = start;
+        if (!(format & DT_SINGLELINE))
+            while (end < count && text[end] != '\r' && text[end] != '\n') ++end;
+        else
+            end = count;
+        const WCHAR* line = text + start;
+        int n = end - start;
+        WCHAR* stripped = nullptr;
+        if (!(format & DT_NOPREFIX)) {
+            bool hasPrefix = false;
+            for (int i = 0; i < n; ++i) hasPrefix |= line[i] == '&';
+            if (hasPrefix) {
+                stripped = n <= 256 ? stackBuffer : static_cast<WCHAR*>(allocFixed(sizeof(WCHAR) * size_t(n)));
+                if (stripped) {
+                    n = stripPrefixes(line, n, stripped);
+                    line = stripped;
+                }
+            }
+        }
+        qreal width = measureUnits(f, line, n);
+        qreal x = rect->left;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - width;
+        qreal y = rect->top + qreal(lineCount) * f->height;
+        if (format & DT_SINGLELINE) {
+            if (format & DT_VCENTER)
+                y = rect->top + (rect->bottom - rect->top - f->height) / 2;
+            else if (format & DT_BOTTOM)
+                y = rect->bottom - f->height;
+        }
+        if (p) textLine(dc, p, f, x, y, line, n);
+        if (width > widest) widest = width;
+        if (stripped && stripped != stackBuffer) freeIfNotNull(stripped);
+        ++lineCount;
+        if (end >= count) break;
+        start = end + 1;
+        if (text[end] == '\r' && start < count && text[start] == '\n') ++start;
+        if (start >= count) break;
+    }
+    if (clip) {
+        p->restore();
+        dc->penValid = false;
+    }
+    int height = lineCount * f->height;
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + LONG(widest + 0.999);
+        rect->bottom = rect->top + height;
+    }
+    return height;
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || (!text && count > 0)) return FALSE;
+    FontObject* f = fontOf(dc);
+    QPainter* p = painterOf(dc);
+    if (!f || !p) return TRUE;
+    bool clip = rect && (options & ETO_CLIPPED);
+    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : QRect();
+    if (rect && (options & ETO_OPAQUE)) p->fillRect(r, colorFromRef(dc->bkColor));
+    if (clip) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+    }
+    int saved = dc->bkMode;
+    if (options & ETO_OPAQUE) dc->bkMode = TRANSPARENT;
+    if (!dx) {
+        textLine(dc, p, f, x, y, text, int(count));
+    } else {
+        qreal pen = x;
+        for (UINT i = 0; i < count; ++i) {
+            textLine(dc, p, f, pen, y, text + i, 1);
+            pen += dx[i];
+        }
+    }
+    dc->bkMode = saved;
+    if (clip) {
+        p->restore();
+        dc->penValid = false;
+    }
+    return TRUE;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
+    if (count < 0) return FALSE;
+    return ExtTextOutW(hdc, x, y, 0, nullptr, text, UINT(count), nullptr);
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc) return FALSE;
+    QPainter* p = painterOf(dc);
+    if (!p) return TRUE;
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    if (width == 0 || height == 0) return TRUE;
+    QRect r(x, y, width, height);
+    COLORREF brush = 0;
+    bool hasBrush = dc->brush ? brushColor(reinterpret_cast<HBRUSH>(dc->brush), &brush) : (brush = RGB(255, 255, 255), true);
+    switch (rop) {
+    case DSTINVERT:
+        p->setCompositionMode(QPainter::RasterOp_NotDestination);
+        p->fillRect(r, Qt::white);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return TRUE;
+    case PATINVERT:
+        if (!hasBrush) return TRUE;
+        p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p->fillRect(r, colorFromRef(brush));
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return TRUE;
+    case PATCOPY:
+        if (hasBrush) p->fillRect(r, colorFromRef(brush));
+        return TRUE;
+    case BLACKNESS: p->fillRect(r, Qt::black); return TRUE;
+    case WHITENESS: p->fillRect(r, Qt::white); return TRUE;
+    default: return FALSE;
+    }
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || !rect) return 0;
+    COLORREF color;
+    if (!brushColor(brush, &color)) return brush ? 1 : 0;
+    QPainter* p = painterOf(dc);
+    if (!p) return 1;
+    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+    p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), colorFromRef(color));
+    return 1;
+}
