@@ -4,9 +4,6 @@
 
 namespace {
 constexpr int32_t BOM = 0xFEFF;
-
-// Six bits of a base64 character; a byte outside the alphabet counts as 63.
-inline uint32_t sixBits(int b) { return base64Value(static_cast<BYTE>(b)) & 0x3F; }
 }  // namespace
 
 int32_t TextFile::readUnicodeUnit() {
@@ -69,27 +66,41 @@ int32_t TextFile::readUnicodeUnit() {
                     BYTE v = base64Value(static_cast<BYTE>(c));
                     if (v == 0xFF) {
                         utf7State = -1;  // the run ends without '-'; the byte is read as outside one
-                    } else if (utf7State == 0) {
-                        int f = readByte(), g = f < 0 ? -1 : readByte();
-                        if (g < 0) return -1;
-                        uint32_t gv = sixBits(g);
-                        unit = static_cast<int32_t>(v << 10 | sixBits(f) << 4 | gv >> 2);
-                        utf7Bits = static_cast<uint16_t>((gv & 3) << 14);
-                        utf7State = 3;
-                        break;
-                    } else if (utf7State == 3) {
-                        int f = readByte(), g = f < 0 ? -1 : readByte();
-                        if (g < 0) return -1;
-                        uint32_t gv = sixBits(g);
-                        unit = static_cast<int32_t>((utf7Bits + (v << 8) + (sixBits(f) << 2) + (gv >> 4)) & 0xFFFF);
-                        utf7Bits = static_cast<uint16_t>((gv & 0x0F) << 12);
-                        utf7State = 2;
-                        break;
                     } else {
-                        int f = readByte();
-                        if (f < 0) return -1;
-                        unit = static_cast<int32_t>((utf7Bits + (v << 6) + sixBits(f)) & 0xFFFF);
-                        utf7State = 0;
+                        // The further characters of the step. A byte outside the alphabet ends the run
+                        // and the bits of the unfinished unit are dropped; a '-' is taken as the end of
+                        // the run, any other byte (CR and LF among them) is read again outside it.
+                        int wanted = utf7State == 2 ? 1 : 2;
+                        uint32_t more[2] = {0, 0};
+                        bool cut = false;
+                        for (int i = 0; i < wanted; ++i) {
+                            int next = peekByte();
+                            if (next < 0) return -1;
+                            BYTE value = base64Value(static_cast<BYTE>(next));
+                            if (value == 0xFF) {
+                                if (next == '-') readByte();
+                                cut = true;
+                                break;
+                            }
+                            readByte();
+                            more[i] = value;
+                        }
+                        if (cut) {
+                            utf7State = -1;
+                            continue;
+                        }
+                        if (utf7State == 0) {
+                            unit = static_cast<int32_t>(v << 10 | more[0] << 4 | more[1] >> 2);
+                            utf7Bits = static_cast<uint16_t>((more[1] & 3) << 14);
+                            utf7State = 3;
+                        } else if (utf7State == 3) {
+                            unit = static_cast<int32_t>((utf7Bits + (v << 8) + (more[0] << 2) + (more[1] >> 4)) & 0xFFFF);
+                            utf7Bits = static_cast<uint16_t>((more[1] & 0x0F) << 12);
+                            utf7State = 2;
+                        } else {
+                            unit = static_cast<int32_t>((utf7Bits + (v << 6) + more[0]) & 0xFFFF);
+                            utf7State = 0;
+                        }
                         break;
                     }
                 }

@@ -58,7 +58,11 @@ TEST_F(UnicodeDecoderTest, Units) {
         {"UTF-7 signature", ENC_UTF7, hex("'+/v8-a'"), {'a'}},
         {"UTF-7 plus inside a run is base64", ENC_UTF7, hex("'+AGE+AG-'"), {'a', 0x3E00}},
         {"UTF-7 group cut off", ENC_UTF7, hex("'+AG'"), {}},
-        {"UTF-7 bad later characters count as 63", ENC_UTF7, hex("'+A..-'"), {0x03FF}},
+        {"UTF-7 group cut by a full stop", ENC_UTF7, hex("'+A..-'"), {'.', '.', '-'}},
+        {"UTF-7 group cut by CR LF", ENC_UTF7, hex("'a+b' 0D 0A 'c'"), {'a', 0x0D, 0x0A, 'c'}},
+        {"UTF-7 group cut by '-'", ENC_UTF7, hex("'+AG-x'"), {'x'}},
+        {"UTF-7 second unit cut by LF", ENC_UTF7, hex("'+AGEA' 0A"), {'a', 0x0A}},
+        {"UTF-7 third unit cut by space", ENC_UTF7, hex("'+AGEAYgB z'"), {'a', 'b', ' ', 'z'}},
         {"UTF-7 minus after a full group", ENC_UTF7, hex("'+ZeVnLIqe--'"), {0x65E5, 0x672C, 0x8A9E, '-'}},
     };
     for (const UnitCase& c : cases) EXPECT_EQ(units(c.input, c.encoding), c.units) << c.name;
