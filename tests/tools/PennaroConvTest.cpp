@@ -376,6 +376,20 @@ TEST_F(PennaroConv, ShortWriteKeepsTheOldOutput) {
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
 }
 
+// The text layer takes UTF-16 names. An input whose name is not UTF-8 cannot be opened by it and is
+// refused by name (not mistaken for another file); an output is renamed into place by its own name.
+TEST_F(PennaroConv, NamesThatAreNotUtf8) {
+    put("bad\xff", "\x82\xa0");
+    RunResult in = run({"-o", "out", "bad\xff"});
+    EXPECT_EQ(in.status, 1);
+    EXPECT_NE(in.err.find("'bad\xff'"), std::string::npos) << in.err;
+    put("good", "\x82\xa0");
+    RunResult out = run({"-f", "sjis", "-t", "eucjp", "-o", "out\xfe", "good"});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(get("out\xfe"), "\xa4\xa2");
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"bad\xff", "good", "out\xfe"}));
+}
+
 // A standard stream that is closed fails like any unusable file: the converter must not take its
 // descriptor number for a file of its own and report success.
 TEST_F(PennaroConv, ClosedStandardStreamsFail) {

@@ -24,8 +24,9 @@ const char USAGE[] =
     "\n"
     "Exit status: 0 success, 1 a file could not be read or written, 2 a usage error.\n";
 
-bool fail(char* error, size_t errorSize, const char* what, const char* arg) {
-    std::snprintf(error, errorSize, "%s '%s'", what, arg);
+// Writes the reason for a usage error, `format` with `arg` for its %s; returns false.
+bool fail(char* error, size_t errorSize, const char* format, const char* arg = "") {
+    std::snprintf(error, errorSize, format, arg);
     return false;
 }
 
@@ -64,22 +65,22 @@ bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size
         }
         bool takesValue = std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "-t") == 0 || std::strcmp(arg, "-n") == 0 ||
                           std::strcmp(arg, "-o") == 0;
-        if (!takesValue) return fail(error, errorSize, "unknown option", arg);
-        if (i + 1 >= argc) return fail(error, errorSize, "missing value after", arg);
+        if (!takesValue) return fail(error, errorSize, "unknown option '%s'", arg);
+        if (i + 1 >= argc) return fail(error, errorSize, "missing value after '%s'", arg);
         const char* value = argv[++i];
         conversionOption = true;
         switch (arg[1]) {
             case 'f':
-                if (!encodingFromName(value, true, &options->from)) return fail(error, errorSize, "unknown encoding", value);
+                if (!encodingFromName(value, true, &options->from)) return fail(error, errorSize, "unknown encoding '%s'", value);
                 break;
             case 't':
-                if (!encodingFromName(value, false, &options->to)) return fail(error, errorSize, "unknown encoding", value);
+                if (!encodingFromName(value, false, &options->to)) return fail(error, errorSize, "unknown encoding '%s'", value);
                 break;
             case 'n':
                 if (strcasecmp(value, "keep") == 0) {
                     options->newline = NEWLINE_KEEP;
                 } else if (!newlineFromName(value, &options->newline)) {
-                    return fail(error, errorSize, "unknown newline", value);
+                    return fail(error, errorSize, "unknown newline '%s'", value);
                 }
                 break;
             default: options->output = value; break;
@@ -88,10 +89,10 @@ bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size
     options->inputs = argv;
     options->inputCount = inputCount;
     if (options->mode == MODE_GUESS) {
-        if (conversionOption) return fail(error, errorSize, "--guess takes no conversion option:", "-f/-t/-n/-o/--no-bom");
-        if (inputCount == 0) return fail(error, errorSize, "--guess needs an input:", "--guess");
+        if (conversionOption) return fail(error, errorSize, "--guess takes no conversion options");
+        if (inputCount == 0) return fail(error, errorSize, "--guess needs at least one input");
     } else if (inputCount > 1) {
-        return fail(error, errorSize, "more than one input:", argv[1]);
+        return fail(error, errorSize, "more than one input: '%s'", argv[1]);
     }
     return true;
 }

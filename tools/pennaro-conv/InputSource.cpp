@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/core/heap.h"
-#include "platform/core/utf.h"
 #include "tools/pennaro-conv/Diagnostics.h"
+#include "tools/pennaro-conv/LayerPath.h"
 #include "tools/pennaro-conv/TempFile.h"
 
 namespace {
@@ -60,8 +60,13 @@ bool copyStandardInput(int fd) {
 const char* inputDisplayName(const char* name) { return isStandardInput(name) ? "standard input" : name; }
 
 bool openInput(TextFile& file, const char* name) {
+    std::u16string path;
     if (!isStandardInput(name)) {
-        if (file.open(utf8ToUtf16(name).c_str(), 1, 0)) return true;
+        if (!toLayerPath(name, &path)) {
+            reportFileError("read", name, errno);
+            return false;
+        }
+        if (file.open(path.c_str(), 1, 0)) return true;
         reportFileError("read", name, openFailureReason(name));
         return false;
     }
@@ -74,8 +79,8 @@ bool openInput(TextFile& file, const char* name) {
         reportFileError("read", "standard input", errno);
         return false;
     }
-    if (!file.open(utf8ToUtf16(spool.path).c_str(), 1, 0)) {
-        reportFileError("read back", spool.path, openFailureReason(spool.path));
+    if (!toLayerPath(spool.path, &path) || !file.open(path.c_str(), 1, 0)) {
+        reportFileError("read back", spool.path, errno == EILSEQ ? EILSEQ : openFailureReason(spool.path));
         return false;
     }
     // The open file keeps the spooled text; its name goes with the TempFile.

@@ -11,8 +11,8 @@
 
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
-#include "platform/core/utf.h"
 #include "tools/pennaro-conv/Diagnostics.h"
+#include "tools/pennaro-conv/LayerPath.h"
 
 namespace {
 
@@ -124,7 +124,12 @@ bool OutputFile::openReplacing(TextFile& file) {
         // Only a privileged process can give the file away; the permissions still apply.
     }
     temp.closeDescriptor();
-    if (!file.open(utf8ToUtf16(temp.path).c_str(), 0, 1)) {
+    std::u16string path;
+    if (!toLayerPath(temp.path, &path)) {
+        reportFileError("write", displayName, errno);
+        return false;
+    }
+    if (!file.open(path.c_str(), 0, 1)) {
         reportFileError("write", displayName, GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : EACCES);
         return false;
     }
@@ -137,7 +142,12 @@ bool OutputFile::openStream(TextFile& file, int targetFd) {
         reportFileError("create a temporary file for", displayName, errno);
         return false;
     }
-    if (!file.open(utf8ToUtf16(temp.path).c_str(), 0, 1)) {
+    std::u16string path;
+    if (!toLayerPath(temp.path, &path)) {
+        reportFileError("create a temporary file for", displayName, errno);
+        return false;
+    }
+    if (!file.open(path.c_str(), 0, 1)) {
         reportFileError("create a temporary file for", displayName, ENOMEM);
         return false;
     }
