@@ -1,0 +1,147 @@
+#include <QImage>
+
+#include "ViewFixture.h"
+#include "platform/ui/internal/paint.h"
+
+namespace {
+
+class PaintTest : public ViewTest {
+protected:
+    QImage image;
+
+    void render() { ASSERT_TRUE(uilayer::renderWindowToImage(view.hwnd, image)); }
+
+    // What a cell shows: '.' background, 't' text, 'm' a marker, and the upper-case letters
+    // ('#' for the background) when the cell is inverted.
+    char cell(int column, int row) const {
+        int dark = 0, ink = 0, mark = 0, light = 0, greenish = 0;
+        for (int y = row * 14; y < row * 14 + 14; ++y) {
+            for (int x = column * 7; x < column * 7 + 7; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int r = c.red(), g = c.green(), b = c.blue();
+                if (r > 235 && g > 235 && b > 235) {
+                    ++light;
+                } else if (r < 20 && g < 20 && b < 20) {
+                    ++dark;
+                } else if (b - r > 30 && b > 150) {
+                    ++mark;  // the light violet of the markers, or a blend of it with white
+                } else if (g - b > 30) {
+                    ++greenish;  // the markers' violet inverted
+                } else if (std::abs(r - g) < 16 && std::abs(g - b) < 16) {
+                    ++ink;  // grey: text, or its inversion
+                }
+            }
+        }
+        const bool inverted = dark > light;
+        if (!inverted) {
+            if (mark >= 2) return 'm';
+            if (ink + dark >= 2) return 't';
+            return '.';
+        }
+        if (greenish >= 2) return 'M';
+        if (ink + light >= 2) return 'T';
+        return '#';
+    }
+    std::string row(int r, int cells = 12) const {
+        std::string s;
+        for (int c = 0; c < cells; ++c) s += cell(c, r);
+        return s;
+    }
+    QImage cellImage(int column, int r) const { return image.copy(column * 7, r * 14, 7, 14); }
+};
+
+TEST_F(PaintTest, CellsAndMarkers) {
+    struct Case {
+        const char* name;
+        std::initializer_list<std::u16string> doc;
+        int scrollCol;
+        TextPos anchor, caret;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"empty document", {u""}, 0, {}, {}, {"mmmmm.......", "............"}},
+        {"line end and eof", {u"ab", u""}, 0, {}, {}, {"ttm.........", "mmmmm.......", "............"}},
+        {"empty line", {u"", u"a"}, 0, {}, {}, {"m...........", "tmmmmm......"}},
+        {"tab at column 0", {u"\tx"}, 0, {}, {}, {"m...tmmmmm.."}},
+        {"tab after text", {u"abcde\tx"}, 0, {}, {}, {"tttttm..tmmm"}},
+        {"double width", {u"漢a"}, 0, {}, {}, {"tttmmmmm...."}},
+        {"scrolled into a double-width character", {u"漢a", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}, 1, {}, {}, {".tm........."}},
+        {"selection in a line", {u"abcdef"}, 0, P(4, 0), P(1, 0), {"tTTTttmmmmm."}},
+        {"same, caret first", {u"abcdef"}, 0, P(1, 0), P(4, 0), {"tTTTttmmmmm."}},
+        {"a selected line break", {u"ab", u"cd"}, 0, P(2, 0), P(0, 1), {"ttM.........", "ttmmmmm....."}},
+        {"up to the end of the document", {u"ab"}, 0, P(0, 0), P(2, 0), {"TTmmmmm....."}},
+        {"over three rows", {u"ab", u"cdef", u"g"}, 0, P(1, 0), P(1, 2), {"tTM.........", "TTTTM.......", "Tmmmmm......"}},
+        {"a selected tab", {u"a\tb"}, 0, P(1, 0), P(4, 0), {"tM##tmmmmm.."}},
+        {"selection scrolled out to the left", {u"abcdef", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}, 2, P(0, 0), P(5, 0), {"TTTtm......."}},
+    };
+    for (const auto& c : cases) {
+        load(c.doc);
+        view.scrollColumns(c.scrollCol);
+        ASSERT_EQ(view.scrollCol, c.scrollCol) << c.name;
+        if (c.anchor != c.caret) {
+            select(c.anchor, c.caret);
+            view.scrollColumns(c.scrollCol - view.scrollCol);
+        }
+        render();
+        for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(row(static_cast<int>(r)), c.rows[r]) << c.name << " row " << r;
+    }
+}
+
+TEST_F(PaintTest, EveryCharacterSitsOnItsCell) {
+    load({u"abab", u"漢漢", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"});
+    render();
+    EXPECT_EQ(cellImage(0, 0), cellImage(2, 0));
+    EXPECT_EQ(cellImage(1, 0), cellImage(3, 0));
+    EXPECT_NE(cellImage(0, 0), cellImage(1, 0));
+    EXPECT_EQ(image.copy(0, 14, 14, 14), image.copy(14, 14, 14, 14));
+    const QImage b = cellImage(1, 0);
+    // One column to the left, the b that stood in column 1 is drawn in column 0.
+    view.scrollColumns(1);
+    ASSERT_EQ(view.scrollCol, 1);
+    render();
+    EXPECT_EQ(cellImage(0, 0), b);
+    // The background and colours of the style.
+    EXPECT_EQ(image.pixelColor(270, 130), QColor(255, 255, 255));
+}
+
+TEST_F(PaintTest, SelectionClippedToTheClientWidth) {
+    std::u16string wide(60, u'a');
+    load({wide, u"x"});
+    select(P(0, 0), P(0, 1));
+    view.scrollColumns(-view.scrollCol);
+    render();
+    // Row 0 is inverted to the right edge; nothing is drawn past it and row 1 has nothing selected.
+    EXPECT_EQ(row(0, 40), std::string(40, 'T'));
+    EXPECT_EQ(row(1, 3), "tmm");
+}
+
+TEST_F(PaintTest, PaintWithoutErasingDrawsOverWhatIsThere) {
+    struct Case { BOOL erase; std::string after; } cases[] = {
+        {TRUE, "mmmmm......."},
+        {FALSE, "mmmmmm......"},   // the old [EOF] one cell further right still shows
+    };
+    for (const auto& c : cases) {
+        load({u"a"});
+        render();
+        ASSERT_EQ(row(0), "tmmmmm......");
+        // Empty the line behind the view's back, then repaint with or without erasing.
+        view.firstLine->length = 0;
+        view.firstLine->width = 0;
+        InvalidateRect(view.hwnd, nullptr, c.erase);
+        render();
+        EXPECT_EQ(row(0), c.after) << c.erase;
+    }
+}
+
+TEST_F(PaintTest, PaintLeavesTheViewAlone) {
+    load({u"ab", u"cd"});
+    select(P(1, 0), P(1, 1));
+    const TextPos caret = view.caretPos, anchor = view.anchorPos;
+    messages.clear();
+    render();
+    EXPECT_EQ(view.busy, 0);
+    EXPECT_EQ(view.caretPos, caret);
+    EXPECT_EQ(view.anchorPos, anchor);
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
