@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/files.h"
 #include "tools/pennaro-conv/Diagnostics.h"
@@ -47,7 +48,8 @@ int runConversion(const ConvOptions& options) {
     // The signature is still in the file buffer: dropping the buffered bytes drops it.
     if (options.noSignature && encodingHasSignature(options.to)) output.pos = 0;
     if (!writeAllText(output, text, newline)) {
-        reportFileError("write", options.output ? options.output : "standard output", ENOMEM);
+        bool toStandardOutput = !options.output || std::strcmp(options.output, "-") == 0;
+        reportFileError("write", toStandardOutput ? "standard output" : options.output, ENOMEM);
         return 1;
     }
     output.endWrite();
