@@ -471,4 +471,43 @@ TEST_F(PennaroConv, AgreesWithIconvOnProse) {
     EXPECT_EQ(guessed.out, "prose.sjis: sjis lf\nprose.euc: eucjp lf\nprose.utf8: utf8 lf\n");
 }
 
+// Every character that code page 932 has: iconv picks them out of the whole Basic Multilingual
+// Plane, and the converter must read and write each of them as iconv does.
+TEST_F(PennaroConv, AgreesWithIconvOnEveryCharacter) {
+    if (access("/usr/bin/iconv", X_OK) != 0) GTEST_SKIP() << "iconv is not installed";
+    std::string plane;
+    for (uint32_t u = 0x20; u <= 0xFFFF; ++u) {
+        if ((u >= 0x7F && u < 0xA0) || (u >= 0xD800 && u < 0xE000) || u == 0xFEFF) continue;
+        if (u < 0x80) {
+            plane += static_cast<char>(u);
+        } else if (u < 0x800) {
+            plane += static_cast<char>(0xC0 | u >> 6);
+            plane += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            plane += static_cast<char>(0xE0 | u >> 12);
+            plane += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            plane += static_cast<char>(0x80 | (u & 0x3F));
+        }
+        if (u % 64 == 0) plane += '\n';
+    }
+    put("plane.utf8", plane);
+    auto iconv = [&](const char* options, const char* in, const char* out) {
+        std::string cmd = std::string("/usr/bin/iconv ") + options + " '" + file(in).string() + "' > '" +
+                          file(out).string() + "'";
+        return std::system(cmd.c_str());
+    };
+    iconv("-c -f UTF-8 -t CP932", "plane.utf8", "all.sjis");  // -c: leave out what code page 932 lacks
+    ASSERT_EQ(iconv("-f CP932 -t UTF-8", "all.sjis", "all.utf8"), 0);
+    const std::string sjis = get("all.sjis");
+    const std::string utf8 = get("all.utf8");
+    ASSERT_GT(sjis.size(), 15000u);
+
+    RunResult toUtf8 = run({"-f", "sjis", "--no-bom", "all.sjis"});
+    EXPECT_EQ(toUtf8.status, 0);
+    EXPECT_TRUE(toUtf8.out == utf8) << "Shift-JIS to UTF-8 differs from iconv";
+    RunResult toSjis = run({"-f", "utf8", "-t", "sjis", "all.utf8"});
+    EXPECT_EQ(toSjis.status, 0);
+    EXPECT_TRUE(toSjis.out == sjis) << "UTF-8 to Shift-JIS differs from iconv";
+}
+
 }  // namespace
