@@ -137,3 +137,38 @@ TEST_F(DocumentTest, FocusCreatesAndDestroysTheCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, StyleBeforeTheWindowIsOnlyStored) {
+    TextView bare;
+    EXPECT_EQ(bare.style, nullptr);
+    EXPECT_EQ(bare.firstLine, nullptr);
+    bare.applyStyle(&bare.defaultStyle);
+    EXPECT_EQ(bare.style, &bare.defaultStyle);
+    EXPECT_EQ(bare.font, nullptr);
+    EXPECT_EQ(bare.backBrush, nullptr);
+    EXPECT_EQ(bare.defaultStyle.cellWidth, 0);
+}
+
+TEST_F(DocumentTest, ShortageOfMemory) {
+    // A reset without room for its fresh line keeps the document; an attach without room to move
+    // the last line's text keeps it too and frees the chain (ASan checks that nothing leaks).
+    load({u"keep", u"this"});
+    setAllocFailure(0, 1);
+    view.reset();
+    setAllocFailure(0, 0);
+    EXPECT_EQ(documentText(), u"keep\nthis");
+    EXPECT_TRUE(messages.empty());
+
+    TextLine* chain = TextLine::create();
+    chain->insertChars(0, u"0123456789", 10, 4);  // full: the last line's text needs a new buffer
+    chain->linkAfter(TextLine::create());
+    setAllocFailure(0, 1);
+    EXPECT_FALSE(view.attachLines(chain));
+    setAllocFailure(0, 0);
+    EXPECT_EQ(documentText(), u"keep\nthis");
+    EXPECT_EQ(view.lineCount, 2);
+}
+
+}  // namespace
