@@ -62,8 +62,14 @@ int32_t TextFile::readIso2022Char(BYTE* out) {
             continue;
         }
         if (b == ESC) {
-            int c = readByte();
-            if (c < 0) return 0;
+            // The bytes of an escape sequence lie in 0x20-0x7E. A byte outside that range, such as a
+            // CR or LF, ends the sequence where it stands (as an unknown one) and is read next.
+            int c = escapeByte();
+            if (c < 0) {
+                if (c == END_OF_FILE) return 0;
+                g0 = SET_ASCII;
+                continue;
+            }
             if (c == 0x7E) {  // locking shift one right
                 gr = &g1;
                 continue;
@@ -71,14 +77,16 @@ int32_t TextFile::readIso2022Char(BYTE* out) {
             if (c == 0x4E || c == 0x4F) {  // single shift 2 or 3
                 b = c == 0x4E ? SS2 : SS3;
             } else {
-                int d = readByte();
-                if (d < 0) return 0;
-                if (c == 0x24) {
+                int d = escapeByte();
+                if (d == END_OF_FILE) return 0;
+                if (d < 0) {
+                    g0 = SET_ASCII;
+                } else if (c == 0x24) {
                     if (d == 0x40 || d == 0x42) {
                         g0 = SET_KANJI;
                     } else if (d >= 0x29 && d <= 0x2B) {
-                        int f = readByte();
-                        if (f < 0) return 0;
+                        int f = escapeByte();
+                        if (f == END_OF_FILE) return 0;
                         if (f == 0x40 || f == 0x42) (d == 0x29 ? g1 : d == 0x2A ? g2 : g3) = SET_KANJI;
                     } else {
                         g0 = SET_ASCII;
@@ -99,6 +107,14 @@ int32_t TextFile::readIso2022Char(BYTE* out) {
         }
         return decodeInSet(out, b >= 0x80 ? *gr : *gl, static_cast<BYTE>(b));
     }
+}
+
+int TextFile::escapeByte() {
+    int c = peekByte();
+    if (c < 0) return END_OF_FILE;
+    if (c < 0x20 || c > 0x7E) return NOT_IN_ESCAPE;
+    readByte();
+    return c;
 }
 
 int32_t TextFile::decodeInSet(BYTE* out, int32_t set, BYTE b) {

@@ -90,6 +90,10 @@ private:
     // One character by the encoding, without the newline step.
     int32_t decodeChar(BYTE* out);
     int32_t readSjisChar(BYTE* out);
+    // The next byte of an escape sequence, taken only when it lies in 0x20-0x7E.
+    static constexpr int END_OF_FILE = -1;
+    static constexpr int NOT_IN_ESCAPE = -2;
+    int escapeByte();
 
     BYTE ended;  // readChar has reported the end of the text
 };

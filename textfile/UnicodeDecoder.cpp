@@ -31,23 +31,28 @@ int32_t TextFile::readUnicodeUnit() {
                 int lead = readByte();
                 if (lead < 0) return -1;
                 int k = utf8ByteClass(static_cast<BYTE>(lead));
-                if (k == 3) {
-                    int t = readByte();
-                    if (t < 0) return -1;
-                    unit = (lead & 0x1F) << 6 | (t & 0x3F);
-                } else if (k >= 4 && k <= 7) {
-                    // The unit is made of the last three bytes of the sequence; bytes before them only
-                    // count for its length.
+                if (k >= 3 && k <= 7) {
+                    // A sequence of k - 1 bytes; the unit is made of its last three (for a two-byte
+                    // sequence, of both). A byte that is not a continuation byte cuts the sequence
+                    // short: the unit is U+FFFD and that byte, often a CR or LF, is read next.
                     int x = 0, y = 0, z = lead;
                     int follow = k - 2;
+                    bool cut = false;
                     for (int i = 0; i < follow; ++i) {
-                        int c = readByte();
+                        int c = peekByte();
                         if (c < 0) return -1;
+                        if (utf8ByteClass(static_cast<BYTE>(c)) != 2) {
+                            cut = true;
+                            break;
+                        }
+                        readByte();
                         x = y;
                         y = z;
                         z = c;
                     }
-                    unit = (x & 0x0F) << 12 | (y & 0x3F) << 6 | (z & 0x3F);
+                    if (cut) unit = 0xFFFD;
+                    else if (k == 3) unit = (y & 0x1F) << 6 | (z & 0x3F);
+                    else unit = (x & 0x0F) << 12 | (y & 0x3F) << 6 | (z & 0x3F);
                 } else {
                     unit = lead;
                 }
