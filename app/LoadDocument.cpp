@@ -62,14 +62,16 @@ bool App::loadDocument(Encoding e) {
         freeChain(first);
         return false;
     }
-    encoding = file.encoding;
-    const WCHAR* nl = newlineText(file.dominantNewline());
-    newline[0] = nl[0];
-    newline[1] = nl[1];
-    newline[2] = 0;
+    Encoding used = file.encoding;
+    NewlineKind kind = file.dominantNewline();
     file.close();
 
     view.reset();
-    view.attachLines(first);
+    if (!view.attachLines(first)) return false;  // the view has freed the chain
+    encoding = used;
+    const WCHAR* nl = newlineText(kind);
+    newline[0] = nl[0];
+    newline[1] = nl[1];
+    newline[2] = 0;
     return true;
 }

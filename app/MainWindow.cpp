@@ -94,7 +94,13 @@ void onCreate(HWND hwnd, const CREATESTRUCTW* cs) {
     app->hwndMain = hwnd;
     app->hwndMenuBar = createMenuBar(*app, hwnd);
     createChildren(*app, hwnd);
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs->cx, cs->cy));
+    // The menu bar takes its strip from the window, so the children are laid out in what is left of it:
+    // the client area, not the window size the creation asked for.
+    RECT client;
+    if (GetClientRect(hwnd, &client))
+        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    else
+        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cs->cx, cs->cy));
     SendMessageW(hwnd, WM_WININICHANGE, SPI_SETSIPINFO, 0);
 }
 

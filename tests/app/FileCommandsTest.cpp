@@ -116,24 +116,24 @@ TEST_F(FileCommandsTest, NewOnAModifiedUntitledDocumentAnsweredYesNeedsAName) {
 }
 
 TEST_F(FileCommandsTest, OpenAsksForTheFileFirstAndThenWhetherToSave) {
-    writeFile(file("other.txt"), "other");
     const struct {
         const char* what;
-        std::u16string chosen;
+        const char* chosen;  // in the scratch folder; null: the dialog is cancelled
         int answer;
         std::u16string title;
         std::u16string text;
         size_t boxes;
     } cases[] = {
-        {"dialog cancelled: no prompt", u"", IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 0},
-        {"prompt cancelled", wide(file("other.txt")), IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 1},
-        {"prompt answered no", wide(file("other.txt")), IDNO, u"[other.txt] - Pennaro", u"other", 1},
-        {"a folder is refused", wide(dir), IDNO, u"[memo.txt *] - Pennaro", u"xold", 0},
-        {"a missing file is refused", wide(file("missing.txt")), IDNO, u"[memo.txt *] - Pennaro", u"xold", 0},
+        {"dialog cancelled: no prompt", nullptr, IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 0},
+        {"prompt cancelled", "other.txt", IDCANCEL, u"[memo.txt *] - Pennaro", u"xold", 1},
+        {"prompt answered no", "other.txt", IDNO, u"[other.txt] - Pennaro", u"other", 1},
+        {"prompt answered yes", "other.txt", IDYES, u"[other.txt] - Pennaro", u"other", 1},
+        {"a folder is refused", "", IDNO, u"[memo.txt *] - Pennaro", u"xold", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         titledModified();
+        writeFile(file("other.txt"), "other");
         // The window fits itself to the panel again after the dialog, whatever its result.
         SIPINFO sip{};
         sip.cbSize = sizeof sip;
@@ -141,7 +141,7 @@ TEST_F(FileCommandsTest, OpenAsksForTheFileFirstAndThenWhetherToSave) {
         sip.rcVisibleDesktop = {0, 26, 240, 320};
         sip.rcSipRect = {0, 240, 240, 320};
         setSipInfoForTesting(&sip);
-        dialogAnswers.push_back(c.chosen);
+        dialogAnswers.push_back(c.chosen ? wide(*c.chosen ? file(c.chosen) : dir) : u"");
         boxAnswers.push_back(c.answer);
         command(IDM_OPEN);
         ASSERT_GE(dialogs.size(), 1u);
@@ -150,15 +150,33 @@ TEST_F(FileCommandsTest, OpenAsksForTheFileFirstAndThenWhetherToSave) {
         EXPECT_EQ(boxes.size(), c.boxes);
         EXPECT_EQ(title(), c.title);
         EXPECT_EQ(documentText(), c.text);
+        EXPECT_EQ(readFile(file("memo.txt")), c.answer == IDYES ? "xold" : "old");
         RECT r;
         GetWindowRect(app->hwndMain, &r);
         EXPECT_EQ(r.top, 26);
         EXPECT_EQ(r.bottom, 240);
         TearDown();
         SetUp();
-        boxes.clear();
-        dialogs.clear();
     }
+}
+
+TEST_F(FileCommandsTest, OpenRefusesWhatIsNoReadableFile) {
+    writeFile(file("long.txt"), "x");
+    const struct {
+        const char* what;
+        std::u16string path;
+    } cases[] = {
+        {"missing", wide(file("missing.txt"))},
+        {"folder", wide(dir)},
+        {"longer than a path may be", wide(dir + "/" + std::string(300, 'x'))},
+        {"empty", u""},
+    };
+    start();
+    for (const auto& c : cases) {
+        EXPECT_FALSE(app->openDocument(c.path.c_str(), true, 0)) << c.what;
+        EXPECT_EQ(title(), u"[無題] - Pennaro") << c.what;
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesAnUntitledDocument) {
@@ -232,18 +250,39 @@ TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
     EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
 }
 
-TEST_F(FileCommandsTest, SaveAsIntoAPlaceWhereNoFileCanBeMadeKeepsTheName) {
+TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentsName) {
     titledModified();
-    writeFile(file("plain"), "a file, not a folder");
-    dialogAnswers.push_back(wide(file("plain/new.txt")));
+    setWriteFailure(0, 1000);
+    dialogAnswers.push_back(wide(file("new.txt")));
     command(IDM_SAVEAS);
+    setWriteFailure(0, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kFailed);
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
     EXPECT_EQ(std::u16string(app->path), wide(file("memo.txt")));
+    EXPECT_FALSE(exists(file("new.txt")));
     // Save then still goes to the document's own file.
     command(IDM_SAVE);
     EXPECT_EQ(readFile(file("memo.txt")), "xold");
+}
+
+TEST_F(FileCommandsTest, SaveWhereNoFileCanBeMadeFails) {
+    // A name under a plain file, under a missing folder, and the folder itself.
+    const char* targets[] = {"plain/new.txt", "missing/new.txt", ""};
+    for (const char* name : targets) {
+        SCOPED_TRACE(name);
+        writeFile(file("plain"), "a file, not a folder");
+        titledModified();
+        std::u16string w = wide(*name ? file(name) : dir);
+        std::copy(w.begin(), w.end(), app->path);
+        app->path[w.size()] = 0;
+        command(IDM_SAVE);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, kFailed);
+        EXPECT_TRUE(app->modified);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(FileCommandsTest, SavingOntoAFolderFails) {

@@ -70,9 +70,7 @@ TEST_F(MainWindowTest, StatusShowsTheCaretAndTheSelection) {
         {"from the start to the fourth cell of the second line",
          {{VK_UP, false}, {VK_UP, false}, {VK_HOME, false}, {VK_DOWN, true}, {VK_RIGHT, true}, {VK_RIGHT, true}, {VK_RIGHT, true}},
          u"1,1 - 2,4", true},
-        {"the same span backwards",
-         {{VK_LEFT, false}, {VK_DOWN, false}, {VK_HOME, false}, {VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false},
-          {VK_UP, true}, {VK_HOME, true}},
+        {"the same span backwards", {{VK_LEFT, false}, {VK_RIGHT, false}, {VK_UP, true}, {VK_HOME, true}},
          u"2,4 - 1,1", true},
         {"collapsed again", {{VK_RIGHT, false}}, u"1,2", false},
     };
@@ -129,10 +127,10 @@ TEST_F(MainWindowTest, ShortcutKeys) {
     EXPECT_EQ(readFile(file("memo.txt")), "abc");
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(dialogs.empty());
-    // Ctrl+S saves too.
+    // Ctrl+S saves too; the caret stands after the pasted text.
     type(u"!");
     key('S', true, false, "\x13");
-    EXPECT_EQ(readFile(file("memo.txt")), "!abc");
+    EXPECT_EQ(readFile(file("memo.txt")), "abc!");
     EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
     // Ctrl+O opens the dialog; Ctrl+N starts a new document.
     key('O', true, false, "\x0f");
@@ -200,7 +198,8 @@ TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
     setPopupMenuHook(nullptr, nullptr);
     EXPECT_EQ(seen.x, 120);
     EXPECT_EQ(seen.y, 200);
-    EXPECT_EQ(statusText(), u"1,1 - 1,6");
+    // Select All leaves the anchor at the end and the caret at the start.
+    EXPECT_EQ(statusText(), u"1,6 - 1,1");
 }
 
 struct AboutCheck {
@@ -215,7 +214,7 @@ void measureAndClose(HWND dialog, void* context) {
     check->seen = true;
     GetWindowRect(dialog, &check->dialog);
     GetWindowRect(GetWindow(dialog, GW_OWNER), &check->owner);
-    if (check->action == 0) clickDialogButton(dialog, IDOK);
+    if (check->action == 0) EXPECT_TRUE(clickDialogButton(dialog, IDOK));
     if (check->action == 1) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
