@@ -20,7 +20,8 @@ const char16_t kMsPMincho[] = u"\uFF2D\uFF33 \uFF30\u660E\u671D";
 
 // The Japanese faces of the original platform, named by what this system has: fontconfig would give
 // a Latin font for them, whose kana and kanji are not twice as wide as its Latin letters.
-QStringList familiesFor(const LOGFONTW& lf) {
+QStringList familiesFor(const LOGFONTW& lf, bool* substitute) {
+    *substitute = true;
     int n = 0;
     while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
     QString face = QString::fromUtf16(lf.lfFaceName, n);
@@ -40,6 +41,7 @@ QStringList familiesFor(const LOGFONTW& lf) {
         face.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0 ||
         face.compare(QStringLiteral("MS Shell Dlg"), Qt::CaseInsensitive) == 0)
         return {proportional, fixed};
+    *substitute = false;
     return {face, proportional, fixed};
 }
 
@@ -59,7 +61,8 @@ FontObject* gSystemFont = nullptr;
 
 QFont qtFontFromLogFont(const LOGFONTW& lf, int* ascentOut, int* descentOut, int* heightOut) {
     QFont font;
-    font.setFamilies(familiesFor(lf));
+    bool substitute = false;
+    font.setFamilies(familiesFor(lf, &substitute));
     font.setStyleHint(QFont::AnyStyle, (lf.lfQuality == NONANTIALIASED_QUALITY) ? QFont::NoAntialias : QFont::PreferDefault);
     if (lf.lfWeight > 0) {
         int weight = lf.lfWeight < 1 ? 1 : lf.lfWeight > 1000 ? 1000 : int(lf.lfWeight);
@@ -72,26 +75,24 @@ QFont qtFontFromLogFont(const LOGFONTW& lf, int* ascentOut, int* descentOut, int
     int cell = lf.lfHeight;
     int ascent = 0, descent = 0, height = 0;
     if (cell > 0) {
-        // The largest pixel size whose ascent and descent fit the cell height.
+        // The largest pixel size whose ascent and descent (unrounded) fit the cell height.
         if (cell > 2000) cell = 2000;
+        // The Japanese faces of the original platform have their cell as their em square, and so does
+        // their substitute here (its own ascent and descent are taller than its glyphs reach).
         int size = cell;
-        for (int step = 0; step < 64 && size > 1; ++step) {
-            font.setPixelSize(size);
-            QFontMetrics m(font);
-            if (m.ascent() + m.descent() <= cell) break;
-            --size;
-        }
-        for (int step = 0; step < 64; ++step) {
-            QFont bigger = font;
-            bigger.setPixelSize(size + 1);
-            QFontMetrics m(bigger);
-            if (m.ascent() + m.descent() > cell) break;
-            ++size;
-            font = bigger;
+        auto fits = [&](int pixels) {
+            QFont probe = font;
+            probe.setPixelSize(pixels);
+            QFontMetricsF m(probe);
+            return m.ascent() + m.descent() <= cell + 0.05;
+        };
+        if (!substitute) {
+            for (int step = 0; step < 64 && size > 1 && !fits(size); ++step) --size;
+            for (int step = 0; step < 64 && fits(size + 1); ++step) ++size;
         }
         font.setPixelSize(size);
-        QFontMetrics m(font);
-        ascent = m.ascent();
+        QFontMetricsF m(font);
+        ascent = qRound(m.ascent());
         if (ascent > cell) ascent = cell;
         height = cell;
         descent = cell - ascent;
@@ -99,9 +100,9 @@ QFont qtFontFromLogFont(const LOGFONTW& lf, int* ascentOut, int* descentOut, int
         int size = cell < 0 ? -cell : 12;
         if (size > 2000) size = 2000;
         font.setPixelSize(size);
-        QFontMetrics m(font);
-        ascent = m.ascent();
-        descent = m.descent();
+        QFontMetricsF m(font);
+        ascent = qRound(m.ascent());
+        descent = qRound(m.descent());
         height = ascent + descent;
     }
     if (ascentOut) *ascentOut = ascent;

@@ -281,7 +281,7 @@ void postKeyEvent(HWND window, QKeyEvent* e, bool press) {
     int vk = virtualKeyFromQt(e->key(), e->modifiers(), e->nativeVirtualKey());
     QString text = press ? keyText(vk, e) : QString();
     if (vk == 0) {
-        if (text.isEmpty()) return;
+        if (e->text().isEmpty()) return;
         vk = 0xFF;
     }
     Qt::KeyboardModifiers m = e->modifiers();

@@ -8,6 +8,7 @@
 
 #include "platform/core/heap.h"
 #include "platform/ui/caret.h"
+#include "platform/ui/instance.h"
 #include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/overlays.h"
 #include "platform/ui/internal/paint.h"
@@ -642,7 +643,7 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
 
 BOOL ShowWindow(HWND window, int command) {
     Window* w = windowFromHandle(window);
-    if (!w) return FALSE;
+    if (!w) return remoteWindowCommand(window, command) ? TRUE : FALSE;  // another copy's window
     BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
     bool top = isTopLevel(w);
     switch (command) {
@@ -692,7 +693,7 @@ BOOL UpdateWindow(HWND window) {
 
 BOOL SetForegroundWindow(HWND window) {
     Window* w = windowFromHandle(window);
-    if (!w) return FALSE;
+    if (!w) return remoteWindowCommand(window, -1) ? TRUE : FALSE;  // another copy's window
     QWidget* top = w->frame->window();
     if (top->isMinimized()) top->showNormal();
     if (canRaise()) top->raise();
