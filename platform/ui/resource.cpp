@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/core/heap.h"
+#include "platform/ui/internal/window_object.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
         if (icons[i].first == first) return reinterpret_cast<HICON>(icons[i].object);
     if (iconCount == maxIcons) return nullptr;
 
+    uilayer::ensureApplication();  // pixmaps need the toolkit
     void* memory = allocFixed(sizeof(IconObject));
     if (!memory) return nullptr;
     auto* object = new (memory) IconObject;

@@ -83,13 +83,6 @@ TEST_F(Resources, FindResourceByIdOrNameAndType) {
 }
 
 TEST(ResourceIcon, IconFromPngImagesOfSeveralSizes) {
-    if (!qGuiApp) {
-        static int argc = 1;
-        static char name[] = "resource_test";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
     auto png = [](int size) {
         QImage image(size, size, QImage::Format_ARGB32);
         image.fill(Qt::red);

@@ -2,9 +2,10 @@
 //   report  writes its command line (GetCommandLineW, as UTF-8) and the number of descriptors it holds
 //           above the standard three to the file $PENNARO_HELPER_OUT, then exits with 5
 //   sleep   waits until it is killed
-//   window  creates a top-level window of class $PENNARO_HELPER_CLASS, writes "ready" to
-//           $PENNARO_HELPER_OUT once it can be found, and on activation appends "raised"; it runs its
-//           message loop until the window is destroyed
+//   window  looks for a window of class $PENNARO_HELPER_CLASS like a starting copy of the editor (and
+//           writes "found" and ends when there is one); otherwise creates and shows one, writes "ready"
+//           to $PENNARO_HELPER_OUT, appends "raised <command>" whenever another copy raises or shows it,
+//           and runs its message loop until the window is destroyed
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,8 +51,9 @@ int extraDescriptors() {
 }
 
 #ifdef HELPER_HAS_WINDOWS
+void raised(HWND, int command) { writeOut("raised " + std::to_string(command) + "\n", "a"); }
+
 LRESULT CALLBACK helperWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) writeOut("raised\n", "a");
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -62,6 +64,12 @@ LRESULT CALLBACK helperWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 int runWindow(int argc, char** argv) {
     platformInitialize(argc, argv);
     std::u16string className = utf8ToUtf16(std::string(env("PENNARO_HELPER_CLASS")));
+    if (HWND running = FindWindowW(className.c_str(), nullptr)) {
+        SetForegroundWindow(running);
+        writeOut("found\n", "w");
+        return 3;
+    }
+    setRemoteActivationHook(raised);
     WNDCLASSW wc = {};
     wc.lpfnWndProc = helperWndProc;
     wc.hInstance = GetModuleHandleW(nullptr);

@@ -1,0 +1,407 @@
+#include "platform/ui/dialog.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <new>
+
+#include "platform/core/heap.h"
+#include "platform/ui/internal/window_object.h"
+
+namespace {
+
+constexpr const char16_t* dialogClass = u"Pennaro.Dialog";
+constexpr const char16_t* buttonClass = u"BUTTON";
+constexpr const char16_t* staticClass = u"STATIC";
+
+struct DialogState {
+    HWND hwnd;
+    DLGPROC proc;
+    bool ready;  // WM_INITDIALOG is under way: the dialog procedure gets the messages
+    bool ended;
+    INT_PTR result;
+    int baseX;  // average character width of the dialog font, pixels
+    int baseY;  // character height
+    int defaultId;
+    HWND* controls;
+    int controlCount;
+    DialogState* next;
+};
+
+DialogState* dialogs = nullptr;  // dialogs being made or run, innermost first
+DialogHook dialogHook = nullptr;
+void* dialogHookContext = nullptr;
+
+// In the middle of creation the dialog's handle is not known yet; its window procedure takes this one.
+DialogState* creating = nullptr;
+
+DialogState* stateOf(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    for (DialogState* d = dialogs; d; d = d->next)
+        if (d->hwnd == hwnd) return d;
+    return nullptr;
+}
+
+WCHAR upper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c; }
+
+bool sameText(LPCWSTR a, LPCWSTR b) {
+    for (; *a && upper(*a) == upper(*b); ++a, ++b) {
+    }
+    return upper(*a) == upper(*b);
+}
+
+int mulDiv(int a, int b, int c) {
+    long long p = static_cast<long long>(a) * b;
+    long long half = c / 2;
+    return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
+}
+
+template <typename T>
+T* contentOf(HWND hwnd) {
+    uilayer::Window* w = uilayer::windowFromHandle(hwnd);
+    return w ? dynamic_cast<T*>(w->content) : nullptr;
+}
+
+QString qtext(LPCWSTR s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// Controls.
+QWidget* makeButton(HWND hwnd, QWidget* client) {
+    auto* button = new QPushButton(client);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [hwnd] {
+        HWND parent = GetParent(hwnd);
+        if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+    });
+    return button;
+}
+
+QWidget* makeStatic(HWND, QWidget* client) {
+    auto* label = new QLabel(client);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (auto* b = contentOf<QPushButton>(hwnd)) b->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+            return r;
+        }
+        case BM_CLICK:
+            if (auto* b = contentOf<QPushButton>(hwnd)) b->click();
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SETTEXT) {
+        LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
+        auto* label = contentOf<QLabel>(hwnd);
+        if (label && !(GetWindowLongW(hwnd, GWL_STYLE) & SS_ICON)) label->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+        return r;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK dialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DialogState* d = stateOf(hwnd);
+    if (!d && creating) {
+        creating->hwnd = hwnd;
+        d = creating;
+    }
+    if (d && d->ready && d->proc) {
+        INT_PTR handled = d->proc(hwnd, msg, wParam, lParam);
+        if (msg == WM_INITDIALOG) return handled;
+        if (handled) return 0;
+    }
+    switch (msg) {
+        case WM_CLOSE:
+            // A dialog is not destroyed by closing: it is asked to cancel.
+            SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            return 0;
+        case WM_COMMAND:
+        case WM_INITDIALOG:
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+bool registerClasses() {
+    WNDCLASSW existing;
+    if (!GetClassInfoW(nullptr, dialogClass, &existing)) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = dialogProc;
+        wc.lpszClassName = dialogClass;
+        if (!RegisterClassW(&wc)) return false;
+    }
+    if (!GetClassInfoW(nullptr, buttonClass, &existing)) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = buttonProc;
+        wc.lpszClassName = buttonClass;
+        if (!uilayer::registerClassWithContent(&wc, makeButton)) return false;
+    }
+    if (!GetClassInfoW(nullptr, staticClass, &existing)) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = staticProc;
+        wc.lpszClassName = staticClass;
+        if (!uilayer::registerClassWithContent(&wc, makeStatic)) return false;
+    }
+    return true;
+}
+
+// The class a template names: the system's control classes by name or by their atom.
+LPCWSTR controlClass(LPCWSTR name) {
+    if (!name) return staticClass;
+    if (IS_INTRESOURCE(name)) {
+        switch (reinterpret_cast<uintptr_t>(name)) {
+            case 0x0080: return buttonClass;
+            case 0x0082: return staticClass;
+            default: return nullptr;
+        }
+    }
+    if (sameText(name, buttonClass)) return buttonClass;
+    if (sameText(name, staticClass)) return staticClass;
+    return name;
+}
+
+void fontMetricsOf(const DialogTemplate* t, QFont* font, int* baseX, int* baseY) {
+    uilayer::ensureApplication();
+    QFont f;
+    if ((t->style & DS_SETFONT) && t->faceName && t->faceName[0]) {
+        f = QFont(qtext(t->faceName));
+        if (t->pointSize > 0) f.setPointSize(t->pointSize);
+    }
+    QFontMetrics fm(f);
+    // The average width of the Latin letters, rounded, and the font height.
+    int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    *baseX = (letters / 26 + 1) / 2;
+    *baseY = fm.height();
+    if (*baseX <= 0) *baseX = 1;
+    if (*baseY <= 0) *baseY = 1;
+    *font = f;
+}
+
+bool addControl(DialogState* d, HWND control) {
+    auto* list = static_cast<HWND*>(allocFixed(sizeof(HWND) * static_cast<size_t>(d->controlCount + 1)));
+    if (!list) return false;
+    for (int i = 0; i < d->controlCount; ++i) list[i] = d->controls[i];
+    list[d->controlCount++] = control;
+    freeIfNotNull(d->controls);
+    d->controls = list;
+    return true;
+}
+
+HWND makeControl(DialogState* d, HINSTANCE instance, const DialogItemTemplate& item) {
+    LPCWSTR cls = controlClass(item.className);
+    if (!cls) return nullptr;
+    bool icon = cls == staticClass && (item.style & SS_TYPEMASK) == SS_ICON;
+    LPCWSTR text = item.text && !IS_INTRESOURCE(item.text) ? item.text : u"";
+    int x = mulDiv(item.x, d->baseX, 4), y = mulDiv(item.y, d->baseY, 8);
+    int w = mulDiv(item.cx, d->baseX, 4), h = mulDiv(item.cy, d->baseY, 8);
+    HWND control = CreateWindowExW(item.exStyle, cls, text, static_cast<DWORD>(item.style) | WS_CHILD, x, y, w, h, d->hwnd,
+                                   reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
+    if (!control) return nullptr;
+    if (auto* button = contentOf<QPushButton>(control)) {
+        button->setText(qtext(text));
+        if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            button->setDefault(true);
+            d->defaultId = item.id;
+        }
+    } else if (auto* label = contentOf<QLabel>(control)) {
+        if (icon) {
+            QIcon qicon;
+            if (item.text && iconFromHandle(LoadIconW(instance, item.text), &qicon)) {
+                int side = w < h ? w : h;
+                if (side > 32) side = 32;
+                label->setPixmap(qicon.pixmap(side, side));
+            }
+        } else {
+            label->setText(qtext(text));
+            Qt::Alignment a = Qt::AlignLeft;
+            if ((item.style & SS_TYPEMASK) == SS_CENTER) a = Qt::AlignHCenter;
+            if ((item.style & SS_TYPEMASK) == SS_RIGHT) a = Qt::AlignRight;
+            label->setAlignment(a | Qt::AlignTop);
+        }
+    }
+    addControl(d, control);
+    return control;
+}
+
+void releaseState(DialogState* d) {
+    for (DialogState** p = &dialogs; *p; p = &(*p)->next)
+        if (*p == d) {
+            *p = d->next;
+            break;
+        }
+    freeIfNotNull(d->controls);
+    freeIfNotNull(d);
+}
+
+// Enter and Escape in a dialog: the default button and Cancel. True when the message was used.
+bool dialogKey(DialogState* d, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (msg.hwnd != d->hwnd && !IsChild(d->hwnd, msg.hwnd))) return false;
+    if (msg.wParam == VK_RETURN) {
+        HWND button = d->defaultId ? GetDlgItem(d->hwnd, d->defaultId) : nullptr;
+        if (button && !IsWindowEnabled(button)) return true;
+        SendMessageW(d->hwnd, WM_COMMAND, MAKEWPARAM(d->defaultId ? d->defaultId : IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        return true;
+    }
+    if (msg.wParam == VK_ESCAPE) {
+        SendMessageW(d->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM initParam) {
+    if (!t || !registerClasses()) return -1;
+    if (owner && !IsWindow(owner)) return -1;
+    auto* d = static_cast<DialogState*>(allocFixed(sizeof(DialogState)));
+    if (!d) return -1;
+    *d = DialogState{nullptr, proc, false, false, 0, 1, 1, 0, nullptr, 0, dialogs};
+    dialogs = d;
+    QFont font;
+    fontMetricsOf(t, &font, &d->baseX, &d->baseY);
+
+    // The template's position is taken from the owner's client area (the screen with DS_ABSALIGN).
+    POINT origin = {0, 0};
+    if (owner && !(t->style & DS_ABSALIGN)) ClientToScreen(owner, &origin);
+    int x = origin.x + mulDiv(t->x, d->baseX, 4), y = origin.y + mulDiv(t->y, d->baseY, 8);
+    int w = mulDiv(t->cx, d->baseX, 4), h = mulDiv(t->cy, d->baseY, 8);
+    DWORD style = (static_cast<DWORD>(t->style) & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    creating = d;
+    HWND hwnd = CreateWindowExW(t->exStyle, dialogClass, t->caption ? t->caption : u"", style, x, y, w, h, owner, nullptr,
+                                instance, nullptr);
+    creating = nullptr;
+    if (!hwnd) {
+        releaseState(d);
+        return -1;
+    }
+    d->hwnd = hwnd;
+    if (QWidget* frame = uilayer::frameWidget(hwnd)) frame->setFont(font);
+
+    HWND firstTab = nullptr;
+    for (UINT i = 0; t->items && i < t->count; ++i) {
+        HWND control = makeControl(d, instance, t->items[i]);
+        if (control && !firstTab && (t->items[i].style & WS_TABSTOP)) firstTab = control;
+    }
+    d->ready = true;
+    if (SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), initParam) && firstTab) SetFocus(firstTab);
+
+    // The owner takes no input while the dialog runs. The toolkit's modality blocks the input; the owner
+    // is marked disabled without disabling its widget, which would disable the dialog with it.
+    uilayer::Window* ownerWindow = uilayer::windowFromHandle(owner);
+    bool ownerEnabled = ownerWindow && !(ownerWindow->style & WS_DISABLED);
+    if (ownerEnabled) {
+        ownerWindow->style |= WS_DISABLED;
+        SendMessageW(owner, WM_ENABLE, FALSE, 0);
+    }
+    if (QWidget* frame = uilayer::frameWidget(hwnd)) frame->setWindowModality(Qt::ApplicationModal);
+    if (!d->ended) {
+        ShowWindow(hwnd, SW_SHOW);
+        if (QWidget* frame = uilayer::frameWidget(hwnd)) {
+            frame->raise();
+            frame->activateWindow();
+        }
+    }
+    if (dialogHook && !d->ended) {
+        dialogHook(hwnd, dialogHookContext);
+        MSG msg;
+        while (!d->ended && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (dialogKey(d, msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!d->ended) {
+            d->ended = true;
+            d->result = IDCANCEL;
+        }
+    }
+    while (!d->ended) {
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: the quit message is left for the program's own loop.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            d->result = 0;
+            break;
+        }
+        if (got < 0) {
+            d->result = -1;
+            break;
+        }
+        if (dialogKey(d, msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    INT_PTR result = d->result;
+    // The owner takes the input back before the dialog goes, so that it becomes the active window again.
+    if (ownerEnabled && (ownerWindow = uilayer::windowFromHandle(owner))) {
+        ownerWindow->style &= ~static_cast<DWORD>(WS_DISABLED);
+        SendMessageW(owner, WM_ENABLE, TRUE, 0);
+    }
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    releaseState(d);
+    return result;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    DialogState* d = stateOf(dialog);
+    if (!d) return FALSE;
+    d->ended = true;
+    d->result = result;
+    PostMessageW(dialog, WM_NULL, 0, 0);  // wakes the modal loop
+    return TRUE;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    DialogState* d = stateOf(dialog);
+    if (d) {
+        for (int i = 0; i < d->controlCount; ++i)
+            if (IsWindow(d->controls[i]) && GetDlgCtrlID(d->controls[i]) == id) return d->controls[i];
+        return nullptr;
+    }
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgCtrlID(child) == id) return child;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND control) { return static_cast<int>(GetWindowLongPtrW(control, GWL_ID)); }
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+    DialogState* d = stateOf(dialog);
+    if (!d || !rect) return FALSE;
+    rect->left = mulDiv(rect->left, d->baseX, 4);
+    rect->right = mulDiv(rect->right, d->baseX, 4);
+    rect->top = mulDiv(rect->top, d->baseY, 8);
+    rect->bottom = mulDiv(rect->bottom, d->baseY, 8);
+    return TRUE;
+}
+
+void setDialogHook(DialogHook hook, void* context) {
+    dialogHook = hook;
+    dialogHookContext = context;
+}
+
+bool clickDialogButton(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    auto* button = control ? contentOf<QPushButton>(control) : nullptr;
+    if (!button || !button->isEnabled() || !IsWindowEnabled(control)) return false;
+    button->click();
+    return true;
+}

@@ -1,0 +1,190 @@
+#include "platform/ui/dialog.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/ui/internal/message_queue.h"
+#include "platform/ui/internal/window_object.h"
+#include "shell_window_support.h"
+
+namespace {
+
+const DialogItemTemplate aboutItems[] = {
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 95, 3, 29, 14, IDOK, u"BUTTON", u"OK"},
+    {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 7, 3, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(107)},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. 0.1.1"},
+};
+const DialogTemplate about = {WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 131, 41, u"バージョン情報", 9, u"ＭＳ Ｐゴシック",
+                              aboutItems, 3};
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> seen;
+HWND lastDialog = nullptr;
+int focusCandidateId = 0;  // the control id of WM_INITDIALOG's wParam
+
+INT_PTR CALLBACK recordingDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    lastDialog = dialog;
+    switch (msg) {
+        case WM_INITDIALOG:
+            seen.push_back({msg, wParam, lParam});
+            focusCandidateId = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
+            return TRUE;
+        case WM_COMMAND:
+            seen.push_back({msg, wParam, lParam});
+            if (LOWORD(wParam) == IDOK) EndDialog(dialog, 77);
+            if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 66);
+            return TRUE;
+        case WM_SYSCOMMAND:
+            if (wParam == SC_CLOSE) {
+                seen.push_back({msg, wParam, lParam});
+                EndDialog(dialog, 55);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+struct Geometry {
+    RECT window;
+    RECT client;
+    RECT okButton;  // in the dialog's client coordinates
+    RECT text;
+    RECT unit;      // 4 x 8 dialog units in pixels
+    HWND owner;
+    bool ownerEnabled;
+    QString buttonText;
+    bool iconShown;
+    bool buttonIsDefault;
+};
+
+RECT childRect(HWND dialog, HWND child) {
+    RECT r;
+    GetWindowRect(child, &r);
+    POINT a = {r.left, r.top}, b = {r.right, r.bottom};
+    ScreenToClient(dialog, &a);
+    ScreenToClient(dialog, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+}
+
+class Dialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner = shelltest::makeTopLevel(200, 150, 480, 360);
+        ShowWindow(owner, SW_SHOW);
+        seen.clear();
+    }
+    void TearDown() override {
+        setDialogHook(nullptr, nullptr);
+        DestroyWindow(owner);
+    }
+    INT_PTR run(DialogHook hook, void* context) {
+        setDialogHook(hook, context);
+        return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &about, owner, recordingDialog, 1234);
+    }
+    HWND owner = nullptr;
+};
+
+TEST_F(Dialog, LaidOutInDialogUnitsOfItsFont) {
+    Geometry g = {};
+    auto look = [](HWND dialog, void* context) {
+        auto* g = static_cast<Geometry*>(context);
+        GetWindowRect(dialog, &g->window);
+        GetClientRect(dialog, &g->client);
+        g->okButton = childRect(dialog, GetDlgItem(dialog, IDOK));
+        HWND text = nullptr;
+        for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text = c;  // the last control
+        g->text = childRect(dialog, text);
+        g->unit = RECT{0, 0, 4, 8};
+        MapDialogRect(dialog, &g->unit);
+        g->owner = GetWindow(dialog, GW_OWNER);
+        g->ownerEnabled = IsWindowEnabled(g->owner) != FALSE;
+        auto* button = dynamic_cast<QPushButton*>(uilayer::windowFromHandle(GetDlgItem(dialog, IDOK))->content);
+        g->buttonText = button ? button->text() : QString();
+        g->buttonIsDefault = button && button->isDefault();
+        EndDialog(dialog, 5);
+    };
+    EXPECT_EQ(run(look, &g), 5);
+    int cx = g.unit.right, cy = g.unit.bottom;
+    QFontMetrics fm(QFont(QString::fromUtf16(u"ＭＳ Ｐゴシック"), 9));
+    EXPECT_EQ(cy, fm.height()) << "the template's font sets the units";
+    EXPECT_GT(cx, 0);
+    auto px = [](int units, int base) { return (units * base + 2) / 4; };
+    auto py = [](int units, int base) { return (units * base + 4) / 8; };
+    EXPECT_EQ(g.client.right, px(131, cx));
+    EXPECT_EQ(g.client.bottom, py(41, cy));
+    EXPECT_EQ(g.okButton.left, px(95, cx));
+    EXPECT_EQ(g.okButton.top, py(3, cy));
+    EXPECT_EQ(g.okButton.right - g.okButton.left, px(29, cx));
+    EXPECT_EQ(g.okButton.bottom - g.okButton.top, py(14, cy));
+    EXPECT_EQ(g.text.left, px(29, cx));
+    EXPECT_EQ(g.text.top, py(9, cy));
+    EXPECT_EQ(g.owner, owner);
+    EXPECT_FALSE(g.ownerEnabled) << "modal";
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(g.buttonText, QStringLiteral("OK"));
+    EXPECT_TRUE(g.buttonIsDefault);
+    EXPECT_FALSE(IsWindow(lastDialog)) << "destroyed when it ends";
+}
+
+TEST_F(Dialog, ProcedureGetsInitThenTheButtonsCommandAndEndDialogGivesTheResult) {
+    auto press = [](HWND dialog, void*) { EXPECT_TRUE(clickDialogButton(dialog, IDOK)); };
+    EXPECT_EQ(run(press, nullptr), 77);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_EQ(seen[0].lParam, 1234);
+    EXPECT_EQ(focusCandidateId, IDOK) << "the first tab stop";
+    EXPECT_EQ(seen[1].message, static_cast<UINT>(WM_COMMAND));
+    EXPECT_EQ(LOWORD(seen[1].wParam), IDOK);
+    EXPECT_EQ(HIWORD(seen[1].wParam), BN_CLICKED);
+}
+
+TEST_F(Dialog, KeysAndTheCloseButton) {
+    struct Case {
+        void (*hook)(HWND, void*);
+        INT_PTR result;
+        UINT lastMessage;
+    };
+    const Case cases[] = {
+        {[](HWND d, void*) { uilayer::postInputMessage(GetDlgItem(d, IDOK), WM_KEYDOWN, VK_RETURN, 0, 0); }, 77, WM_COMMAND},
+        {[](HWND d, void*) { uilayer::postInputMessage(d, WM_KEYDOWN, VK_ESCAPE, 0, 0); }, 66, WM_COMMAND},
+        {[](HWND d, void*) { uilayer::frameWidget(d)->close(); }, 55, WM_SYSCOMMAND},
+        {[](HWND, void*) {}, IDCANCEL, WM_INITDIALOG},  // a hook that leaves it open
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        EXPECT_EQ(run(c.hook, nullptr), c.result);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().message, c.lastMessage);
+        EXPECT_FALSE(IsWindow(lastDialog));
+    }
+}
+
+TEST_F(Dialog, MessagesOfOtherWindowsAreDispatchedMeanwhile) {
+    shelltest::received().clear();
+    auto post = [](HWND dialog, void*) {
+        PostMessageW(GetWindow(dialog, GW_OWNER), WM_COMMAND, 4321, 0);
+        uilayer::postInputMessage(dialog, WM_KEYDOWN, VK_RETURN, 0, 0);
+    };
+    EXPECT_EQ(run(post, nullptr), 77);
+    EXPECT_EQ(shelltest::commandsReceived(owner, 4321), 1);
+}
+
+TEST_F(Dialog, UnusableArgumentsFail) {
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, nullptr, owner, recordingDialog, 0), -1);
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &about, reinterpret_cast<HWND>(0x7777), recordingDialog, 0), -1);
+    EXPECT_FALSE(EndDialog(owner, 1)) << "not a dialog";
+    EXPECT_FALSE(clickDialogButton(owner, IDOK));
+}
+
+}  // namespace
