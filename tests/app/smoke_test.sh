@@ -6,7 +6,7 @@
 set -uo pipefail
 
 exe=$(readlink -f "$1")
-for tool in Xvfb xdotool xprop; do
+for tool in Xvfb xdotool xprop xwininfo xev; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
     exit 77
@@ -16,8 +16,10 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+cover_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -72,27 +74,55 @@ xprop -id "$win" WM_NAME _NET_WM_NAME | grep -q 'Pennaro' || fail "xprop does no
 timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window"
 sleep 0.3
 # The caret is at the start of the file: the text goes in before "abc".
-timeout 20 xdotool type --window "$win" 'Hi 日本' || fail "xdotool type"
+timeout 30 xdotool type --delay 150 'Hi 日本' || fail "xdotool type"
 wait_for_title "[memo.txt *] - Pennaro" >/dev/null || fail "typing did not mark the document modified: $(title_of "$win")"
 
-timeout 10 xdotool key --window "$win" ctrl+s || fail "xdotool key ctrl+s"
+timeout 10 xdotool key ctrl+s || fail "xdotool key ctrl+s"
 wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save: $(title_of "$win")"
 printf 'Hi \x93\xfa\x96\x7babc\r\n' >"$work/expected.txt"
 cmp "$work/memo.txt" "$work/expected.txt" || { od -c "$work/memo.txt"; fail "the saved bytes differ"; }
 
-# A second start hands over to the running copy and ends at once, opening nothing.
+# Whether the editor's window lies above the covering window (xwininfo lists the topmost child first).
+editor_on_top() {
+  xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" -v c="$cover" '
+    $1 == w && !seen { print "editor"; seen = 1 } $1 == c && !seen { print "cover"; seen = 1 }'
+}
+
+# Another window covers the editor.
+xev -geometry 1024x768+0+0 -name cover >/dev/null 2>&1 &
+cover_pid=$!
+cover=""
+for _ in $(seq 1 100); do
+  cover=$(xdotool search --name '^cover$' 2>/dev/null | head -n 1)
+  [ -n "$cover" ] && break
+  sleep 0.1
+done
+[ -n "$cover" ] || fail "the covering window did not appear"
+cover=$(printf '0x%x' "$cover")
+sleep 0.3
+[ "$(editor_on_top)" = "cover" ] || fail "the covering window is not above the editor"
+
+# A second start brings the running copy to the front and ends at once, opening nothing.
 printf 'other\r\n' >"$work/other.txt"
 timeout 10 "$exe" "$work/other.txt" >"$work/second.log" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.log"; fail "the second start ended with $rc"; }
+for _ in $(seq 1 50); do
+  [ "$(editor_on_top)" = "editor" ] && break
+  sleep 0.1
+done
+[ "$(editor_on_top)" = "editor" ] || fail "the second start did not bring the editor to the front"
 count=$(xdotool search --name ' - Pennaro$' 2>/dev/null | wc -l)
 [ "$count" -eq 1 ] || fail "expected one editor window, found $count"
 [ "$(title_of "$win")" = "[memo.txt] - Pennaro" ] || fail "the second start changed the first window: $(title_of "$win")"
 kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
+kill "$cover_pid" 2>/dev/null
+wait "$cover_pid" 2>/dev/null
+cover_pid=""
 
 # Ctrl+F4 on a clean document closes the window and ends the program.
 timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window again"
-timeout 10 xdotool key --window "$win" ctrl+F4 || fail "xdotool key ctrl+F4"
+timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
 for _ in $(seq 1 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
