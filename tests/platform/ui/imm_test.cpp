@@ -1,0 +1,97 @@
+// The input method: composition messages, the committed text as characters, the composition string and
+// what the toolkit's input method is told about position and font.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+
+#include "tests/platform/ui/ui_test_support.h"
+
+using namespace uitest;
+
+namespace {
+
+void compose(QWidget* w, const QString& preedit, const QString& commit) {
+    QInputMethodEvent e(preedit, {});
+    if (!commit.isNull()) e.setCommitString(commit);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST(InputMethod, CommittedTextArrivesAsCharactersBetweenStartAndEnd) {
+    Fixture f;
+    SetFocus(f.view);
+    received().clear();
+    compose(f.client(), QString::fromUtf16(u"にほん"), QString());
+    HIMC context = ImmGetContext(f.view);
+    WCHAR buffer[8] = {};
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 6);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, buffer, 4), 4);  // cut to the buffer
+    EXPECT_EQ(buffer[0], u'に');
+    compose(f.client(), QString(), QString::fromUtf16(u"日本"));
+    ImmReleaseContext(f.view, context);
+    std::vector<UINT> order = messagesOf(f.view, {WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_CHAR,
+                                                  WM_IME_ENDCOMPOSITION});
+    EXPECT_EQ(order, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR,
+                                        WM_CHAR, WM_IME_CHAR, WM_CHAR, WM_IME_ENDCOMPOSITION}));
+    std::vector<Received> compositions = only(WM_IME_COMPOSITION);
+    EXPECT_TRUE(compositions[0].lParam & GCS_COMPSTR);
+    EXPECT_TRUE(compositions[1].lParam & GCS_RESULTSTR);
+    std::vector<Received> chars = only(WM_CHAR);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, WPARAM(u'日'));
+    EXPECT_EQ(chars[1].wParam, WPARAM(u'本'));
+}
+
+TEST(InputMethod, AWindowThatHandlesTheResultItselfGetsNoCharacters) {
+    Fixture f;
+    handler() = [](HWND h, UINT m, WPARAM, LPARAM l, LRESULT*) {
+        if (m == WM_IME_COMPOSITION && (l & GCS_RESULTSTR)) {
+            WCHAR text[4] = {};
+            HIMC c = ImmGetContext(h);
+            EXPECT_EQ(ImmGetCompositionStringW(c, GCS_RESULTSTR, text, sizeof text), 2);
+            EXPECT_EQ(text[0], u'字');
+            ImmReleaseContext(h, c);
+            return true;
+        }
+        return false;
+    };
+    compose(f.client(), QString(), QString::fromUtf16(u"字"));
+    EXPECT_TRUE(only(WM_CHAR).empty());
+    EXPECT_EQ(only(WM_IME_ENDCOMPOSITION).size(), 1u);
+}
+
+TEST(InputMethod, CancelledCompositionEndsWithoutCharacters) {
+    Fixture f;
+    compose(f.client(), QStringLiteral("ka"), QString());
+    compose(f.client(), QString(), QString());
+    EXPECT_TRUE(only(WM_CHAR).empty());
+    EXPECT_EQ(only(WM_IME_STARTCOMPOSITION).size(), 1u);
+    EXPECT_EQ(only(WM_IME_ENDCOMPOSITION).size(), 1u);
+    HIMC c = ImmGetContext(f.view);
+    EXPECT_EQ(ImmGetCompositionStringW(c, GCS_COMPSTR, nullptr, 0), 0);
+}
+
+TEST(InputMethod, CompositionWindowAndFontFeedTheToolkitsQueries) {
+    Fixture f;
+    HIMC c = ImmGetContext(f.view);
+    COMPOSITIONFORM form = {};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {35, 42};
+    EXPECT_TRUE(ImmSetCompositionWindow(c, &form));
+    LOGFONTW lf = {};
+    lf.lfHeight = 14;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    EXPECT_TRUE(ImmSetCompositionFontW(c, &lf));
+    QRect cursor = f.client()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(cursor.topLeft(), QPoint(35, 42));
+    EXPECT_GE(cursor.height(), 14);
+    QFont font = f.client()->inputMethodQuery(Qt::ImFont).value<QFont>();
+    EXPECT_EQ(font.pixelSize(), 14);
+    EXPECT_TRUE(f.client()->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(f.client()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(ImmGetContext(nullptr), nullptr);
+    EXPECT_FALSE(ImmSetCompositionWindow(nullptr, &form));
+}
+
+}  // namespace
