@@ -88,8 +88,24 @@ private:
     // The end of the text and the newline step for a character just decoded.
     int32_t finishChar(BYTE* out, int32_t result);
     // One character by the encoding, without the newline step.
-    int32_t decodeChar(BYTE* out);
+    int32_t decodeChar(BYTE* out) {
+        switch (encoding) {
+            case ENC_SJIS: return readSjisChar(out);
+            case ENC_EUCJP:
+            case ENC_JIS: return readIso2022Char(out);
+            case ENC_UTF16LE:
+            case ENC_UTF16BE:
+            case ENC_UTF7:
+            case ENC_UTF8:
+            case ENC_UTF32LE:
+            case ENC_UTF32BE: return readUnicodeChar(out);
+            case ENC_EBCDIC: return readEbcdicChar(out);
+            default: return 0;
+        }
+    }
     int32_t readSjisChar(BYTE* out);
+    int32_t readUnicodeChar(BYTE* out);
+    int32_t readEbcdicChar(BYTE* out);
     // The next byte of an escape sequence, taken only when it lies in 0x20-0x7E.
     static constexpr int END_OF_FILE = -1;
     static constexpr int NOT_IN_ESCAPE = -2;

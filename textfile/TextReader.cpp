@@ -81,38 +81,23 @@ int32_t TextFile::readSjisChar(BYTE* out) {
     return 2;
 }
 
-int32_t TextFile::decodeChar(BYTE* out) {
-    switch (encoding) {
-        case ENC_SJIS:
-            return readSjisChar(out);
-        case ENC_EUCJP:
-        case ENC_JIS:
-            return readIso2022Char(out);
-        case ENC_UTF16LE:
-        case ENC_UTF16BE:
-        case ENC_UTF7:
-        case ENC_UTF8:
-        case ENC_UTF32LE:
-        case ENC_UTF32BE: {
-            int32_t unit = readUnicodeUnit();
-            if (unit < 0) return 0;
-            if (unit < 0x80) {  // the same byte in the system code page
-                out[0] = static_cast<BYTE>(unit);
-                return 1;
-            }
-            WCHAR w = static_cast<WCHAR>(unit);
-            int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, reinterpret_cast<LPSTR>(out), 2, nullptr, nullptr);
-            return n > 0 ? n : 0;
-        }
-        case ENC_EBCDIC: {
-            int b = readByte();
-            if (b < 0) return 0;
-            out[0] = ebcdicToSjis(static_cast<BYTE>(b));
-            return 1;
-        }
-        default:
-            return 0;
+int32_t TextFile::readUnicodeChar(BYTE* out) {
+    int32_t unit = readUnicodeUnit();
+    if (unit < 0) return 0;
+    if (unit < 0x80) {  // the same byte in the system code page
+        out[0] = static_cast<BYTE>(unit);
+        return 1;
     }
+    WCHAR w = static_cast<WCHAR>(unit);
+    int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, reinterpret_cast<LPSTR>(out), 2, nullptr, nullptr);
+    return n > 0 ? n : 0;
+}
+
+int32_t TextFile::readEbcdicChar(BYTE* out) {
+    int b = readByte();
+    if (b < 0) return 0;
+    out[0] = ebcdicToSjis(static_cast<BYTE>(b));
+    return 1;
 }
 
 int32_t TextFile::readCharSlow(BYTE* out) {

@@ -7,6 +7,27 @@ constexpr int32_t BOM = 0xFEFF;
 }  // namespace
 
 int32_t TextFile::readUnicodeUnit() {
+    // Common case first: UTF-8 ASCII and whole two- and three-byte sequences inside the buffer.
+    if (encoding == ENC_UTF8 && buffer && reading && filled - static_cast<DWORD>(pos) > 3) {
+        const BYTE* p = buffer + pos;
+        if (p[0] < 0x80) {
+            ++pos;
+            return p[0];
+        }
+        if ((p[1] & 0xC0) == 0x80) {
+            if ((p[0] & 0xE0) == 0xC0) {
+                pos += 2;
+                return (p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+            }
+            if ((p[0] & 0xF0) == 0xE0 && (p[2] & 0xC0) == 0x80) {
+                int32_t unit = (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+                if (unit != BOM) {
+                    pos += 3;
+                    return unit;
+                }
+            }
+        }
+    }
     for (;;) {
         int32_t unit;
         BYTE b[4];
