@@ -21,34 +21,9 @@ int oneByteSet(int f) {
 }  // namespace
 
 int32_t TextFile::readIso2022Char(BYTE* out) {
-    // Common case first: a byte that is no shift or escape, in a one-byte set or starting a whole
-    // JIS X 0208 pair, with the buffer holding more than the bytes taken.
     if (buffer && reading && filled - static_cast<DWORD>(pos) > 2) {
-        BYTE b = buffer[pos];
-        int32_t set = b >= 0x80 ? *gr : *gl;
-        BYTE b7 = b & 0x7F;
-        if (b7 >= 0x20 && b != SS2 && b != SS3) {
-            if (set == SET_KANJI) {
-                BYTE d7 = buffer[pos + 1] & 0x7F;
-                if (b7 != 0x7F && d7 >= 0x21 && d7 != 0x7F) {
-                    pos += 2;
-                    rowCellToSjis(static_cast<BYTE>(b7 - 0x20), static_cast<BYTE>(d7 - 0x20), out);
-                    return 2;
-                }
-            } else if (set == SET_ASCII || set == SET_ROMAN) {
-                ++pos;
-                out[0] = b7;
-                return 1;
-            } else if (set == SET_KATAKANA) {
-                ++pos;
-                out[0] = b | 0x80;
-                return 1;
-            }
-        } else if (b != SO && b != SI && b != ESC && b != SS2 && b != SS3) {
-            ++pos;
-            out[0] = b;  // a control byte passes in every set
-            return 1;
-        }
+        int32_t n = readIso2022Common(out);
+        if (n > 0) return n;
     }
     for (;;) {
         int b = readByte();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/wintypes.h"
+#include "textfile/CodeTables.h"
 #include "textfile/Encoding.h"
 #include "textfile/FileBuffer.h"
 
@@ -57,7 +58,11 @@ public:
                     return 1;
                 }
             }
-            int32_t n = decodeChar(out);
+            int32_t n = -1;
+            if ((encoding == ENC_EUCJP || encoding == ENC_JIS) && buffer && reading &&
+                filled - static_cast<DWORD>(pos) > 2)
+                n = readIso2022Common(out);
+            if (n < 0) n = decodeChar(out);
             if (n == 2 || (n == 1 && out[0] != 0x0D && out[0] != 0x0A)) return n;
             return finishChar(out, n);
         }
@@ -104,6 +109,36 @@ private:
         }
     }
     int32_t readSjisChar(BYTE* out);
+    // A character that is no shift or escape, in a one-byte set or a whole JIS X 0208 pair, when
+    // the buffer holds more than the bytes taken; -1 for anything else, nothing taken then.
+    int32_t readIso2022Common(BYTE* out) {
+        BYTE b = buffer[pos];
+        int32_t set = b >= 0x80 ? *gr : *gl;
+        BYTE b7 = b & 0x7F;
+        if (b7 >= 0x20) {
+            if (set == SET_KANJI) {
+                BYTE d7 = buffer[pos + 1] & 0x7F;
+                if (b7 != 0x7F && d7 >= 0x21 && d7 != 0x7F) {
+                    pos += 2;
+                    rowCellToSjis(static_cast<BYTE>(b7 - 0x20), static_cast<BYTE>(d7 - 0x20), out);
+                    return 2;
+                }
+            } else if (set == SET_ASCII || set == SET_ROMAN) {
+                ++pos;
+                out[0] = b7;
+                return 1;
+            } else if (set == SET_KATAKANA) {
+                ++pos;
+                out[0] = b | 0x80;
+                return 1;
+            }
+        } else if (b != 0x0E && b != 0x0F && b != 0x1B && b != 0x8E && b != 0x8F) {
+            ++pos;
+            out[0] = b;  // a control byte passes in every set
+            return 1;
+        }
+        return -1;
+    }
     int32_t readUnicodeChar(BYTE* out);
     int32_t readEbcdicChar(BYTE* out);
     // The next byte of an escape sequence, taken only when it lies in 0x20-0x7E.
