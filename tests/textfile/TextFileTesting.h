@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,10 +65,9 @@ protected:
         dir = buf.data();
     }
     void TearDown() override {
-        std::string cmd = "rm -rf '" + dir + "'";
-        if (!dir.empty()) {
-            ASSERT_EQ(std::system(cmd.c_str()), 0);
-        }
+        std::error_code error;
+        if (!dir.empty()) std::filesystem::remove_all(dir, error);
+        EXPECT_FALSE(error) << error.message();
     }
 
     std::string path(const std::string& name = "file.txt") const { return dir + "/" + name; }
