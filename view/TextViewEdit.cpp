@@ -104,15 +104,18 @@ EditRecord* TextView::deleteSelection() {
         TextLine* gone = first->next;
         first->next = last->next;
         if (last->next) last->next->prev = first;
+        // The top row keeps its index right when lines above it go, and never stays on a line
+        // that is gone (the view may have been scrolled away from the caret).
+        if (scrollLine > end.line) {
+            scrollLine -= end.line - start.line;
+        } else if (scrollLine > start.line) {
+            topLine = first;
+            scrollLine = start.line;
+        }
         while (gone) {
             TextLine* after = gone->next;
             const bool wasLast = gone == last;
             if (gone->width == maxWidth) recount = true;
-            // The top row never stays on a line that is gone.
-            if (gone == topLine) {
-                topLine = first;
-                scrollLine = start.line;
-            }
             delete gone;
             --lineCount;
             if (wasLast) break;
@@ -161,11 +164,10 @@ EditRecord* TextView::deleteForward() {
         record->length = 2;
         line->next = joined->next;
         if (joined->next) joined->next->prev = line;
-        // The caret's line may be just above the top row when the view was scrolled away.
-        if (joined == topLine) {
-            topLine = line;
-            scrollLine -= 1;
-        }
+        // The view may have been scrolled away from the caret: the top row keeps its index right
+        // and never stays on the line that goes.
+        if (joined == topLine) topLine = line;
+        if (scrollLine > caretPos.line) scrollLine -= 1;
         delete joined;
         --lineCount;
         if (line->width > maxWidth) maxWidth = line->width;
@@ -287,6 +289,8 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
         line->next = chainFirst;
         chainFirst->prev = line;
         lineCount += breaks;
+        // New lines above the top row (the view scrolled away from the caret) move it down.
+        if (scrollLine > startPos.line) scrollLine += breaks;
         target = chainLast;
     }
     updateScrollRanges(false);

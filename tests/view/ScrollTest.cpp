@@ -219,3 +219,45 @@ TEST_F(ScrollTest, SelectionDeletedFromAViewWithoutRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollTest, EditsAboveTheTopRowKeepItsIndex) {
+    // The view is scrolled away with the bar, so the caret's line lies above the top row.
+    struct Case { const char* name; int top; void (*act)(TextView&); std::u16string topText; int32_t scrollLine; TextPos caret; std::u16string caretLine; } cases[] = {
+        {"delete joining two lines", 10, [](TextView& v) { v.pushUndo(v.deleteForward()); }, u"L10", 9, P(2, 4), u"L4L5"},
+        {"delete joining the top line", 5, [](TextView& v) { v.pushUndo(v.deleteForward()); }, u"L4L5", 4, P(2, 4), u"L4L5"},
+        {"delete inside a line", 10, [](TextView& v) { v.moveCaret(-1, 0, false, false); v.pushUndo(v.deleteForward()); }, u"L", 4, P(1, 4), u"L"},
+        {"pasting lines", 10, [](TextView& v) { v.pushUndo(v.insertText(u"x\r\ny\r\nz", 7)); }, u"z", 6, P(1, 6), u"z"},
+    };
+    for (const auto& c : cases) {
+        view.reset();
+        TextLine* first = nullptr;
+        TextLine* last = nullptr;
+        for (int i = 0; i < 30; ++i) {
+            TextLine* line = TextLine::create();
+            std::u16string text = u"L";
+            for (char ch : std::to_string(i)) text += static_cast<char16_t>(ch);
+            line->insertChars(0, text.data(), static_cast<int32_t>(text.size()), 4);
+            if (last) last->linkAfter(line); else first = line;
+            last = line;
+        }
+        view.attachLines(first);
+        place(2, 4, 2, 4);
+        view.scrollLines(c.top - view.scrollLine);
+        ASSERT_EQ(view.scrollLine, c.top);
+        c.act(view);
+        EXPECT_EQ(std::u16string(view.topLine->text, view.topLine->length), c.topText) << c.name;
+        EXPECT_EQ(view.scrollLine, c.scrollLine) << c.name;
+        EXPECT_EQ(view.lineAt(view.scrollLine), view.topLine) << c.name;
+        EXPECT_EQ(view.caretPos, c.caret) << c.name;
+        EXPECT_EQ(lineText(view.caretPos.line), c.caretLine) << c.name;
+        // Undo finds its lines again.
+        view.undo();
+        EXPECT_EQ(lineText(4), u"L4") << c.name;
+        EXPECT_EQ(lineText(5), u"L5") << c.name;
+        EXPECT_EQ(view.lineCount, 30) << c.name;
+    }
+}
+
+}  // namespace
