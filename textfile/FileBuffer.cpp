@@ -100,7 +100,10 @@ void FileBuffer::rewind() {
     transfer();
 }
 
-DWORD FileBuffer::size() { return GetFileSize(handle, nullptr); }
+DWORD FileBuffer::size() {
+    if (handle == INVALID_HANDLE_VALUE) return 0;
+    return GetFileSize(handle, nullptr);
+}
 
 bool FileBuffer::syncToDisk() {
     if (!buffer || reading) return false;

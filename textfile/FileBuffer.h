@@ -45,6 +45,7 @@ public:
     }
     // Reading: starts again at the first byte of the file.
     void rewind();
+    // Size of the open file (low 32 bits); 0 while closed.
     DWORD size();
     // Reading: refills the buffer. Writing: writes the bytes held. Either way `pos` becomes 0.
     void transfer();

@@ -81,6 +81,7 @@ TEST_F(FileBufferTest, ReadAndWriteOutsideTheirModeDoNothing) {
     FileBuffer f;
     BYTE b[2] = {0xEE, 0xEE};
     EXPECT_EQ(f.read(b, 1), 0u);  // closed
+    EXPECT_EQ(f.size(), 0u);
     f.write(b, 1);
     f.close();
     EXPECT_FALSE(f.open(widePath("missing").c_str(), 1, 0));
