@@ -1,4 +1,7 @@
+#include <QRect>
+
 #include "ViewFixture.h"
+#include "platform/ui/internal/overlays.h"
 
 namespace {
 
@@ -134,6 +137,12 @@ TEST_F(DocumentTest, FocusCreatesAndDestroysTheCaret) {
     EXPECT_EQ(form.ptCurrentPos.x, 14);
     EXPECT_EQ(form.ptCurrentPos.y, 14);
     EXPECT_EQ(std::u16string(font.lfFaceName), u"ＭＳ ゴシック");
+    // A solid caret two pixels wide and one row high on the left edge of the caret's cell.
+    uilayer::caretRestartBlink();
+    EXPECT_EQ(uilayer::visibleCaretRect(view.hwnd), QRect(14, 14, 2, 14));
+    SendMessageW(view.hwnd, WM_KILLFOCUS, 0, 0);
+    uilayer::caretRestartBlink();
+    EXPECT_TRUE(uilayer::visibleCaretRect(view.hwnd).isEmpty());
 }
 
 }  // namespace
