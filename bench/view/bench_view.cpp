@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     RegisterClassW(&wc);
     HWND owner = CreateWindowExW(0, u"BenchViewOwner", u"bench", WS_OVERLAPPED, 0, 0, 1400, 900, nullptr, nullptr,
                                  nullptr, nullptr);
-    static TextView view;
+    TextView view;
     view.createWindow(owner, nullptr);
     sizeClient(view.hwnd, 560, 700);
     const int tab = view.tabWidth();
