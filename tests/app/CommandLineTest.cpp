@@ -41,6 +41,8 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
     writeFile(file("a b.txt"), "with blanks");
     writeFile(file("plain.txt"), "plain");
     ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(file("sp ace").c_str(), 0755), 0);
+    writeFile(file("sp"), "piece");
     const std::string longName(300, 'x');
     const struct {
         const char* what;
@@ -58,6 +60,7 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
          u"plain", ""},
         {"empty quotes open nothing", u"\"\"", u"[無題] - Pennaro", u"", ""},
         {"a folder opens nothing", wide(file("folder")), u"[無題] - Pennaro", u"", ""},
+        {"a folder's path is split at its blanks", wide(file("sp ace")), u"[sp] - Pennaro", u"piece", ""},
         {"a path too long for the document", wide(dir + "/" + longName), u"[無題] - Pennaro", u"", ""},
         {"a missing file, then one that exists", u"/no/such/file " + wide(file("plain.txt")),
          u"[plain.txt] - Pennaro", u"plain", ""},

@@ -200,13 +200,16 @@ TEST_F(FileCommandsTest, ExitAndCloseFollowThePrompt) {
         int answer;
         bool closed;
         size_t boxes;
+        std::string fileAfter;
     } cases[] = {
-        {"exit on a clean document", false, WM_COMMAND, IDM_EXIT, IDCANCEL, true, 0},
-        {"exit, no", true, WM_COMMAND, IDM_EXIT, IDNO, true, 1},
-        {"exit, cancel", true, WM_COMMAND, IDM_EXIT, IDCANCEL, false, 1},
-        {"close command, cancel", true, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL, false, 1},
-        {"close command, no", true, WM_SYSCOMMAND, SC_CLOSE, IDNO, true, 1},
-        {"WM_CLOSE asks nothing", true, WM_CLOSE, 0, IDCANCEL, true, 0},
+        {"exit on a clean document", false, WM_COMMAND, IDM_EXIT, IDCANCEL, true, 0, "old"},
+        {"exit, yes", true, WM_COMMAND, IDM_EXIT, IDYES, true, 1, "xold"},
+        {"exit, no", true, WM_COMMAND, IDM_EXIT, IDNO, true, 1, "old"},
+        {"exit, cancel", true, WM_COMMAND, IDM_EXIT, IDCANCEL, false, 1, "old"},
+        {"close command, cancel", true, WM_SYSCOMMAND, SC_CLOSE, IDCANCEL, false, 1, "old"},
+        {"close command, no", true, WM_SYSCOMMAND, SC_CLOSE, IDNO, true, 1, "old"},
+        {"other system commands are the system's", true, WM_SYSCOMMAND, SC_MAXIMIZE, IDNO, false, 0, "old"},
+        {"WM_CLOSE asks nothing", true, WM_CLOSE, 0, IDCANCEL, true, 0, "old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +221,7 @@ TEST_F(FileCommandsTest, ExitAndCloseFollowThePrompt) {
         drive();
         EXPECT_EQ(boxes.size(), c.boxes);
         EXPECT_EQ(windowGone, c.closed);
-        EXPECT_EQ(readFile(file("memo.txt")), "old");
+        EXPECT_EQ(readFile(file("memo.txt")), c.fileAfter);
         TearDown();
         SetUp();
         boxes.clear();
