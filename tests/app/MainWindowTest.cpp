@@ -181,25 +181,51 @@ TEST_F(MainWindowTest, FitsTheWindowToTheInputPanel) {
     EXPECT_EQ(before.bottom, after.bottom);
 }
 
+struct PopupChoice {
+    UINT command;
+    POINT seen{-1, -1};
+    int shown = 0;
+};
+
 UINT choose(HMENU, HWND, int x, int y, void* context) {
-    auto* point = static_cast<POINT*>(context);
-    point->x = x;
-    point->y = y;
-    return IDM_SELECTALL;
+    auto* choice = static_cast<PopupChoice*>(context);
+    choice->seen = {x, y};
+    ++choice->shown;
+    return choice->command;
 }
 
 TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
-    start();
-    type(u"hello");
-    POINT seen{-1, -1};
-    setPopupMenuHook(choose, &seen);
-    PostMessageW(app->hwndMain, UM_POPUPMENU, 0, MAKELPARAM(120, 200));
-    drive();
-    setPopupMenuHook(nullptr, nullptr);
-    EXPECT_EQ(seen.x, 120);
-    EXPECT_EQ(seen.y, 200);
-    // Select All leaves the anchor at the end and the caret at the start.
-    EXPECT_EQ(statusText(), u"1,6 - 1,1");
+    const struct {
+        const char* what;
+        bool fromView;  // a context-menu request in the view, else the message itself
+        UINT command;
+        std::u16string status;
+        std::u16string text;
+    } cases[] = {
+        {"the message itself", false, IDM_SELECTALL, u"1,6 - 1,1", u"hello"},
+        {"a context-menu request in the view", true, IDM_SELECTALL, u"1,6 - 1,1", u"hello"},
+        {"a grayed item cannot be chosen", true, IDM_CUT, u"1,6", u"hello"},
+        {"undo from the popup takes back the last character", false, IDM_UNDO, u"1,5", u"hell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        type(u"hello");
+        PopupChoice choice{c.command};
+        setPopupMenuHook(choose, &choice);
+        if (c.fromView)
+            SendMessageW(app->view.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(app->view.hwnd), MAKELPARAM(120, 200));
+        else
+            PostMessageW(app->hwndMain, UM_POPUPMENU, 0, MAKELPARAM(120, 200));
+        drive();
+        setPopupMenuHook(nullptr, nullptr);
+        EXPECT_EQ(choice.shown, 1);
+        EXPECT_EQ(choice.seen.x, 120);
+        EXPECT_EQ(choice.seen.y, 200);
+        EXPECT_EQ(statusText(), c.status);
+        EXPECT_EQ(documentText(), c.text);
+        finish();
+    }
 }
 
 struct AboutCheck {
