@@ -212,23 +212,126 @@ const GlyphEntry* glyphFor(FontObject* f, WCHAR unit) {
     return &e;
 }
 
-qreal drawUnits(FontObject* f, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count) {
+namespace {
+
+int surrogateLength(const WCHAR* text, int i, int count) {
+    WCHAR u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) return 2;
+    return 1;
+}
+
+qreal drawAsText(FontObject* f, QPainter& painter, qreal pen, qreal baseline, const WCHAR* text, int n) {
+    QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
+    if (painter.font() != f->font) painter.setFont(f->font);
+    painter.drawText(QPointF(pen, baseline), s);
+    return QFontMetricsF(f->font).horizontalAdvance(s);
+}
+
+bool growBatch(DeviceContext* dc) {
+    int capacity = dc->batchCapacity ? dc->batchCapacity * 2 : 256;
+    quint32* glyphs = static_cast<quint32*>(allocFixed(sizeof(quint32) * size_t(capacity)));
+    QPointF* positions = static_cast<QPointF*>(allocFixed(sizeof(QPointF) * size_t(capacity)));
+    if (!glyphs || !positions) {
+        freeIfNotNull(glyphs);
+        freeIfNotNull(positions);
+        return false;
+    }
+    for (int i = 0; i < capacity; ++i) new (&positions[i]) QPointF;
+    for (int i = 0; i < dc->batchCount; ++i) {
+        glyphs[i] = dc->batchGlyphs[i];
+        positions[i] = dc->batchPositions[i];
+    }
+    freeIfNotNull(dc->batchGlyphs);
+    freeIfNotNull(dc->batchPositions);
+    dc->batchGlyphs = glyphs;
+    dc->batchPositions = positions;
+    dc->batchCapacity = capacity;
+    return true;
+}
+
+}  // namespace
+
+void flushText(DeviceContext* dc) {
+    if (!dc || dc->batchCount == 0) return;
+    int count = dc->batchCount;
+    dc->batchCount = 0;
+    if (!dc->painter || !dc->batchFont) return;
+    QColor c = colorFromRef(dc->batchColor);
+    if (!dc->penValid || dc->penColor != c) {
+        dc->painter->setPen(c);
+        dc->penColor = c;
+        dc->penValid = true;
+    }
+    QGlyphRun run;
+    run.setRawFont(dc->batchFont->faces[dc->batchFace]);
+    run.setRawData(dc->batchGlyphs, dc->batchPositions, count);
+    dc->painter->drawGlyphRun(QPointF(0, 0), run);
+}
+
+void releaseTextBatch(DeviceContext* dc) {
+    freeIfNotNull(dc->batchGlyphs);
+    freeIfNotNull(dc->batchPositions);
+    dc->batchGlyphs = nullptr;
+    dc->batchPositions = nullptr;
+    dc->batchCapacity = 0;
+    dc->batchCount = 0;
+}
+
+qreal drawUnits(FontObject* f, DeviceContext* dc, qreal x, qreal y, const WCHAR* text, int count) {
     qreal baseline = y + f->ascent;
     qreal pen = x;
     for (int i = 0; i < count; ++i) {
-        WCHAR u = text[i];
-        const GlyphEntry* e = glyphFor(f, u);
+        const GlyphEntry* e = glyphFor(f, text[i]);
+        if (!e) continue;
+        if (e->face >= 0) {
+            if (dc->batchCount > 0 && (dc->batchFont != f || dc->batchFace != e->face || dc->batchColor != dc->textColor))
+                flushText(dc);
+            if (dc->batchCount == dc->batchCapacity && !growBatch(dc)) {
+                // No room to gather: draw this glyph alone.
+                flushText(dc);
+                QPainter& painter = *dc->painter;
+                painter.setPen(colorFromRef(dc->textColor));
+                dc->penValid = false;
+                painter.drawGlyphRun(QPointF(pen, baseline), e->run);
+                pen += e->advance;
+                continue;
+            }
+            dc->batchFont = f;
+            dc->batchFace = e->face;
+            dc->batchColor = dc->textColor;
+            dc->batchGlyphs[dc->batchCount] = e->glyph;
+            dc->batchPositions[dc->batchCount] = QPointF(pen + e->offsetX, baseline + e->offsetY);
+            ++dc->batchCount;
+            pen += e->advance;
+        } else if (e->face == -3) {
+            flushText(dc);
+            int n = surrogateLength(text, i, count);
+            QPainter& painter = *dc->painter;
+            QColor c = colorFromRef(dc->textColor);
+            if (!dc->penValid || dc->penColor != c) {
+                painter.setPen(c);
+                dc->penColor = c;
+                dc->penValid = true;
+            }
+            pen += drawAsText(f, painter, pen, baseline, text + i, n);
+            i += n - 1;
+        }
+    }
+    return pen - x;
+}
+
+qreal drawUnitsDirect(FontObject* f, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count) {
+    qreal baseline = y + f->ascent;
+    qreal pen = x;
+    for (int i = 0; i < count; ++i) {
+        const GlyphEntry* e = glyphFor(f, text[i]);
         if (!e) continue;
         if (e->face >= 0) {
             painter.drawGlyphRun(QPointF(pen, baseline), e->run);
             pen += e->advance;
         } else if (e->face == -3) {
-            int n = 1;
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) n = 2;
-            QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text + i), n);
-            if (painter.font() != f->font) painter.setFont(f->font);
-            painter.drawText(QPointF(pen, baseline), s);
-            pen += QFontMetricsF(f->font).horizontalAdvance(s);
+            int n = surrogateLength(text, i, count);
+            pen += drawAsText(f, painter, pen, baseline, text + i, n);
             i += n - 1;
         }
     }

@@ -77,13 +77,11 @@ QPainter* painterOf(DeviceContext* dc) {
     return dc->painter;
 }
 
-void setPen(DeviceContext* dc, QPainter* p, COLORREF color) {
-    QColor c = colorFromRef(color);
-    if (!dc->penValid || dc->penColor != c) {
-        p->setPen(c);
-        dc->penColor = c;
-        dc->penValid = true;
-    }
+// The painter for drawing other than text: the gathered glyphs go first, to keep the order of calls.
+QPainter* painterForFill(DeviceContext* dc) {
+    QPainter* p = painterOf(dc);
+    if (p) flushText(dc);
+    return p;
 }
 
 FontObject* fontOf(DeviceContext* dc) { return dc && dc->font ? dc->font : systemFont(); }
@@ -290,11 +288,11 @@ namespace {
 qreal textLine(DeviceContext* dc, QPainter* p, FontObject* f, qreal x, qreal y, const WCHAR* text, int count) {
     if (!p) return measureUnits(f, text, count);
     if (dc->bkMode == OPAQUE) {
+        flushText(dc);
         qreal width = measureUnits(f, text, count);
         p->fillRect(QRectF(x, y, width, f->height), colorFromRef(dc->bkColor));
     }
-    setPen(dc, p, dc->textColor);
-    return drawUnits(f, *p, x, y, text, count);
+    return drawUnits(f, dc, x, y, text, count);
 }
 
 }  // namespace
@@ -314,6 +312,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     qreal widest = 0;
     bool clip = p && !(format & DT_NOCLIP);
     if (clip) {
+        flushText(dc);
         p->save();
         p->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
     }
@@ -362,6 +361,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
         if (start >= count) break;
     }
     if (clip) {
+        flushText(dc);
         p->restore();
         dc->penValid = false;
     }
@@ -377,7 +377,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc || (!text && count > 0)) return FALSE;
     FontObject* f = fontOf(dc);
-    QPainter* p = painterOf(dc);
+    QPainter* p = painterForFill(dc);
     if (!f || !p) return TRUE;
     bool clip = rect && (options & ETO_CLIPPED);
     QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : QRect();
@@ -399,6 +399,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     }
     dc->bkMode = saved;
     if (clip) {
+        flushText(dc);
         p->restore();
         dc->penValid = false;
     }
@@ -413,7 +414,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return FALSE;
-    QPainter* p = painterOf(dc);
+    QPainter* p = painterForFill(dc);
     if (!p) return TRUE;
     if (width < 0) {
         x += width;
@@ -453,7 +454,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (!dc || !rect) return 0;
     COLORREF color;
     if (!brushColor(brush, &color)) return brush ? 1 : 0;
-    QPainter* p = painterOf(dc);
+    QPainter* p = painterForFill(dc);
     if (!p) return 1;
     if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
     p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), colorFromRef(color));

@@ -45,9 +45,11 @@ void deleteDc(DeviceContext* dc) {
     if (dc->font) dc->font->header.selected--;
     if (dc->brush) dc->brush->header.selected--;
     if (dc->painter) {
+        flushText(dc);
         dc->painter->end();
         delete dc->painter;
     }
+    releaseTextBatch(dc);
     dc->~DeviceContext();
     freeIfNotNull(dc);
 }

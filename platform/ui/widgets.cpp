@@ -286,7 +286,7 @@ void postKeyEvent(HWND window, QKeyEvent* e, bool press) {
     }
     Qt::KeyboardModifiers m = e->modifiers();
     unsigned state = inputStateOf(m, gButtons);
-    unsigned own = vk == VK_SHIFT ? InputShift : vk == VK_CONTROL ? InputControl : vk == VK_MENU ? InputAlt : 0;
+    unsigned own = vk == VK_SHIFT ? unsigned(InputShift) : vk == VK_CONTROL ? unsigned(InputControl) : vk == VK_MENU ? unsigned(InputAlt) : 0u;
     if (press)
         state |= own;
     else

@@ -47,9 +47,12 @@ void destroyFontObject(FontObject* font);
 FontObject* systemFont();
 // The cache entry of a unit (looked up on first use).
 const GlyphEntry* glyphFor(FontObject* font, WCHAR unit);
-// Draws `count` units with their top-left at (x, y) in the current pen colour; units without a cached
-// single glyph (surrogate pairs, marks) go through the toolkit's text drawing. Returns the advance.
-qreal drawUnits(FontObject* font, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count);
+// Draws `count` units with their top-left at (x, y) in the text colour of the device context (which
+// has a painter). Cached glyphs join the context's batch; units without a cached single glyph
+// (surrogate pairs, marks) go through the toolkit's text drawing. Returns the advance.
+qreal drawUnits(FontObject* font, DeviceContext* dc, qreal x, qreal y, const WCHAR* text, int count);
+// Draws `count` units on any painter, with its current pen (no batching).
+qreal drawUnitsDirect(FontObject* font, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count);
 qreal measureUnits(FontObject* font, const WCHAR* text, int count);
 
 struct BrushObject {

@@ -31,7 +31,21 @@ struct DeviceContext {
     int bkMode = OPAQUE;
     QColor penColor;  // the colour last set on the painter's pen
     bool penValid = false;
+    // Glyphs of consecutive text calls in one face and colour, drawn as one glyph run by flushText
+    // (before any other drawing, a clip change and the end of the pass).
+    FontObject* batchFont = nullptr;
+    int batchFace = -1;
+    COLORREF batchColor = 0;
+    int batchCount = 0;
+    int batchCapacity = 0;
+    quint32* batchGlyphs = nullptr;
+    QPointF* batchPositions = nullptr;
 };
+
+// Draws the glyphs gathered in the device context.
+void flushText(DeviceContext* dc);
+// Frees what the device context gathered glyphs in.
+void releaseTextBatch(DeviceContext* dc);
 
 DeviceContext* dcFromHandle(HDC dc);
 inline QColor colorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

@@ -127,7 +127,9 @@ TEST(Paint, ScrollWindowExMovesPixelsAndReportsTheUncoveredStrip) {
         ASSERT_EQ(p.passes.size(), 1u);
         EXPECT_TRUE(EqualRect(&p.passes[0].rcPaint, &c.uncovered));
         int x = 72 + c.dx, y = 44 + c.dy;
-        if (x >= 0 && x < 200 && y >= 0 && y < 100) EXPECT_EQ(pixel(f.view, x, y), 0xFF0000u);
+        if (x >= 0 && x < 200 && y >= 0 && y < 100) {
+            EXPECT_EQ(pixel(f.view, x, y), 0xFF0000u);
+        }
         EXPECT_EQ(pixel(f.view, 72, 44), (c.dx == 0 && c.dy == 0) ? 0xFF0000u : 0x0000FFu);
     }
 }
@@ -217,6 +219,7 @@ TEST(Text, DrawTextPlacesTheCellAtTheRectanglesTopLeftInTheTextColour) {
     Fixture f;
     HFONT font = gothic(14);
     Painter p;
+    DeleteObject(p.fill);
     p.fill = CreateSolidBrush(RGB(255, 255, 255));
     p.install();
     COLORREF before = 0;
@@ -255,6 +258,7 @@ TEST(Text, OpaqueModeFillsTheTextExtentAndCalcRectMeasures) {
     Fixture f;
     HFONT font = gothic(14);
     Painter p;
+    DeleteObject(p.fill);
     p.fill = CreateSolidBrush(RGB(255, 255, 255));
     p.install();
     RECT measured = {0, 0, 0, 0};
