@@ -8,6 +8,10 @@ namespace {
 
 // The code page form of one UTF-16 unit: one or two bytes; a unit without one becomes '?'.
 int32_t unitBytes(WCHAR unit, BYTE out[2]) {
+    if (unit < 0x80) {  // code page 932 keeps ASCII as it is
+        out[0] = static_cast<BYTE>(unit);
+        return 1;
+    }
     char mb[2] = {0, 0};
     int n = WideCharToMultiByte(CP_ACP, 0, &unit, 1, mb, 2, nullptr, nullptr);
     if (n <= 0) {
@@ -38,14 +42,32 @@ bool App::saveDocument() {
     }
 
     file.beginWrite(encoding == ENC_DETECT ? ENC_SJIS : encoding);
+    // Whole characters are gathered into runs, so that the writer sees few, larger pieces.
+    BYTE run[1024];
+    int32_t held = 0;
     for (TextLine* line = view.firstLine; line; line = line->next) {
         for (int32_t i = 0; i < line->length; ++i) {
-            BYTE bytes[2];
-            int32_t n = unitBytes(line->text[i], bytes);
-            file.writeText(bytes, n);
+            if (held > static_cast<int32_t>(sizeof run) - 2) {
+                file.writeText(run, held);
+                held = 0;
+            }
+            int32_t n = unitBytes(line->text[i], run + held);
+            held += n;
+            // A lead byte that stands alone ends its run, so that no writer pairs it with the next byte.
+            if (n == 1 && IsDBCSLeadByte(run[held - 1])) {
+                file.writeText(run, held);
+                held = 0;
+            }
         }
-        if (line->next) file.writeText(lineEnd, lineEndLength);
+        if (line->next) {
+            if (held > static_cast<int32_t>(sizeof run) - 2) {
+                file.writeText(run, held);
+                held = 0;
+            }
+            for (int32_t k = 0; k < lineEndLength; ++k) run[held++] = lineEnd[k];
+        }
     }
+    if (held) file.writeText(run, held);
     file.endWrite();
     bool written = file.syncToDisk() && !file.writeFailed();
     file.close();
