@@ -63,6 +63,23 @@ title_of() {
   xdotool getwindowname "$1" 2>/dev/null
 }
 
+# Without a file: an untitled document; Ctrl+F4 on it closes at once.
+"$exe" >"$work/untitled.log" 2>&1 &
+app_pid=$!
+win=$(wait_for_title "[無題] - Pennaro") || { cat "$work/untitled.log"; fail "no window titled [無題] - Pennaro"; }
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the untitled window"
+sleep 0.3
+timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
+for _ in $(seq 1 100); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "Ctrl+F4 did not end the untitled copy"; fi
+wait "$app_pid"
+rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "the untitled copy ended with $rc"
+
 # A file with one line in CR LF.
 printf 'abc\r\n' >"$work/memo.txt"
 "$exe" "$work/memo.txt" >"$work/pennaro.log" 2>&1 &
