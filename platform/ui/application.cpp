@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "platform/ui/gdi.h"
+#include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {
@@ -13,9 +14,22 @@ char gProgramName[] = "pennaro";
 char* gDefaultArgv[] = {gProgramName, nullptr};
 char** gArgv = gDefaultArgv;
 
+// Counts the events being delivered, so that the widgets of a window destroyed from inside some
+// widget's event handler (a button's click, a menu's action) are deleted only once it has returned.
+class LayerApplication : public QApplication {
+public:
+    LayerApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override {
+        ++uilayer::eventDepth;
+        bool result = QApplication::notify(receiver, event);
+        --uilayer::eventDepth;
+        return result;
+    }
+};
+
 void createApplication() {
     if (QCoreApplication::instance()) return;
-    QApplication* app = new QApplication(gArgc, gArgv);
+    QApplication* app = new LayerApplication(gArgc, gArgv);
     app->setQuitOnLastWindowClosed(false);
 }
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 
+#include "platform/ui/internal/paint.h"
+
 #include "tests/platform/ui/ui_test_support.h"
 
 using namespace uitest;
@@ -69,6 +71,28 @@ TEST(InputMethod, CancelledCompositionEndsWithoutCharacters) {
     EXPECT_EQ(only(WM_IME_ENDCOMPOSITION).size(), 1u);
     HIMC c = ImmGetContext(f.view);
     EXPECT_EQ(ImmGetCompositionStringW(c, GCS_COMPSTR, nullptr, 0), 0);
+}
+
+TEST(InputMethod, TheCompositionIsShownOverTheWindowNotInIt) {
+    Fixture f;
+    HIMC c = ImmGetContext(f.view);
+    COMPOSITIONFORM form = {};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {70, 28};
+    ImmSetCompositionWindow(c, &form);
+    compose(f.client(), QString::fromUtf16(u"漢字"), QString());
+    QImage plain, shown;
+    ASSERT_TRUE(uilayer::renderWindowToImage(f.view, plain));
+    ASSERT_TRUE(uilayer::grabWindowToImage(f.view, shown));
+    auto inked = [](const QImage& image, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    };
+    EXPECT_GT(inked(shown, QRect(70, 28, 40, 20)), 20);
+    EXPECT_EQ(inked(plain, QRect(70, 28, 40, 20)), 0);
+    EXPECT_EQ(inked(shown, QRect(0, 0, 60, 20)), 0);
 }
 
 TEST(InputMethod, CompositionWindowAndFontFeedTheToolkitsQueries) {

@@ -309,6 +309,41 @@ TEST(Raster, PatBltInvertsAndFillRectFills) {
     EXPECT_EQ(image.pixel(67, 5) & 0xFFFFFF, 0x000000u);
 }
 
+TEST(Text, LaterDrawingCoversEarlierTextInCallOrder) {
+    Fixture f;
+    HFONT font = gothic(14);
+    Painter p;
+    DeleteObject(p.fill);
+    p.fill = CreateSolidBrush(RGB(255, 255, 255));
+    p.install();
+    p.draw = [&](HDC dc, const PAINTSTRUCT&) {
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        RECT r = {0, 0, 1, 1};
+        DrawTextW(dc, u"\u6F22", 1, &r, DT_NOPREFIX | DT_NOCLIP);
+        PatBlt(dc, 0, 0, 14, 14, DSTINVERT);  // inverts the glyph drawn just before
+        SetTextColor(dc, RGB(255, 0, 0));
+        RECT s = {14, 0, 15, 1};
+        DrawTextW(dc, u"\u6F22", 1, &s, DT_NOPREFIX | DT_NOCLIP);
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        RECT cover = {14, 0, 28, 14};
+        FillRect(dc, &cover, green);  // covers the red one
+        DeleteObject(green);
+        SelectObject(dc, old);
+    };
+    InvalidateRect(f.view, nullptr, TRUE);
+    QImage image;
+    ASSERT_TRUE(uilayer::renderWindowToImage(f.view, image));
+    EXPECT_EQ(image.pixel(0, 13) & 0xFFFFFF, 0u);  // the background of the first cell, inverted
+    int light = 0;  // its ink, inverted: drawn in the order of the calls, it is lighter than the background
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 14; ++x) light += qGray(image.pixel(x, y)) > 128;
+    EXPECT_GT(light, 10);
+    EXPECT_TRUE(pixelsOf(image, 0xFF0000).isEmpty());
+    DeleteObject(font);
+}
+
 TEST(Rects, Arithmetic) {
     RECT a, b, r;
     SetRect(&a, 0, 0, 10, 10);

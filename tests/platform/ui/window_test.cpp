@@ -1,6 +1,9 @@
 // Windows: creation, the order of the first and last messages, window data, placement and text.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "tests/platform/ui/ui_test_support.h"
 
 using namespace uitest;
@@ -82,6 +85,46 @@ TEST(Window, DestroyFromInsideItsOwnProcedureIsSafe) {
     // WM_CLOSE goes to DefWindowProcW, which destroys the window.
     SendMessageW(f.top, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(f.top));
+}
+
+TEST(Window, ClosingTheTopLevelWindowAsksThroughTheCloseCommand) {
+    Fixture f;
+    uilayer::frameWidget(f.top)->close();
+    std::vector<UINT> order = messagesOf(f.top, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
+    EXPECT_EQ(order, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+    EXPECT_EQ(only(WM_SYSCOMMAND)[0].wParam, WPARAM(SC_CLOSE));
+    EXPECT_FALSE(IsWindow(f.top));
+}
+
+TEST(Window, ClassWithItsOwnWidgetAndDestroyFromThatWidgetsHandler) {
+    Fixture f;
+    static QWidget* made = nullptr;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = recordingProc;
+    wc.lpszClassName = u"UiTestContent";
+    if (!uilayer::findClass(wc.lpszClassName))
+        uilayer::registerClassWithContent(&wc, [](HWND, QWidget* client) { return made = new QWidget(client); });
+    HWND w = CreateWindowExW(0, u"UiTestContent", u"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, f.top, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(w));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->size(), QSize(60, 20));
+    EXPECT_EQ(uilayer::handleFromWidget(made), w);
+    MoveWindow(w, 0, 0, 80, 25, TRUE);
+    EXPECT_EQ(made->size(), QSize(80, 25));
+    // A window destroyed while one of its widgets handles an event goes at once; its widgets later.
+    struct Closer : QObject {
+        HWND window;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::User) DestroyWindow(window);
+            return false;
+        }
+    } closer;
+    closer.window = w;
+    made->installEventFilter(&closer);
+    QEvent user(QEvent::User);
+    QCoreApplication::sendEvent(made, &user);
+    EXPECT_FALSE(IsWindow(w));
+    uilayer::pumpMessages();
 }
 
 TEST(Window, UserDataHoldsAPointer) {
