@@ -56,6 +56,32 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(status.right - status.left, client.right);
 }
 
+TEST_F(MainWindowTest, TitleShowsTheNameAfterTheLastSeparator) {
+    const struct {
+        std::u16string path;
+        bool modified;
+        std::u16string title;
+    } cases[] = {
+        {u"", false, u"[無題] - Pennaro"},
+        {u"", true, u"[無題 *] - Pennaro"},
+        {u"/home/user/memo.txt", false, u"[memo.txt] - Pennaro"},
+        {u"/home/user/memo.txt", true, u"[memo.txt *] - Pennaro"},
+        {u"\\a/b.txt", false, u"[b.txt] - Pennaro"},
+        {u"a\\b", false, u"[b] - Pennaro"},
+        {u"memo", false, u"[memo] - Pennaro"},
+        {u"/dir/", false, u"[] - Pennaro"},
+        {u"/" + std::u16string(258, u'あ'), true, u"[" + std::u16string(258, u'あ') + u" *] - Pennaro"},
+    };
+    start();
+    for (const auto& c : cases) {
+        std::copy(c.path.begin(), c.path.end(), app->path);
+        app->path[c.path.size()] = 0;
+        app->modified = c.modified;
+        app->updateTitle();
+        EXPECT_EQ(title(), c.title);
+    }
+}
+
 TEST_F(MainWindowTest, StatusShowsTheCaretAndTheSelection) {
     start();
     type(u"abcdefg\rabcdefg\rabcdefg");
