@@ -56,6 +56,37 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(status.right - status.left, client.right);
 }
 
+TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
+    start();
+    HMENU bar = menuBarMenu(app->hwndMenuBar);
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::pair<UINT, std::u16string>> popups[] = {
+        {{IDM_NEW, u"新規作成(&N)\tCtrl+N"}, {IDM_OPEN, u"開く(&O)...\tCtrl+O"}, {IDM_SAVE, u"上書保存(&S)\tCtrl+S"},
+         {IDM_SAVEAS, u"名前を付けて保存(&A)..."}, {0, u""}, {IDM_EXIT, u"終了(&X)"}},
+        {{IDM_UNDO, u"元に戻す(&U)\tCtrl+Z"}, {IDM_REDO, u"やり直す(&R)\tCtrl+Y"}, {0, u""},
+         {IDM_CUT, u"切り取り(&T)\tCtrl+X"}, {IDM_COPY, u"コピー(&C)\tCtrl+C"}, {IDM_PASTE, u"貼り付け(&P)\tCtrl+V"},
+         {IDM_DELETE, u"削除(&D)"}, {IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A"}},
+        {{IDM_ABOUT, u"バージョン情報(&A) ..."}},
+    };
+    for (int p = 0; p < 3; ++p) {
+        HMENU popup = GetSubMenu(bar, p);
+        ASSERT_NE(popup, nullptr) << p;
+        ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(popups[p].size())) << p;
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            EXPECT_EQ(GetMenuItemID(popup, i), popups[p][i].first) << p << "," << i;
+            WCHAR text[64];
+            int n = GetMenuStringW(popup, i, text, 64, MF_BYPOSITION);
+            EXPECT_EQ(std::u16string(text, n > 0 ? n : 0), popups[p][i].second) << p << "," << i;
+        }
+    }
+    // Choosing an item of the menu bar runs its command.
+    type(u"abc");
+    ASSERT_TRUE(chooseMenuItem(bar, IDM_SELECTALL));
+    drive();
+    EXPECT_EQ(statusText(), u"1,4 - 1,1");
+    EXPECT_FALSE(chooseMenuItem(bar, IDM_CTRL_J));
+}
+
 TEST_F(MainWindowTest, TitleShowsTheNameAfterTheLastSeparator) {
     const struct {
         std::u16string path;
