@@ -144,10 +144,12 @@ void initCommandLine(int argc, char** argv) {
         buildCommandLine(0, nullptr);
         return;
     }
-    int count = argc - 1;
+    // The toolkit takes its own options out of argv and ends the shortened list with a null.
+    int count = 0;
+    while (count < argc - 1 && argv[count + 1]) ++count;
     auto* list = new (std::nothrow) std::u16string[static_cast<size_t>(count > 0 ? count : 1)];
     if (!list) return;
-    for (int i = 0; i < count; ++i) list[i] = utf8ToUtf16(argv[i + 1] ? std::string(argv[i + 1]) : std::string());
+    for (int i = 0; i < count; ++i) list[i] = utf8ToUtf16(std::string(argv[i + 1]));
     buildCommandLine(count, list);
     delete[] list;
 }

@@ -45,7 +45,8 @@ struct PROCESS_INFORMATION {
 };
 typedef PROCESS_INFORMATION* LPPROCESS_INFORMATION;
 
-// Keeps the program's arguments for GetCommandLineW (argv[0] is the program itself and is left out).
+// Keeps the program's arguments for GetCommandLineW (argv[0] is the program itself and is left out; a null
+// entry ends the list early, as after the toolkit took its own options out).
 // Without this call the arguments are read from /proc/self/cmdline on first use.
 void initCommandLine(int argc, char** argv);
 

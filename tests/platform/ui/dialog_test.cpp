@@ -1,6 +1,8 @@
 #include "platform/ui/dialog.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -178,6 +180,17 @@ TEST_F(Dialog, MessagesOfOtherWindowsAreDispatchedMeanwhile) {
     };
     EXPECT_EQ(run(post, nullptr), 77);
     EXPECT_EQ(shelltest::commandsReceived(owner, 4321), 1);
+}
+
+TEST_F(Dialog, ModalLoopEndsWhenTheShownButtonIsClicked) {
+    QTimer::singleShot(0, [] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown) return;
+        for (QPushButton* b : shown->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK")) b->click();
+    });
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &about, owner, recordingDialog, 0), 77);
+    EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
 TEST_F(Dialog, UnusableArgumentsFail) {

@@ -1,6 +1,9 @@
 #include "platform/ui/menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -290,6 +293,48 @@ TEST_F(PopupMenu, TrackedChoiceComesBackAsACommand) {
         EXPECT_EQ(commandsReceived(owner, static_cast<WORD>(c.answer)), c.posted) << c.answer;
     }
     EXPECT_FALSE(TrackPopupMenuEx(menu, 0, 0, 0, nullptr, nullptr)) << "no owner";
+}
+
+TEST_F(PopupMenu, ShownMenuGivesTheItemTheUserPicks) {
+    AppendMenuW(menu, MF_STRING, 32777, u"元に戻す(&U)");
+    HMENU sub = CreatePopupMenu();
+    AppendMenuW(sub, MF_STRING, 32780, u"コピー(&C)");
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"more");
+    struct Case {
+        bool inSubmenu;
+        bool dismiss;
+        UINT expected;
+    };
+    const Case cases[] = {{false, false, 32777}, {true, false, 32780}, {false, true, 0}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [c] {
+            auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!shown) return;
+            if (c.dismiss) {
+                QTest::keyClick(shown, Qt::Key_Escape);
+                return;
+            }
+            QAction* target = shown->actions()[c.inSubmenu ? 1 : 0];
+            if (c.inSubmenu) {
+                // Open the submenu from its item, then pick in it.
+                shown->setActiveAction(target);
+                QTest::keyClick(shown, Qt::Key_Right);
+                QTimer::singleShot(0, [shown] {
+                    auto* inner = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                    if (!inner || inner == shown) {
+                        QTest::keyClick(shown, Qt::Key_Escape);
+                        return;
+                    }
+                    inner->setActiveAction(inner->actions()[0]);
+                    QTest::keyClick(inner, Qt::Key_Return);
+                });
+                return;
+            }
+            shown->setActiveAction(target);
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        EXPECT_EQ(static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, owner, nullptr)), c.expected);
+    }
 }
 
 TEST_F(PopupMenu, DestroyTakesTheSubmenusAlong) {

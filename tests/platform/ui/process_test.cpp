@@ -45,6 +45,14 @@ TEST(CommandLine, JoinsArgumentsQuotingOnlyWhenThereAreSeveral) {
     }
 }
 
+TEST(CommandLine, StopsAtTheNullThatEndsAShortenedList) {
+    // What is left after the toolkit took "-platform offscreen" out: the old count, a shorter list.
+    char program[] = "pennaro", file[] = "memo.txt";
+    char* argv[] = {program, file, nullptr, nullptr};
+    initCommandLine(4, argv);
+    EXPECT_EQ(std::u16string(GetCommandLineW()), u"memo.txt");
+}
+
 TEST(ModuleFileName, GivesTheExecutableAndCutsToTheBuffer) {
     std::u16string full = utf8ToUtf16(exePath());
     WCHAR buffer[MAX_PATH * 4];
