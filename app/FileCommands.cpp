@@ -77,9 +77,11 @@ BOOL runSaveDialog(OPENFILENAMEW* ofn) {
 }
 
 void launchInstance(LPCWSTR path) {
-    WCHAR program[MAX_PATH];
-    DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), program, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
+    // The program may live deeper than a document path may be long.
+    const DWORD programMax = 4096;
+    WCHAR program[programMax];
+    DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), program, programMax);
+    if (n == 0 || n >= programMax) return;
     program[n] = 0;
     WCHAR commandLine[MAX_PATH];
     copyPath(commandLine, path);

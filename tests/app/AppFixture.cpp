@@ -92,7 +92,7 @@ void AppFixture::command(UINT id) {
 }
 
 void AppFixture::key(int vk, bool ctrl, bool shift, const QString& text) {
-    unsigned state = (ctrl ? uilayer::InputControl : 0) | (shift ? uilayer::InputShift : 0);
+    unsigned state = (ctrl ? unsigned(uilayer::InputControl) : 0u) | (shift ? unsigned(uilayer::InputShift) : 0u);
     HWND target = GetFocus() ? GetFocus() : app->view.hwnd;
     uilayer::postInputMessage(target, WM_KEYDOWN, static_cast<WPARAM>(vk), 1, state, text);
     uilayer::postInputMessage(target, WM_KEYUP, static_cast<WPARAM>(vk), 1, state);

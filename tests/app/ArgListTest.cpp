@@ -14,7 +14,9 @@ std::vector<std::u16string> split(const std::u16string& line) {
     EXPECT_TRUE(splitCommandLine(&args, line.c_str()));
     std::vector<std::u16string> out;
     for (int32_t i = 0; i < args.count; ++i) out.emplace_back(args.items[i]);
-    if (args.count == 0) EXPECT_EQ(args.items, nullptr);
+    if (args.count == 0) {
+        EXPECT_EQ(args.items, nullptr);
+    }
     freeArgList(args.count, args.items);
     return out;
 }

@@ -92,7 +92,9 @@ TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsThePrompt) {
         setWriteFailure(0, 0);
         ASSERT_EQ(boxes.size(), c.boxes);
         expectPrompt(boxes[0]);
-        if (c.boxes > 1) EXPECT_EQ(boxes[1].text, kFailed);
+        if (c.boxes > 1) {
+            EXPECT_EQ(boxes[1].text, kFailed);
+        }
         EXPECT_EQ(title(), c.title);
         EXPECT_EQ(documentText(), c.text);
         EXPECT_EQ(readFile(file("memo.txt")), c.fileAfter);
@@ -297,6 +299,57 @@ TEST_F(FileCommandsTest, SavingOntoAFolderFails) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kFailed);
     EXPECT_EQ(title(), u"[無題 *] - Pennaro");
+}
+
+}  // namespace
+
+namespace {
+
+class DialogLibraryTest : public FileCommandsTest {
+protected:
+    void TearDown() override {
+        setLibraryFolderForTesting(nullptr);
+        ::unsetenv("PENNARO_TEST_DIALOG_CHOICE");
+        ::unsetenv("PENNARO_TEST_DIALOG_CALLS");
+        FileCommandsTest::TearDown();
+    }
+};
+
+TEST_F(DialogLibraryTest, TheLibrarysDialogsServeWhenItHasThem) {
+    writeFile(file("other.txt"), "other");
+    ::setenv("PENNARO_TEST_DIALOG_CALLS", file("calls.log").c_str(), 1);
+    setLibraryFolderForTesting(PENNARO_TEST_DIALOG_LIB_DIR);
+    start();
+    ::setenv("PENNARO_TEST_DIALOG_CHOICE", file("other.txt").c_str(), 1);
+    command(IDM_OPEN);
+    EXPECT_EQ(title(), u"[other.txt] - Pennaro");
+    type(u"x");
+    ::setenv("PENNARO_TEST_DIALOG_CHOICE", file("saved.txt").c_str(), 1);
+    command(IDM_SAVEAS);
+    EXPECT_EQ(title(), u"[saved.txt] - Pennaro");
+    EXPECT_EQ(readFile(file("saved.txt")), "xother");
+    // Cancelled in the library: nothing happens.
+    ::setenv("PENNARO_TEST_DIALOG_CHOICE", "", 1);
+    command(IDM_OPEN);
+    EXPECT_EQ(title(), u"[saved.txt] - Pennaro");
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(readFile(file("calls.log")), "open 260\nsave 260\nopen 260\n");
+}
+
+TEST_F(DialogLibraryTest, TheSystemDialogsServeWithoutTheExports) {
+    const char* folders[] = {PENNARO_TEST_DIALOG_EMPTY_DIR, "/nonexistent-folder"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        setLibraryFolderForTesting(folder);
+        start();
+        command(IDM_OPEN);
+        command(IDM_SAVEAS);
+        ASSERT_EQ(dialogs.size(), 2u);
+        EXPECT_FALSE(dialogs[0].save);
+        EXPECT_TRUE(dialogs[1].save);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

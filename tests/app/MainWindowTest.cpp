@@ -297,7 +297,9 @@ void measureAndClose(HWND dialog, void* context) {
     check->seen = true;
     GetWindowRect(dialog, &check->dialog);
     GetWindowRect(GetWindow(dialog, GW_OWNER), &check->owner);
-    if (check->action == 0) EXPECT_TRUE(clickDialogButton(dialog, IDOK));
+    if (check->action == 0) {
+        EXPECT_TRUE(clickDialogButton(dialog, IDOK));
+    }
     if (check->action == 1) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
