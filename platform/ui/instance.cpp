@@ -64,17 +64,19 @@ bool ownFolder(const std::string& path) {
     return true;
 }
 
+// The runtime folder when it is the user's own and closed to others, else a folder of the user's own in
+// the temporary folder.
 bool runtimeFolder(std::string* out) {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     if (xdg && xdg[0] == '/') {
         struct stat st;
         if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) {
             std::string folder = std::string(xdg) + "/pennaro";
-            if (!ownFolder(folder)) return false;
-            *out = folder;
-            return true;
+            if (ownFolder(folder)) {
+                *out = folder;
+                return true;
+            }
         }
-        return false;
     }
     std::string folder = tempFolder + "/pennaro-" + std::to_string(::geteuid());
     if (!ownFolder(folder)) return false;

@@ -3,9 +3,9 @@
 //
 // A copy that looked for its own class with FindWindowW and found nothing answers the FindWindowW calls
 // of later copies once a top-level window of that class is shown. They talk over a local socket that only
-// the user can reach: $XDG_RUNTIME_DIR/pennaro/<class hash>-<display>.sock, or, without XDG_RUNTIME_DIR,
-// the same name in /tmp/pennaro-<uid>, a folder of the user's own (mode 0700, not a link; anything else
-// there turns the search across processes off). Both ends check that the other runs as the same user. A
+// the user can reach: $XDG_RUNTIME_DIR/pennaro/<class hash>-<display>.sock, or, when XDG_RUNTIME_DIR is
+// unset or not the user's own closed folder, the same name in /tmp/pennaro-<uid>, a folder of the user's
+// own (mode 0700, not a link; anything else there turns the search across processes off). Both ends check that the other runs as the same user. A
 // socket left behind by a copy that ended without cleaning up is removed and taken over.
 #pragma once
 

@@ -574,6 +574,9 @@ HMENU menuBarMenu(HWND menuBar) {
 bool chooseMenuItem(HMENU menu, UINT command) {
     MenuObject* m = asMenu(menu);
     if (!m || !enabledCommand(m, command)) return false;
+    MenuObject* root = m;
+    while (root->parent) root = root->parent;
+    if (!root->commandTarget) return false;  // a popup of its own is chosen from through TrackPopupMenuEx
     MenuItem* item = findByCommand(m, command, nullptr);
     item->action->trigger();
     return true;

@@ -162,7 +162,8 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info);
 // The menu a menu bar window shows (its popups are the buttons' drop-downs), or null.
 HMENU menuBarMenu(HWND menuBar);
 // Chooses, as the user would, the item with `command` in `menu` or its submenus: a menu of a menu bar
-// posts WM_COMMAND to the bar's window. False when there is no such item or it is grayed.
+// posts WM_COMMAND to the bar's window. False when there is no such item, it is grayed, or the menu
+// belongs to no menu bar (a popup of one's own is chosen from with the TrackPopupMenuEx hook).
 bool chooseMenuItem(HMENU menu, UINT command);
 // When set, TrackPopupMenuEx shows nothing: the hook returns the command the user chose (0 for none); a
 // command that is not an enabled item of the menu counts as none.

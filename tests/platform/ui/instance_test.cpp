@@ -181,11 +181,13 @@ TEST(InstanceFolder, OnlyAFolderOfTheUsersOwnIsUsed) {
         ::rmdir(own.c_str());
     }
 
-    // A runtime folder that others can enter is not used either.
+    // A runtime folder that others can enter is passed over for the user's own folder.
     ASSERT_EQ(::mkdir((temp.path() + "/open").c_str(), 0755), 0);
     ::chmod((temp.path() + "/open").c_str(), 0755);
     ::setenv("XDG_RUNTIME_DIR", (temp.path() + "/open").c_str(), 1);
-    EXPECT_FALSE(instanceSocketPath(u"Class", &path));
+    ASSERT_TRUE(instanceSocketPath(u"Class", &path));
+    EXPECT_EQ(path.rfind(own + "/", 0), 0u);
+    EXPECT_NE(::access((temp.path() + "/open/pennaro").c_str(), F_OK), 0);
     ::unsetenv("XDG_RUNTIME_DIR");
     setInstanceTempFolderForTesting(nullptr);
 }

@@ -293,6 +293,7 @@ TEST_F(PopupMenu, TrackedChoiceComesBackAsACommand) {
         EXPECT_EQ(commandsReceived(owner, static_cast<WORD>(c.answer)), c.posted) << c.answer;
     }
     EXPECT_FALSE(TrackPopupMenuEx(menu, 0, 0, 0, nullptr, nullptr)) << "no owner";
+    EXPECT_FALSE(chooseMenuItem(menu, 32780)) << "belongs to no menu bar";
 }
 
 TEST_F(PopupMenu, ShownMenuGivesTheItemTheUserPicks) {
