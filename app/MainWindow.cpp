@@ -169,8 +169,9 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             showSelectionState(*app, u"1,1", false);
             return 0;
         case UM_POPUPMENU:
+            // Signed: a screen left of or above the primary one has negative coordinates.
             if (app->hPopupMenu)
-                TrackPopupMenuEx(app->hPopupMenu, 0, LOWORD(lParam), HIWORD(lParam), hwnd, nullptr);
+                TrackPopupMenuEx(app->hPopupMenu, 0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), hwnd, nullptr);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);

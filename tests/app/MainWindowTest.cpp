@@ -256,13 +256,15 @@ TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
         const char* what;
         bool fromView;  // a context-menu request in the view, else the message itself
         UINT command;
+        int x, y;
         std::u16string status;
         std::u16string text;
     } cases[] = {
-        {"the message itself", false, IDM_SELECTALL, u"1,6 - 1,1", u"hello"},
-        {"a context-menu request in the view", true, IDM_SELECTALL, u"1,6 - 1,1", u"hello"},
-        {"a grayed item cannot be chosen", true, IDM_CUT, u"1,6", u"hello"},
-        {"undo from the popup takes back the last character", false, IDM_UNDO, u"1,5", u"hell"},
+        {"the message itself", false, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
+        {"a context-menu request in the view", true, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
+        {"a grayed item cannot be chosen", true, IDM_CUT, 120, 200, u"1,6", u"hello"},
+        {"undo from the popup takes back the last character", false, IDM_UNDO, 120, 200, u"1,5", u"hell"},
+        {"a point left of and above the primary screen", false, IDM_SELECTALL, -20, -5, u"1,6 - 1,1", u"hello"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,14 +273,14 @@ TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
         PopupChoice choice{c.command};
         setPopupMenuHook(choose, &choice);
         if (c.fromView)
-            SendMessageW(app->view.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(app->view.hwnd), MAKELPARAM(120, 200));
+            SendMessageW(app->view.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(app->view.hwnd), MAKELPARAM(c.x, c.y));
         else
-            PostMessageW(app->hwndMain, UM_POPUPMENU, 0, MAKELPARAM(120, 200));
+            PostMessageW(app->hwndMain, UM_POPUPMENU, 0, MAKELPARAM(c.x, c.y));
         drive();
         setPopupMenuHook(nullptr, nullptr);
         EXPECT_EQ(choice.shown, 1);
-        EXPECT_EQ(choice.seen.x, 120);
-        EXPECT_EQ(choice.seen.y, 200);
+        EXPECT_EQ(choice.seen.x, c.x);
+        EXPECT_EQ(choice.seen.y, c.y);
         EXPECT_EQ(statusText(), c.status);
         EXPECT_EQ(documentText(), c.text);
         finish();
