@@ -56,6 +56,20 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(status.right - status.left, client.right);
 }
 
+TEST_F(MainWindowTest, ActivationGivesTheViewTheFocus) {
+    start();
+    const struct {
+        WPARAM state;
+        bool viewFocused;
+    } cases[] = {{WA_ACTIVE, true}, {WA_CLICKACTIVE, true}, {WA_INACTIVE, false}};
+    for (const auto& c : cases) {
+        SetFocus(app->hwndMain);
+        ASSERT_EQ(GetFocus(), app->hwndMain);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, c.state, 0);
+        EXPECT_EQ(GetFocus() == app->view.hwnd, c.viewFocused) << c.state;
+    }
+}
+
 TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
     start();
     HMENU bar = menuBarMenu(app->hwndMenuBar);
