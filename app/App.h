@@ -26,8 +26,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Reads the file named by `path` into the view. False when the file cannot be read; the view,
-    // `encoding` and `newline` are then unchanged.
+    // Reads the file named by `path` into the view and records its encoding and line end. False when
+    // the file cannot be read or memory runs out while reading it, and the view is then unchanged;
+    // false too when the view could not take the text in, and the view then holds one empty line.
     bool loadDocument(Encoding e);
     // Writes the view's lines to `path` in `encoding`, separated by `newline`. The old file is
     // replaced only once the new text is safely on the disk; false when that failed, and the old
