@@ -109,8 +109,11 @@ private:
     void notifyModified();
     // The selection's ends in document order; false when it is empty.
     bool orderedSelection(TextPos& start, TextPos& end) const;
-    // Applies a record as an edit and returns its inverse.
-    EditRecord* applyRecord(EditRecord* record);
+    // Applies a record as an edit and returns its inverse; `failed` tells a record that could
+    // not be applied from one that has nothing to reverse.
+    EditRecord* applyRecord(EditRecord* record, bool& failed);
+    // Applies the top record of one stack and puts its inverse on the other.
+    void moveRecord(EditRecord*& from, EditRecord*& to);
     void destroyLines();
 };
 

@@ -112,3 +112,54 @@ TEST_F(UndoTest, ResetEmptiesBothStacks) {
 }
 
 }  // namespace
+
+namespace {
+
+class UndoShortageTest : public ViewTest {};
+
+TEST_F(UndoShortageTest, RecordThatCannotBeAppliedStaysOnItsStack) {
+    // Two records: the join of "ab" and "cd" (a deletion), then the typed x (an insertion).
+    // One step runs short of memory at each of its allocations in turn; whatever fails leaves the
+    // text and both stacks as they were, and the remaining steps still lead back to the original
+    // document and forward again.
+    struct Case { const char* name; int failingStep; } cases[] = {
+        {"undo of the insertion", 0},
+        {"undo of the deletion", 1},
+        {"redo of the deletion", 2},
+        {"redo of the insertion", 3},
+    };
+    const char ops[] = {'u', 'u', 'r', 'r'};
+    const std::u16string after[] = {u"abcd", u"ab\ncd", u"abcd", u"abxcd"};
+    for (const auto& c : cases) {
+        bool sawFailure = false;
+        for (int skip = 0; skip < 6; ++skip) {
+            load({u"ab", u"cd"});
+            place(2, 0, 2, 0);
+            key(VK_DELETE);
+            typeChar(u'x');
+            ASSERT_EQ(documentText(), u"abxcd");
+            std::u16string before = documentText();
+            for (int step = 0; step < 4; ++step) {
+                const int undo = undoDepth(), redo = redoDepth();
+                if (step == c.failingStep) setAllocFailure(skip, 1);
+                if (ops[step] == 'u') view.undo(); else view.redo();
+                setAllocFailure(0, 0);
+                if (documentText() == before && step == c.failingStep) {
+                    sawFailure = true;
+                    EXPECT_EQ(undoDepth(), undo) << c.name << " skip " << skip;
+                    EXPECT_EQ(redoDepth(), redo) << c.name << " skip " << skip;
+                    // Try the same step again with memory to spare.
+                    if (ops[step] == 'u') view.undo(); else view.redo();
+                }
+                EXPECT_EQ(documentText(), after[step]) << c.name << " skip " << skip << " step " << step;
+                EXPECT_EQ(view.busy, 0);
+                before = documentText();
+            }
+            EXPECT_EQ(undoDepth(), 2) << c.name << " skip " << skip;
+            EXPECT_EQ(redoDepth(), 0) << c.name << " skip " << skip;
+        }
+        EXPECT_TRUE(sawFailure) << c.name;
+    }
+}
+
+}  // namespace
