@@ -218,7 +218,8 @@ void destroyChain(TextLine* line) {
 
 EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     pushUndo(deleteSelection());
-    if (busy || count < 0 || (count > 0 && !chars)) return nullptr;
+    // A selection that could not be removed (memory ran out) stays, and nothing goes in.
+    if (caretPos != anchorPos || busy || count < 0 || (count > 0 && !chars)) return nullptr;
     const TextPos startPos = caretPos;
     TextLine* line = lineAt(caretPos.line);
     if (!line) return nullptr;

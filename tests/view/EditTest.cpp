@@ -269,4 +269,24 @@ TEST_F(EditTest, AllocationFailureLeavesTheDocumentWhole) {
     }
 }
 
+TEST_F(EditTest, TypingOverASelectionThatCannotBeRemovedChangesNothing) {
+    for (int skip = 0; skip < 4; ++skip) {
+        load({u"hello"});
+        select(P(1, 0), P(4, 0));
+        setAllocFailure(skip, 1);
+        typeChar(u'X');
+        setAllocFailure(0, 0);
+        const std::u16string text = documentText();
+        if (undoDepth() == 0) {
+            EXPECT_EQ(text, u"hello") << skip;
+            EXPECT_EQ(view.anchorPos, P(1, 0)) << skip;
+            EXPECT_EQ(view.caretPos, P(4, 0)) << skip;
+        } else if (undoDepth() == 1) {
+            EXPECT_EQ(text, u"ho") << skip;  // the deletion went through, the insertion did not
+        } else {
+            EXPECT_EQ(text, u"hXo") << skip;
+        }
+    }
+}
+
 }  // namespace
