@@ -127,3 +127,33 @@ TEST_F(DocumentTest, SaveKeepsPermissionsAndWritesThroughLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, RunningOutOfMemoryWhileOpeningLeavesAWholeDocument) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += "line " + std::to_string(i) + " \x93\xfa\x96\x7b\r\n";
+    writeFile(file("doc.txt"), bytes);
+    start();
+    int refused = 0;
+    for (int skip = 0; skip < 60; skip += 3) {
+        dialogAnswers.push_back(wide(file("doc.txt")));
+        setAllocFailure(skip, 1);
+        command(IDM_OPEN);
+        setAllocFailure(0, 0);
+        // Either the whole file or the empty untitled document, never a part of the file.
+        std::u16string t = title();
+        if (t == u"[doc.txt] - Pennaro") {
+            EXPECT_EQ(app->view.lineCount, 41) << skip;
+        } else {
+            EXPECT_EQ(t, u"[無題] - Pennaro") << skip;
+            ++refused;
+            EXPECT_EQ(app->path[0], 0) << skip;
+        }
+        EXPECT_FALSE(app->modified) << skip;
+        command(IDM_NEW);
+    }
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
