@@ -314,7 +314,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     if (clip) {
         flushText(dc);
         p->save();
-        p->setClipRect(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)), Qt::IntersectClip);
+        p->setClipRect(toQRect(*rect), Qt::IntersectClip);
     }
     WCHAR stackBuffer[256];
     int start = 0;
@@ -339,17 +339,18 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
             }
         }
         qreal width = measureUnits(f, line, n);
-        qreal x = rect->left;
+        qreal left = rect->left, right = rect->right, top = rect->top, bottom = rect->bottom;
+        qreal x = left;
         if (format & DT_CENTER)
-            x = rect->left + (rect->right - rect->left - width) / 2;
+            x = left + (right - left - width) / 2;
         else if (format & DT_RIGHT)
-            x = rect->right - width;
-        qreal y = rect->top + qreal(lineCount) * f->height;
+            x = right - width;
+        qreal y = top + qreal(lineCount) * f->height;
         if (format & DT_SINGLELINE) {
             if (format & DT_VCENTER)
-                y = rect->top + (rect->bottom - rect->top - f->height) / 2;
+                y = top + (bottom - top - f->height) / 2;
             else if (format & DT_BOTTOM)
-                y = rect->bottom - f->height;
+                y = bottom - f->height;
         }
         if (p) textLine(dc, p, f, x, y, line, n);
         if (width > widest) widest = width;
@@ -367,8 +368,10 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format) {
     }
     int height = lineCount * f->height;
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + LONG(widest + 0.999);
-        rect->bottom = rect->top + height;
+        qint64 right = qint64(rect->left) + qint64(widest + 0.999);
+        qint64 bottom = qint64(rect->top) + height;
+        rect->right = LONG(right > INT32_MAX ? INT32_MAX : right);
+        rect->bottom = LONG(bottom > INT32_MAX ? INT32_MAX : bottom);
     }
     return height;
 }
@@ -380,7 +383,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     QPainter* p = painterForFill(dc);
     if (!f || !p) return TRUE;
     bool clip = rect && (options & ETO_CLIPPED);
-    QRect r = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) : QRect();
+    QRect r = rect ? toQRect(*rect) : QRect();
     if (rect && (options & ETO_OPAQUE)) p->fillRect(r, colorFromRef(dc->bkColor));
     if (clip) {
         p->save();
@@ -416,16 +419,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     if (!dc) return FALSE;
     QPainter* p = painterForFill(dc);
     if (!p) return TRUE;
-    if (width < 0) {
-        x += width;
-        width = -width;
-    }
-    if (height < 0) {
-        y += height;
-        height = -height;
-    }
-    if (width == 0 || height == 0) return TRUE;
-    QRect r(x, y, width, height);
+    QRect r = toQRect(x, y, width, height);
+    if (r.isEmpty()) return TRUE;
     COLORREF brush = 0;
     bool hasBrush = dc->brush ? brushColor(reinterpret_cast<HBRUSH>(dc->brush), &brush) : (brush = RGB(255, 255, 255), true);
     switch (rop) {
@@ -456,7 +451,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (!brushColor(brush, &color)) return brush ? 1 : 0;
     QPainter* p = painterForFill(dc);
     if (!p) return 1;
-    if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-    p->fillRect(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top), colorFromRef(color));
+    QRect r = toQRect(*rect);
+    if (!r.isEmpty()) p->fillRect(r, colorFromRef(color));
     return 1;
 }

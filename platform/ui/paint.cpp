@@ -15,7 +15,7 @@ using namespace uilayer;
 
 namespace {
 
-QRect qrect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect qrect(const RECT& r) { return toQRect(r); }
 
 void toRect(const QRect& q, RECT* r) {
     if (q.isEmpty()) {
@@ -77,6 +77,34 @@ void movePixels(QImage& image, const QRect& dest, int dx, int dy) {
 namespace uilayer {
 
 DeviceContext* dcFromHandle(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
+
+namespace {
+const qint64 kCoordinateLimit = qint64(1) << 24;
+int limited(qint64 v) { return int(v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v); }
+}  // namespace
+
+QRect toQRect(const RECT& r) {
+    int left = limited(r.left), top = limited(r.top), right = limited(r.right), bottom = limited(r.bottom);
+    if (right <= left || bottom <= top) return QRect();
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QRect toQRect(qint64 x, qint64 y, qint64 width, qint64 height) {
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    RECT r;
+    r.left = limited(x);
+    r.top = limited(y);
+    r.right = limited(x + width);
+    r.bottom = limited(y + height);
+    return toQRect(r);
+}
 
 void resizeSurface(Window* w, int width, int height) {
     if (w->surface.width() == width && w->surface.height() == height && !w->surface.isNull()) return;
@@ -245,6 +273,11 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     QRect area = scroll ? (qrect(*scroll) & bounds) : bounds;
     if (clip) area &= qrect(*clip);
     if (area.isEmpty()) return NULLREGION;
+    // A move by the whole area or more uncovers all of it.
+    if (dx > area.width()) dx = area.width();
+    if (dx < -area.width()) dx = -area.width();
+    if (dy > area.height()) dy = area.height();
+    if (dy < -area.height()) dy = -area.height();
     QRect dest = area.translated(dx, dy) & area;
     if (!w->surface.isNull()) movePixels(w->surface, dest, dx, dy);
     QRegion uncovered = QRegion(area).subtracted(dest);

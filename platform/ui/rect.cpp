@@ -64,21 +64,27 @@ BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b) {
     return TRUE;
 }
 
+namespace {
+// Coordinates wrap around at 32 bits, as on the original platform (and without undefined overflow).
+LONG plus(LONG a, int b) { return LONG(uint32_t(a) + uint32_t(b)); }
+LONG minus(LONG a, int b) { return LONG(uint32_t(a) - uint32_t(b)); }
+}  // namespace
+
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
+    rect->left = plus(rect->left, dx);
+    rect->right = plus(rect->right, dx);
+    rect->top = plus(rect->top, dy);
+    rect->bottom = plus(rect->bottom, dy);
     return TRUE;
 }
 
 BOOL InflateRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
-    rect->left -= dx;
-    rect->right += dx;
-    rect->top -= dy;
-    rect->bottom += dy;
+    rect->left = minus(rect->left, dx);
+    rect->right = plus(rect->right, dx);
+    rect->top = minus(rect->top, dy);
+    rect->bottom = plus(rect->bottom, dy);
     return TRUE;
 }
 

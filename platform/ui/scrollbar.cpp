@@ -143,7 +143,7 @@ int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL) {
         s->min = info->nMin;
         s->max = info->nMax < info->nMin ? info->nMin : info->nMax;
     }
-    if (mask & SIF_PAGE) s->page = info->nPage;
+    if (mask & SIF_PAGE) s->page = info->nPage > UINT(INT32_MAX) ? UINT(INT32_MAX) : info->nPage;
     qint64 span = qint64(s->max) - s->min + 1;
     if (qint64(s->page) > span) s->page = UINT(span);
     if (mask & SIF_POS) s->pos = info->nPos;

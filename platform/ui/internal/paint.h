@@ -48,6 +48,12 @@ void flushText(DeviceContext* dc);
 void releaseTextBatch(DeviceContext* dc);
 
 DeviceContext* dcFromHandle(HDC dc);
+
+// A RECT as a QRect, its coordinates first limited to a range where the toolkit's arithmetic cannot
+// overflow (far beyond any surface). An empty or inverted RECT gives an empty QRect.
+QRect toQRect(const RECT& r);
+// The same for a position and a size (PatBlt's form; a negative size extends left or up).
+QRect toQRect(qint64 x, qint64 y, qint64 width, qint64 height);
 inline QColor colorFromRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Runs WM_PAINT for the window when its update region is not empty (the paint pass draws into the

@@ -344,6 +344,42 @@ TEST(Text, LaterDrawingCoversEarlierTextInCallOrder) {
     DeleteObject(font);
 }
 
+TEST(Paint, ExtremeRectanglesAndDistancesAreClippedNotOverflowed) {
+    Fixture f;
+    const LONG lo = INT32_MIN, hi = INT32_MAX;
+    RECT all = {lo, lo, hi, hi};
+    InvalidateRect(f.view, &all, TRUE);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(f.view, &update, FALSE));
+    EXPECT_EQ(update.right, 200);
+    EXPECT_EQ(update.bottom, 100);
+    ValidateRect(f.view, &all);
+    EXPECT_FALSE(GetUpdateRect(f.view, &update, FALSE));
+    const int distances[] = {INT32_MIN, INT32_MAX, -201, 201};
+    for (int d : distances) {
+        RECT uncovered;
+        ScrollWindowEx(f.view, d, 0, &all, &all, nullptr, &uncovered, 0);
+        EXPECT_EQ(uncovered.right - uncovered.left, 200);
+        ScrollWindowEx(f.view, 0, d, nullptr, nullptr, nullptr, &uncovered, 0);
+        EXPECT_EQ(uncovered.bottom - uncovered.top, 100);
+    }
+    Painter p;
+    p.install();
+    p.draw = [&](HDC dc, const PAINTSTRUCT&) {
+        EXPECT_TRUE(PatBlt(dc, hi, hi, hi, hi, DSTINVERT));
+        EXPECT_TRUE(PatBlt(dc, lo, lo, lo, lo, DSTINVERT));
+        FillRect(dc, &all, p.fill);
+        RECT r = all;
+        DrawTextW(dc, u"abc", 3, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        RECT calc = {hi - 1, hi - 1, 0, 0};
+        DrawTextW(dc, u"abc", 3, &calc, DT_CALCRECT);
+        EXPECT_EQ(calc.right, hi);
+    };
+    InvalidateRect(f.view, nullptr, TRUE);
+    UpdateWindow(f.view);
+    EXPECT_EQ(p.passes.size(), 1u);
+}
+
 TEST(Rects, Arithmetic) {
     RECT a, b, r;
     SetRect(&a, 0, 0, 10, 10);
