@@ -289,4 +289,42 @@ TEST_F(EditTest, TypingOverASelectionThatCannotBeRemovedChangesNothing) {
     }
 }
 
+TEST_F(EditTest, OwnerHearsOfEachChangeAfterItsRepaintAndBeforeItsRecord) {
+    // Each message as (code, undo depth at that moment); every UM_MODIFIED comes with the change
+    // already waiting to be repainted, and the record of an edit goes on the undo stack only after
+    // its UM_MODIFIED, while the deletion of a replaced selection is pushed before the insertion.
+    struct Seen { UINT code; int undo; };
+    struct Case { const char* name; TextPos anchor, caret; void (*act)(EditTest&); std::vector<Seen> seen; int undo; } cases[] = {
+        {"typing", P(1, 0), P(1, 0), [](EditTest& t) { t.typeChar(u'x'); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}}, 1},
+        {"typing a line break", P(1, 0), P(1, 0), [](EditTest& t) { t.typeChar(0x0D); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}}, 1},
+        {"typing over a selection", P(1, 0), P(3, 1), [](EditTest& t) { t.typeChar(u'x'); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}, {UM_CARETMOVED, 1}, {UM_MODIFIED, 1}}, 2},
+        {"pasting over a selection", P(1, 0), P(3, 0),
+         [](EditTest& t) { t.view.pushUndo(t.view.insertText(u"1\r\n2", 4)); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}, {UM_CARETMOVED, 1}, {UM_MODIFIED, 1}}, 2},
+        {"delete", P(1, 0), P(1, 0), [](EditTest& t) { t.key(VK_DELETE); }, {{UM_MODIFIED, 0}}, 1},
+        {"delete joining lines", P(4, 0), P(4, 0), [](EditTest& t) { t.key(VK_DELETE); }, {{UM_MODIFIED, 0}}, 1},
+        {"backspace", P(1, 0), P(1, 0), [](EditTest& t) { t.key(VK_BACK); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}}, 1},
+        {"backspace with a selection", P(0, 0), P(2, 1), [](EditTest& t) { t.key(VK_BACK); },
+         {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}}, 1},
+        {"clear", P(1, 0), P(3, 0), [](EditTest& t) { t.view.clear(); }, {{UM_CARETMOVED, 0}, {UM_MODIFIED, 0}}, 1},
+    };
+    for (const auto& c : cases) {
+        load({u"abcd", u"xyz"});
+        select(c.anchor, c.caret);
+        validate();
+        c.act(*this);
+        ASSERT_EQ(messages.size(), c.seen.size()) << c.name;
+        for (size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_EQ(messages[i].message, c.seen[i].code) << c.name << " message " << i;
+            EXPECT_EQ(messages[i].undoDepth, c.seen[i].undo) << c.name << " message " << i;
+            if (messages[i].message == UM_MODIFIED) EXPECT_TRUE(messages[i].invalidated) << c.name << " message " << i;
+        }
+        EXPECT_EQ(undoDepth(), c.undo) << c.name;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ostream>
 
 std::vector<OwnerMessage>* ViewTest::log = nullptr;
+TextView* ViewTest::logged = nullptr;
 
 std::ostream& operator<<(std::ostream& os, const TextPos& p) {
     return os << "(" << p.column << ", " << p.line << ")";
@@ -14,7 +15,12 @@ std::ostream& operator<<(std::ostream& os, const RECT& r) {
 
 LRESULT CALLBACK ViewTest::ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (log && message >= UM_CARETMOVED && message <= UM_POPUPMENU) {
-        OwnerMessage m = {message, {}, {}, lParam};
+        OwnerMessage m = {message, {}, {}, lParam, false, 0};
+        if (logged) {
+            RECT r = {0, 0, 0, 0};
+            m.invalidated = GetUpdateRect(logged->hwnd, &r, FALSE) && r.right > r.left && r.bottom > r.top;
+            for (EditRecord* e = logged->undoHead; e; e = e->next) ++m.undoDepth;
+        }
         if (message == UM_CARETMOVED) {
             m.caret = *reinterpret_cast<const TextPos*>(wParam);
             m.anchor = *reinterpret_cast<const TextPos*>(lParam);
@@ -40,6 +46,7 @@ void ViewTest::SetUpTestSuite() {
 
 void ViewTest::SetUp() {
     log = &messages;
+    logged = &view;
     ownerWindow = CreateWindowExW(0, u"ViewTestOwner", u"owner", WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_NE(ownerWindow, nullptr);
@@ -54,6 +61,7 @@ void ViewTest::TearDown() {
     uilayer::setCurrentInputState(0);
     DestroyWindow(ownerWindow);
     log = nullptr;
+    logged = nullptr;
 }
 
 void ViewTest::size(int width, int height) {
@@ -99,7 +107,7 @@ std::vector<UINT> ViewTest::takeCodes() {
 }
 
 void ViewTest::key(WPARAM vk, bool shift) {
-    uilayer::setCurrentInputState(shift ? uilayer::InputShift : 0);
+    uilayer::setCurrentInputState(shift ? static_cast<unsigned>(uilayer::InputShift) : 0u);
     SendMessageW(view.hwnd, WM_KEYDOWN, vk, 1);
     uilayer::setCurrentInputState(0);
 }

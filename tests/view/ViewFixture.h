@@ -15,6 +15,8 @@ struct OwnerMessage {
     TextPos caret;   // UM_CARETMOVED: the positions read during the call
     TextPos anchor;
     LPARAM lParam;
+    bool invalidated;  // the view had something waiting to be repainted when the message came
+    int undoDepth;     // records on the undo stack when the message came
 };
 
 class ViewTest : public ::testing::Test {
@@ -24,6 +26,7 @@ public:
     static constexpr int clientH = 140;
 
     static std::vector<OwnerMessage>* log;
+    static TextView* logged;  // the view whose state the log notes with each message
     static LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static void SetUpTestSuite();
 
