@@ -169,7 +169,8 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CONTEXTMENU: {
             // The owner shows its popup menu at the point; from the keyboard, at the caret's cell.
             POINT p;
-            if (lParam == -1) {
+            // From the keyboard both coordinates are -1, whether or not the value is sign-extended.
+            if (GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1) {
                 p = view->caretPixel();
                 ClientToScreen(window, &p);
             } else {

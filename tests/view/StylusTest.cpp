@@ -103,6 +103,8 @@ TEST_F(StylusTest, ContextMenuGoesToTheOwner) {
     struct Case { LPARAM lParam; LPARAM sent; } cases[] = {
         {MAKELPARAM(100, 50), MAKELPARAM(100, 50)},
         {-1, MAKELPARAM(caret.x, caret.y)},
+        {MAKELPARAM(-1, -1), MAKELPARAM(caret.x, caret.y)},  // the keyboard's point, not sign-extended
+        {MAKELPARAM(-1, 50), MAKELPARAM(-1, 50)},
     };
     for (const auto& c : cases) {
         SendMessageW(view.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.hwnd), c.lParam);
