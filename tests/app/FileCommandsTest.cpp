@@ -353,3 +353,32 @@ TEST_F(DialogLibraryTest, TheSystemDialogsServeWithoutTheExports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, RunningOutOfMemoryWhileSavingKeepsTheOldFile) {
+    titledModified();
+    int failed = 0;
+    for (int skip = 0; skip < 6; ++skip) {
+        boxes.clear();
+        setAllocFailure(skip, 1);
+        command(IDM_SAVE);
+        setAllocFailure(0, 0);
+        std::string now = readFile(file("memo.txt"));
+        if (boxes.empty()) {
+            EXPECT_EQ(now, "xold") << skip;
+            EXPECT_FALSE(app->modified) << skip;  // (the title itself may have found no memory)
+            type(u"x");
+            writeFile(file("memo.txt"), "old");
+            command(IDM_UNDO);
+        } else {
+            ++failed;
+            EXPECT_EQ(boxes[0].text, kFailed) << skip;
+            EXPECT_EQ(now, "old") << skip;
+            EXPECT_EQ(title(), u"[memo.txt *] - Pennaro") << skip;
+        }
+    }
+    EXPECT_GT(failed, 0);
+}
+
+}  // namespace
