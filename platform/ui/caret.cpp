@@ -63,10 +63,12 @@ QRect visibleCaretRect(HWND window) {
 void drawCaret(HWND window, QPainter& painter, const QImage& surface) {
     QRect r = visibleCaretRect(window);
     if (r.isEmpty()) return;
-    QRect inside = r & QRect(0, 0, surface.width(), surface.height());
+    int scale = qMax(1, qRound(surface.devicePixelRatio()));
+    QRect inside = r & QRect(0, 0, surface.width() / scale, surface.height() / scale);
     if (!inside.isEmpty()) {
-        QImage under = surface.copy(inside);
+        QImage under = surface.copy(inside.x() * scale, inside.y() * scale, inside.width() * scale, inside.height() * scale);
         under.invertPixels();
+        under.setDevicePixelRatio(scale);
         painter.drawImage(inside.topLeft(), under);
     }
 }

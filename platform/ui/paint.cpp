@@ -28,7 +28,17 @@ void toRect(const QRect& q, RECT* r) {
     r->bottom = q.bottom() + 1;
 }
 
-QRect clientBounds(const Window* w) { return QRect(0, 0, w->surface.width(), w->surface.height()); }
+// The surface holds device pixels: its size is the client size times the screen's (whole) pixel ratio.
+int scaleOf(const QImage& image) { return image.isNull() ? 1 : qMax(1, qRound(image.devicePixelRatio())); }
+
+QRect clientBounds(const Window* w) {
+    int scale = scaleOf(w->surface);
+    return QRect(0, 0, w->surface.width() / scale, w->surface.height() / scale);
+}
+
+QRect scaled(const QRect& r, int scale) { return QRect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale); }
+
+int screenScale(const Window* w) { return w->client ? qMax(1, qRound(w->client->devicePixelRatioF())) : 1; }
 
 DeviceContext* newDc(HWND window) {
     void* memory = allocFixed(sizeof(DeviceContext));
@@ -107,17 +117,22 @@ QRect toQRect(qint64 x, qint64 y, qint64 width, qint64 height) {
 }
 
 void resizeSurface(Window* w, int width, int height) {
-    if (w->surface.width() == width && w->surface.height() == height && !w->surface.isNull()) return;
-    int oldWidth = w->surface.isNull() ? 0 : w->surface.width();
-    int oldHeight = w->surface.isNull() ? 0 : w->surface.height();
+    int scale = screenScale(w);
+    QRect old = clientBounds(w);
+    if (!w->surface.isNull() && old.width() == width && old.height() == height && scaleOf(w->surface) == scale) return;
+    int oldWidth = w->surface.isNull() ? 0 : old.width();
+    int oldHeight = w->surface.isNull() ? 0 : old.height();
+    if (scaleOf(w->surface) != scale) oldWidth = oldHeight = 0;  // another screen: everything is painted again
     if (width <= 0 || height <= 0) {
         w->surface = QImage();
         w->updateRegion = QRegion();
         w->eraseRegion = QRegion();
         return;
     }
-    QImage image(width, height, QImage::Format_RGB32);
+    if (qint64(width) * height * scale * scale > (qint64(1) << 26)) return;  // beyond any screen
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
     if (image.isNull()) return;
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     if (oldWidth > 0 && oldHeight > 0) {
         QPainter p(&image);
@@ -143,6 +158,10 @@ bool paintPending(Window* w) {
 
 void paintClient(Window* w, QWidget* widget, QPaintEvent* event) {
     HWND handle = w->handle;
+    if (!w->surface.isNull() && scaleOf(w->surface) != screenScale(w)) {
+        QRect bounds = clientBounds(w);
+        resizeSurface(w, bounds.width(), bounds.height());
+    }
     QRegion region = event->region();
     const QRegion* outer = gPresenting;
     gPresenting = &region;
@@ -155,7 +174,7 @@ void paintClient(Window* w, QWidget* widget, QPaintEvent* event) {
             p.fillRect(r, Qt::white);
             continue;
         }
-        p.drawImage(r.topLeft(), w->surface, r);
+        p.drawImage(QRectF(r), w->surface, QRectF(scaled(r, scaleOf(w->surface))));
     }
     if (!w) return;
     if (!w->surface.isNull()) {
@@ -279,7 +298,10 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
     if (dy > area.height()) dy = area.height();
     if (dy < -area.height()) dy = -area.height();
     QRect dest = area.translated(dx, dy) & area;
-    if (!w->surface.isNull()) movePixels(w->surface, dest, dx, dy);
+    if (!w->surface.isNull()) {
+        int scale = scaleOf(w->surface);
+        movePixels(w->surface, scaled(dest, scale), dx * scale, dy * scale);
+    }
     QRegion uncovered = QRegion(area).subtracted(dest);
     // What was waiting to be painted in the area moves with the pixels.
     QRegion pending = w->updateRegion & area;

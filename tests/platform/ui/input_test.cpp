@@ -182,7 +182,9 @@ TEST(Mouse, WheelScrollsThreeLinesPerNotchThroughTheScrollBarMessages) {
         std::vector<Received> scrolls = only(c.message);
         EXPECT_EQ(scrolls.size(), c.count);
         for (const Received& r : scrolls) EXPECT_EQ(LOWORD(r.wParam), c.request);
-        if (c.style == 0) EXPECT_FALSE(only(WM_MOUSEWHEEL).empty());
+        if (c.style == 0) {
+            EXPECT_FALSE(only(WM_MOUSEWHEEL).empty());
+        }
         // The other half of a notch completes it.
         if (c.delta == 60) {
             QCoreApplication::sendEvent(f.client(), &e);

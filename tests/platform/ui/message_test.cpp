@@ -72,7 +72,9 @@ TEST(Messages, PeekHonoursRemoveAndFilters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ASSERT_EQ(PeekMessageW(&msg, c.window, c.low, c.high, c.removeFlags | PM_NOYIELD), c.found);
-        if (c.found) EXPECT_EQ(msg.message, c.message);
+        if (c.found) {
+            EXPECT_EQ(msg.message, c.message);
+        }
     }
 }
 
