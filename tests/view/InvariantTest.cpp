@@ -44,7 +44,7 @@ public:
     void act() {
         static const WCHAR chars[] = {u'a', u'b', u'\t', u'漢', u'ｱ', u'\r', u'\n', u' ', 0x1B, u'字'};
         static const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_BACK, VK_DELETE};
-        switch (next(12)) {
+        switch (next(13)) {
             case 0: case 1: case 2: typeChar(chars[next(10)]); break;
             case 3: case 4: key(keys[next(10)], next(3) == 0); break;
             case 5: {
@@ -69,6 +69,14 @@ public:
                 static const std::u16string texts[] = {u"x\r\ny\r\n", u"\r\r\n\n", u"長い行の貼り付け\tabc", u""};
                 const std::u16string& t = texts[next(4)];
                 view.pushUndo(view.insertText(t.data(), static_cast<int32_t>(t.size())));
+                break;
+            }
+            case 12: {
+                static const char16_t* patterns[] = {u"a", u"漢字", u"\t", u"b a", u""};
+                FindPattern find;
+                find.setPattern(patterns[next(5)]);
+                find.matchCaseFlag() = static_cast<uint8_t>(next(2));
+                view.findNext(find);
                 break;
             }
             case 11: size(static_cast<int>(next(4) == 0 ? next(10) : 70 + next(300)), static_cast<int>(next(4) == 0 ? next(14) : 28 + next(200))); break;
