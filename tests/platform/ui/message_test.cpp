@@ -1,6 +1,8 @@
 // Messages: sending (nested), posting, the queue's order and filters, WM_QUIT.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "tests/platform/ui/ui_test_support.h"
 
 using namespace uitest;
@@ -43,6 +45,38 @@ TEST(Messages, PostedMessagesComeInOrderAndQuitEndsTheLoop) {
     EXPECT_EQ(seen[2], UINT(WM_USER + 3));
     ASSERT_EQ(only(WM_USER + 2).size(), 1u);
     EXPECT_EQ(only(WM_USER + 2)[0].lParam, 20);
+}
+
+TEST(Messages, GetMessageWaitsInTheToolkitsLoopForAPostedMessage) {
+    Fixture f;
+    HWND view = f.view;
+    // Posted from a toolkit event that only the waiting loop can run.
+    QTimer::singleShot(0, [view] { PostMessageW(view, WM_USER + 7, 0, 0); });
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, UINT(WM_USER + 7));
+    EXPECT_EQ(msg.hwnd, view);
+}
+
+TEST(Messages, TranslateMessageOfAKeyMadeByTheProgram) {
+    Fixture f;
+    struct Case {
+        WPARAM vk;
+        std::vector<WPARAM> chars;
+    };
+    const Case cases[] = {{'A', {'a'}}, {'7', {'7'}}, {VK_RETURN, {0x0D}}, {VK_BACK, {0x08}}, {VK_LEFT, {}}, {VK_F5, {}}};
+    for (const Case& c : cases) {
+        uilayer::setCurrentInputState(0);
+        received().clear();
+        MSG key = {f.view, WM_KEYDOWN, c.vk, 1, 0, {0, 0}};
+        EXPECT_TRUE(TranslateMessage(&key));
+        uilayer::pumpMessages();
+        std::vector<WPARAM> got;
+        for (const Received& r : only(WM_CHAR)) got.push_back(r.wParam);
+        EXPECT_EQ(got, c.chars);
+    }
+    MSG other = {f.view, WM_USER, 0, 0, 0, {0, 0}};
+    EXPECT_FALSE(TranslateMessage(&other));
 }
 
 TEST(Messages, PeekHonoursRemoveAndFilters) {
