@@ -35,12 +35,40 @@ inline void sjisToRowCell(BYTE lead, BYTE trail, BYTE* out) {
 }
 
 // Stores the Shift-JIS lead and trail byte of a JIS X 0208 row and cell.
-inline void rowCellToSjis(BYTE row, BYTE cell, BYTE* out) {
+constexpr void rowCellToSjis(BYTE row, BYTE cell, BYTE* out) {
     unsigned r = row, c = cell;
     unsigned lead = (r + 1) / 2 + (r < 63 ? 0x80 : 0xC0);
     unsigned trail = (r & 1) ? (c < 64 ? c + 0x3F : c + 0x40) : c + 0x9E;
     out[0] = static_cast<BYTE>(lead);
     out[1] = static_cast<BYTE>(trail);
+}
+
+// The bytes of rowCellToSjis for rows and cells 0-94 (those of a pair of bytes 0x20-0x7E less 0x20):
+// the lead byte by row, the trail byte by the row's parity and the cell.
+struct RowCellSjis {
+    BYTE lead[95];
+    BYTE trail[2][95];
+};
+
+constexpr RowCellSjis makeRowCellSjis() {
+    RowCellSjis t{};
+    for (unsigned row = 0; row < 95; ++row) {
+        for (unsigned cell = 0; cell < 95; ++cell) {
+            BYTE pair[2] = {0, 0};
+            rowCellToSjis(static_cast<BYTE>(row), static_cast<BYTE>(cell), pair);
+            t.lead[row] = pair[0];
+            t.trail[row & 1][cell] = pair[1];
+        }
+    }
+    return t;
+}
+
+inline constexpr RowCellSjis rowCellSjis = makeRowCellSjis();
+
+// rowCellToSjis for a row and a cell of at most 94, by table.
+inline void smallRowCellToSjis(unsigned row, unsigned cell, BYTE* out) {
+    out[0] = rowCellSjis.lead[row];
+    out[1] = rowCellSjis.trail[row & 1][cell];
 }
 
 // 1: single byte; 2: continuation byte; 3-7: lead of a sequence of (class - 1) bytes; 8: 0xFE; 9: 0xFF.

@@ -121,7 +121,7 @@ int32_t TextFile::decodeInSet(BYTE* out, int32_t set, BYTE b) {
                 out[1] = d7;
                 return 2;
             }
-            rowCellToSjis(static_cast<BYTE>(b7 - 0x20), static_cast<BYTE>(d7 - 0x20), out);
+            smallRowCellToSjis(b7 - 0x20u, d7 - 0x20u, out);
             return 2;
         }
         default:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/core/codepage_tables.h"
 #include "platform/core/wintypes.h"
 #include "textfile/CodeTables.h"
 #include "textfile/Encoding.h"
@@ -40,30 +41,59 @@ public:
     // CR LF and a lone CR come back as one LF.
     int32_t readChar(BYTE* out) {
         if (pendingLength < 0 && (inLookahead | ended) == 0) {
-            // Common case inline: a Shift-JIS character that is not CR, wholly inside the buffer.
-            if (encoding == ENC_SJIS && buffer && reading && filled - static_cast<DWORD>(pos) > 2) {
-                BYTE b = buffer[pos];
-                if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
-                    BYTE t = buffer[pos + 1];
-                    if (t >= 0x40) {
-                        out[0] = b;
-                        out[1] = t;
-                        pos += 2;
-                        return 2;
+            // Common cases inline: a character wholly inside the buffer, with bytes after it.
+            int32_t n = -1;
+            if (buffer && reading) {
+                DWORD left = filled - static_cast<DWORD>(pos);
+                if (encoding == ENC_SJIS) {
+                    if (left > 2) {
+                        BYTE b = buffer[pos];
+                        if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
+                            BYTE t = buffer[pos + 1];
+                            if (t >= 0x40) {
+                                out[0] = b;
+                                out[1] = t;
+                                pos += 2;
+                                return 2;
+                            }
+                        } else if (b != 0x0D) {
+                            out[0] = b;
+                            ++pos;
+                            if (b == 0x0A) ++lfCount;
+                            return 1;
+                        } else if (buffer[pos + 1] == 0x0A) {
+                            ++pos;
+                            return takeLfAfterCr(out);
+                        }
                     }
-                } else if (b != 0x0D) {
-                    out[0] = b;
-                    ++pos;
-                    if (b == 0x0A) ++lfCount;
-                    return 1;
+                } else if (encoding == ENC_UTF8) {
+                    if (left > 3) n = readUtf8Common(out);
+                } else if (encoding == ENC_EUCJP || encoding == ENC_JIS) {
+                    if (left > 2) {
+                        // EUC-JP kanji: two bytes 0xA1-0xFE while G1 holds JIS X 0208 in GR.
+                        unsigned b = buffer[pos];
+                        unsigned d = buffer[pos + 1];
+                        if (b - 0xA1 < 0x5E && d - 0xA1 < 0x5E && *gr == SET_KANJI) {
+                            pos += 2;
+                            smallRowCellToSjis(b - 0xA0, d - 0xA0, out);
+                            return 2;
+                        }
+                        n = readIso2022Common(out);
+                    }
                 }
             }
-            int32_t n = -1;
-            if ((encoding == ENC_EUCJP || encoding == ENC_JIS) && buffer && reading &&
-                filled - static_cast<DWORD>(pos) > 2)
-                n = readIso2022Common(out);
             if (n < 0) n = decodeChar(out);
             if (n == 2 || (n == 1 && out[0] != 0x0D && out[0] != 0x0A)) return n;
+            if (n == 1) {
+                if (out[0] == 0x0A) {
+                    ++lfCount;
+                    return 1;
+                }
+                // A CR before a one-byte LF that is not the last byte of the buffer.
+                if ((encoding <= ENC_JIS || encoding == ENC_UTF8) && buffer && reading &&
+                    filled - static_cast<DWORD>(pos) > 1 && buffer[pos] == 0x0A)
+                    return takeLfAfterCr(out);
+            }
             return finishChar(out, n);
         }
         return readCharSlow(out);
@@ -90,6 +120,15 @@ public:
 
 private:
     int32_t readCharSlow(BYTE* out);
+    // The CR just read and the LF byte at `pos` as one line end, with the state the read-ahead of
+    // finishChar leaves.
+    int32_t takeLfAfterCr(BYTE* out) {
+        ++pos;
+        pending[0] = 0x0A;
+        ++crlfCount;
+        out[0] = 0x0A;
+        return 1;
+    }
     // The end of the text and the newline step for a character just decoded.
     int32_t finishChar(BYTE* out, int32_t result);
     // One character by the encoding, without the newline step.
@@ -120,7 +159,7 @@ private:
                 BYTE d7 = buffer[pos + 1] & 0x7F;
                 if (b7 != 0x7F && d7 >= 0x21 && d7 != 0x7F) {
                     pos += 2;
-                    rowCellToSjis(static_cast<BYTE>(b7 - 0x20), static_cast<BYTE>(d7 - 0x20), out);
+                    smallRowCellToSjis(b7 - 0x20u, d7 - 0x20u, out);
                     return 2;
                 }
             } else if (set == SET_ASCII || set == SET_ROMAN) {
@@ -138,6 +177,42 @@ private:
             return 1;
         }
         return -1;
+    }
+    // UTF-8: an ASCII byte or a whole two- or three-byte sequence other than U+FEFF, as system-code-
+    // page bytes, when the buffer holds at least four bytes from `pos`; -1 for anything else,
+    // nothing taken then.
+    int32_t readUtf8Common(BYTE* out) {
+        const BYTE* p = buffer + pos;
+        unsigned b = p[0];
+        if (b < 0x80) {
+            ++pos;
+            out[0] = static_cast<BYTE>(b);
+            return 1;
+        }
+        if ((p[1] & 0xC0) != 0x80) return -1;
+        unsigned unit;
+        if ((b & 0xE0) == 0xC0) {
+            unit = (b & 0x1F) << 6 | (p[1] & 0x3F);
+            pos += 2;
+        } else if ((b & 0xF0) == 0xE0 && (p[2] & 0xC0) == 0x80) {
+            unit = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (unit == 0xFEFF) return -1;
+            pos += 3;
+        } else {
+            return -1;
+        }
+        if (unit < 0x80) {  // an overlong form: the same byte in the system code page
+            out[0] = static_cast<BYTE>(unit);
+            return 1;
+        }
+        unsigned code = cp932::unitCode(static_cast<char16_t>(unit));
+        if (code <= 0x100) {
+            out[0] = static_cast<BYTE>(code == 0 ? '?' : code & 0xFF);
+            return 1;
+        }
+        out[0] = static_cast<BYTE>(code >> 8);
+        out[1] = static_cast<BYTE>(code);
+        return 2;
     }
     int32_t readUnicodeChar(BYTE* out);
     int32_t readEbcdicChar(BYTE* out);

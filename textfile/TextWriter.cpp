@@ -1,5 +1,8 @@
 // Writing system-code-page text in the encoding of the file.
+#include <cstring>
+
 #include "platform/core/codepage.h"
+#include "platform/core/codepage_tables.h"
 #include "platform/core/heap.h"
 #include "textfile/CodeTables.h"
 #include "textfile/TextFile.h"
@@ -54,6 +57,63 @@ inline BYTE takeTrail(const BYTE* bytes, int32_t count, int32_t& i) {
 
 constexpr int32_t STACK_UNITS = 1024;
 
+// The UTF-8 form of a unit: its bytes from the lowest byte up, their number in the top byte.
+inline uint32_t utf8Form(unsigned u) {
+    if (u < 0x80) return 1u << 24 | u;
+    if (u < 0x800) return 2u << 24 | (0x80 | (u & 0x3F)) << 8 | (0xC0 | u >> 6);
+    return 3u << 24 | (0x80 | (u & 0x3F)) << 16 | (0x80 | (u >> 6 & 0x3F)) << 8 | (0xE0 | u >> 12);
+}
+
+// The UTF-8 form of every double-byte pair, by lead row and trail byte (0x40 and up), made on first use.
+const uint32_t (*pairUtf8Forms())[256] {
+    static uint32_t forms[cp932::leadCount][256];
+    static const bool made = [] {
+        for (int row = 0; row < cp932::leadCount; ++row)
+            for (unsigned trail = 0x40; trail < 0x100; ++trail) forms[row][trail] = utf8Form(cp932::doubleByte[row][trail]);
+        return true;
+    }();
+    (void)made;
+    return forms;
+}
+
+// Stores the UTF-8 form of `count` system-code-page bytes at `out`, as MultiByteToWideChar and the
+// UTF-8 encoder of encodeUnits give it, and returns the end. Every byte gives at most three bytes.
+BYTE* sjisToUtf8(const BYTE* bytes, int32_t count, BYTE* out) {
+    const uint32_t (*forms)[256] = pairUtf8Forms();
+    BYTE* p = out;
+    int32_t i = 0;
+    while (i < count) {
+        unsigned b = bytes[i];
+        if (b < 0x80) {
+            // ASCII: eight bytes at once while they last.
+            while (count - i >= 8) {
+                uint64_t eight;
+                std::memcpy(&eight, bytes + i, 8);
+                if ((eight & 0x8080808080808080u) != 0) break;
+                std::memcpy(p, &eight, 8);
+                p += 8;
+                i += 8;
+            }
+            while (i < count && bytes[i] < 0x80) *p++ = bytes[i++];
+            continue;
+        }
+        uint32_t form;
+        if (cp932::isLead(b) && i + 1 < count && bytes[i + 1] >= 0x40) {
+            form = forms[cp932::leadRow(b)][bytes[i + 1]];
+            i += 2;
+        } else {
+            form = utf8Form(cp932::singleByte[b]);
+            ++i;
+        }
+        // Three bytes stored whatever the length: the room for three bytes per input byte holds them.
+        p[0] = static_cast<BYTE>(form);
+        p[1] = static_cast<BYTE>(form >> 8);
+        p[2] = static_cast<BYTE>(form >> 16);
+        p += form >> 24;
+    }
+    return p;
+}
+
 }  // namespace
 
 void TextFile::beginWrite(Encoding e) {
@@ -101,6 +161,13 @@ void TextFile::beginWrite(Encoding e) {
 
 void TextFile::writeText(const BYTE* bytes, int32_t count) {
     if (!bytes || count <= 0) return;
+    if (encoding == ENC_UTF8 && count <= STACK_UNITS) {
+        // Straight to UTF-8 for the sizes that need no allocation either way.
+        BYTE out[3 * STACK_UNITS];
+        BYTE* end = sjisToUtf8(bytes, count, out);
+        write(out, static_cast<int32_t>(end - out));
+        return;
+    }
     switch (encoding) {
         case ENC_SJIS:
             write(bytes, count);

@@ -21,11 +21,6 @@ int fail(DWORD error) {
     return 0;
 }
 
-// Code of a unit: below 0x100 one byte, otherwise lead << 8 | trail; 0 when the unit has no form.
-inline unsigned encodeUnit(WCHAR c) {
-    return c == 0 ? 0x100 : cp932::encodeBlock[cp932::encodePage[c >> 8]][c & 0xFF];
-}
-
 }  // namespace
 
 BOOL IsDBCSLeadByte(BYTE b) { return cp932::isLead(b) ? TRUE : FALSE; }
@@ -45,7 +40,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR src, int srcLen, LPWSTR dst
         unsigned b = p[i];
         WCHAR u;
         if (cp932::isLead(b) && i + 1 < n && p[i + 1] >= 0x40) {
-            u = cp932::doubleByte[cp932::leadRow(b)][p[i + 1]];
+            u = cp932::pairUnit(b, p[i + 1]);
             i += 2;
         } else {
             u = cp932::singleByte[b];
@@ -83,7 +78,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR src, int srcLen, LPSTR dst
     auto* q = reinterpret_cast<BYTE*>(dst);
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
-        unsigned code = encodeUnit(src[i]);
+        unsigned code = cp932::unitCode(src[i]);
         if (code == 0) {
             code = replacement;
             used = true;

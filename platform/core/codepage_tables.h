@@ -31,4 +31,11 @@ extern const uint16_t doubleByte[leadCount][256];
 extern const uint8_t encodePage[256];
 extern const uint16_t encodeBlock[][256];
 
+// The unit of the pair `lead` `trail` (a lead byte and a trail byte of 0x40 or more).
+inline uint16_t pairUnit(unsigned lead, unsigned trail) { return doubleByte[leadRow(lead)][trail]; }
+
+// The code of a unit as the encoder gives it: below 0x100 one byte, otherwise lead << 8 | trail;
+// 0 when the unit has no form, 0x100 for U+0000 (the byte 0x00).
+inline unsigned unitCode(char16_t c) { return c == 0 ? 0x100 : encodeBlock[encodePage[c >> 8]][c & 0xFF]; }
+
 }  // namespace cp932

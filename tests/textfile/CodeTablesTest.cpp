@@ -49,6 +49,18 @@ TEST(CodeTables, RowCellToSjis) {
     }
 }
 
+TEST(CodeTables, SmallRowCellToSjisMatchesRowCellToSjis) {
+    for (unsigned row = 0; row <= 94; ++row) {
+        for (unsigned cell = 0; cell <= 94; ++cell) {
+            BYTE byTable[2], computed[2];
+            smallRowCellToSjis(row, cell, byTable);
+            rowCellToSjis(static_cast<BYTE>(row), static_cast<BYTE>(cell), computed);
+            ASSERT_EQ(byTable[0], computed[0]) << row << " " << cell;
+            ASSERT_EQ(byTable[1], computed[1]) << row << " " << cell;
+        }
+    }
+}
+
 TEST(CodeTables, RowCellRoundTripsEveryJisCode) {
     for (int row = 1; row <= 94; ++row) {
         for (int cell = 1; cell <= 94; ++cell) {

@@ -42,6 +42,15 @@ bool HeldText::grow() {
     return reserve(wanted);
 }
 
+bool HeldText::appendRun(const BYTE* run, uint32_t n) {
+    while (capacity - length < n) {
+        if (!grow()) return false;
+    }
+    if (n) std::memcpy(bytes + length, run, n);
+    length += n;
+    return true;
+}
+
 bool HeldText::recordOdd(uint32_t n) {
     if (oddCount == oddCapacity) {
         uint32_t wanted = oddCapacity < 16 ? 16 : oddCapacity * 2;

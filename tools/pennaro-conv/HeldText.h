@@ -49,6 +49,9 @@ public:
     OddChar* odd;  // in order of offset
     uint32_t oddCount;
 
+    // Appends `n` bytes holding no odd character; false when memory runs out.
+    bool appendRun(const BYTE* run, uint32_t n);
+
     // Room for at least two more bytes; false when memory runs out.
     bool grow();
     // Records the character of `n` bytes about to be appended at `length` as odd.

@@ -104,27 +104,30 @@ private:
 }  // namespace
 
 bool readAllText(TextFile& file, HeldText& text) {
-    // The loop keeps the text's fields in locals: stores through byte pointers could alias any field.
-    BYTE* bytes = text.bytes;
-    uint32_t length = text.length;
-    uint32_t capacity = text.capacity;
-    BYTE c[2];
+    // The characters are collected on the stack and moved to the text in blocks: stores into the
+    // text through a byte pointer could alias any field of the reader, a local block cannot.
+    constexpr uint32_t STAGE_BYTES = 4096;
+    BYTE stage[STAGE_BYTES];
+    uint32_t staged = 0;
     for (;;) {
+        BYTE* c = stage + staged;
         int32_t n = file.readChar(c);
         if (n <= 0) break;
-        if (capacity - length < 2 || HeldText::isOdd(c, n)) {
-            text.length = length;
-            if (capacity - length < 2 && !text.grow()) return false;
-            if (HeldText::isOdd(c, n) && !text.recordOdd(static_cast<uint32_t>(n))) return false;
-            bytes = text.bytes;
-            capacity = text.capacity;
+        if (HeldText::isOdd(c, n)) {
+            // The text before it goes first, so that the odd character is recorded at its offset.
+            if (!text.appendRun(stage, staged) || !text.recordOdd(static_cast<uint32_t>(n)) ||
+                !text.appendRun(c, static_cast<uint32_t>(n)))
+                return false;
+            staged = 0;
+            continue;
         }
-        bytes[length] = c[0];
-        if (n == 2) bytes[length + 1] = c[1];
-        length += static_cast<uint32_t>(n);
+        staged += static_cast<uint32_t>(n);
+        if (staged > STAGE_BYTES - 2) {
+            if (!text.appendRun(stage, staged)) return false;
+            staged = 0;
+        }
     }
-    text.length = length;
-    return true;
+    return text.appendRun(stage, staged);
 }
 
 void skipAllText(TextFile& file) {

@@ -1,0 +1,123 @@
+// The inline paths of readChar and writeText against the general code they stand in for: the same
+// characters, counts and bytes wherever a character lies relative to a buffer refill.
+#include <string>
+
+#include "platform/core/codepage.h"
+#include "TextFileTesting.h"
+
+namespace {
+
+class InlinePathTest : public TempDirTest {};
+
+struct SlideCase {
+    const char* name;
+    Encoding encoding;
+    Bytes sample;
+};
+
+// The bytes and counts read for `sample` after `prefix` bytes of 'a'.
+TempDirTest::ReadResult withoutPrefix(TempDirTest::ReadResult r, size_t prefix) {
+    r.bytes.erase(r.bytes.begin(), r.bytes.begin() + static_cast<std::ptrdiff_t>(prefix));
+    r.results.erase(r.results.begin(), r.results.begin() + static_cast<std::ptrdiff_t>(prefix));
+    return r;
+}
+
+}  // namespace
+
+// Each sample is moved across the end of the first buffer one byte at a time, so that every
+// character in it is read once in the middle of the buffer and once at its end or split by the
+// refill; all readings must agree with the one at the start of the file.
+TEST_F(InlinePathTest, SamplesReadAlikeAtEveryPlaceAroundTheRefill) {
+    const SlideCase cases[] = {
+        {"Shift-JIS", ENC_SJIS,
+         hex("82 A0 0D 0A 'A' 0D 'B' 0A 0D 0D 0A 82 0A 82 0D 0A 81 7F FC FC 80 A0 FD B1 DF 00 0D 82 A0 0D")},
+        {"UTF-8", ENC_UTF8,
+         hex("E3 81 82 0D 0A 'A' 0D 'B' 0A C2 A7 EF BB BF E3 81 0A C1 81 C0 8D 0A ED A0 80 EF BF BF E2 80 94 "
+             "F0 9F 98 80 0D 0D 0A C2 0D 0A 80 0A C2 A5 EF BD B1 E2 85 A0 EE 9D 98 0D E3 81 82")},
+        {"EUC-JP", ENC_EUCJP,
+         hex("A4 A2 0D 0A B0 A1 8E B1 0D 'A' A4 0A A4 22 8F B0 A1 FE FE A1 FF 0D 0A 0D A1 0D F4 A6 7F A1 A4 A2")},
+        {"ISO-2022-JP", ENC_JIS,
+         hex("1B 24 42 24 22 0D 0A 30 21 1B 28 42 'A' 0D 0A 1B 28 49 31 0D 0A 1B 24 42 24 0A 1B 28 4A 5C 0D")},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadResult reference = readAll(c.sample, c.encoding);
+        ASSERT_FALSE(reference.bytes.empty());
+        size_t first = FileBuffer::BUFFER_SIZE - c.sample.size() - 2;
+        for (size_t prefix = first; prefix <= FileBuffer::BUFFER_SIZE + 1; ++prefix) {
+            SCOPED_TRACE(prefix);
+            Bytes input(prefix, 'a');
+            input.insert(input.end(), c.sample.begin(), c.sample.end());
+            ReadResult r = withoutPrefix(readAll(input, c.encoding), prefix);
+            EXPECT_EQ(toHex(r.bytes), toHex(reference.bytes));
+            EXPECT_TRUE(r.results == reference.results);
+            EXPECT_EQ(r.crCount, reference.crCount);
+            EXPECT_EQ(r.lfCount, reference.lfCount);
+            EXPECT_EQ(r.crlfCount, reference.crlfCount);
+        }
+    }
+}
+
+// Every unit of the Basic Multilingual Plane written as UTF-8 (surrogates too, as three bytes) reads
+// as the bytes WideCharToMultiByte gives it, '?' for those without a form; U+FEFF is skipped.
+TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
+    Bytes input;
+    Bytes expected;
+    for (unsigned u = 1; u <= 0xFFFF; ++u) {
+        if (u == 0x0A || u == 0x0D) continue;
+        if (u < 0x80) {
+            input.push_back(static_cast<BYTE>(u));
+        } else if (u < 0x800) {
+            input.insert(input.end(), {static_cast<BYTE>(0xC0 | u >> 6), static_cast<BYTE>(0x80 | (u & 0x3F))});
+        } else {
+            input.insert(input.end(), {static_cast<BYTE>(0xE0 | u >> 12), static_cast<BYTE>(0x80 | (u >> 6 & 0x3F)),
+                                       static_cast<BYTE>(0x80 | (u & 0x3F))});
+        }
+        if (u == 0xFEFF) continue;
+        WCHAR w = static_cast<WCHAR>(u);
+        char bytes[2];
+        int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, bytes, 2, nullptr, nullptr);
+        ASSERT_GT(n, 0);
+        expected.insert(expected.end(), bytes, bytes + n);
+    }
+    ReadResult r = readAll(input, ENC_UTF8);
+    ASSERT_EQ(r.bytes.size(), expected.size());
+    EXPECT_TRUE(r.bytes == expected);
+}
+
+// writeText to UTF-8 against MultiByteToWideChar and encodeUnits, for every single byte and every
+// pair, in calls of every size up to the largest that needs no allocation and beyond it.
+TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
+    Bytes text;
+    for (unsigned b = 0; b < 0x100; ++b) text.push_back(static_cast<BYTE>(b));
+    for (unsigned lead = 0x80; lead < 0x100; ++lead) {
+        for (unsigned trail = 0; trail < 0x100; ++trail) {
+            text.push_back(static_cast<BYTE>(lead));
+            text.push_back(static_cast<BYTE>(trail));
+        }
+    }
+    text.insert(text.end(), {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0x82, 0xA0, 'j', 0x82});
+    for (size_t piece : {1, 2, 7, 8, 9, 1023, 1024, 1025, 5000}) {
+        SCOPED_TRACE(piece);
+        std::vector<Bytes> pieces;
+        for (size_t at = 0; at < text.size(); at += piece)
+            pieces.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                text.begin() + static_cast<std::ptrdiff_t>(std::min(text.size(), at + piece)));
+        Bytes written = writeAll(ENC_UTF8, pieces);
+
+        TextFile file;
+        ASSERT_TRUE(file.open(widePath("expected.txt").c_str(), 0, 1));
+        file.beginWrite(ENC_UTF8);
+        for (const Bytes& p : pieces) {
+            std::u16string units(p.size(), u'\0');
+            int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(p.data()), static_cast<int>(p.size()),
+                                        units.data(), static_cast<int>(units.size()));
+            ASSERT_GT(n, 0);
+            file.encodeUnits(units.data(), n);
+        }
+        file.close();
+        Bytes expected = getFile("expected.txt");
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+}
