@@ -188,7 +188,8 @@ EditRecord* TextView::deleteForward() {
 
 EditRecord* TextView::deleteBackward() {
     if (selectionLength() != 0) return deleteSelection();
-    if (caretPos.line == 0 && caretPos.column == 0) return nullptr;
+    // The caret stays where it is unless the character before it can go.
+    if (busy || (caretPos.line == 0 && caretPos.column == 0)) return nullptr;
     moveCaret(-1, 0, false, false);
     return deleteForward();
 }

@@ -321,9 +321,36 @@ TEST_F(EditTest, OwnerHearsOfEachChangeAfterItsRepaintAndBeforeItsRecord) {
         for (size_t i = 0; i < messages.size(); ++i) {
             EXPECT_EQ(messages[i].message, c.seen[i].code) << c.name << " message " << i;
             EXPECT_EQ(messages[i].undoDepth, c.seen[i].undo) << c.name << " message " << i;
-            if (messages[i].message == UM_MODIFIED) EXPECT_TRUE(messages[i].invalidated) << c.name << " message " << i;
+            if (messages[i].message == UM_MODIFIED) {
+                EXPECT_TRUE(messages[i].invalidated) << c.name << " message " << i;
+            }
         }
         EXPECT_EQ(undoDepth(), c.undo) << c.name;
+    }
+}
+
+TEST_F(EditTest, NothingChangesWhileTheLineListIsBusy) {
+    struct Case { const char* name; TextPos anchor, caret; bool (*act)(TextView&); } cases[] = {
+        {"delete selection", P(1, 0), P(1, 1), [](TextView& v) { return v.deleteSelection() != nullptr; }},
+        {"delete forward", P(1, 0), P(1, 0), [](TextView& v) { return v.deleteForward() != nullptr; }},
+        {"delete backward", P(1, 1), P(1, 1), [](TextView& v) { return v.deleteBackward() != nullptr; }},
+        {"delete backward at a line start", P(0, 1), P(0, 1), [](TextView& v) { return v.deleteBackward() != nullptr; }},
+        {"insert", P(1, 0), P(1, 0), [](TextView& v) { return v.insertText(u"x\r\ny", 4) != nullptr; }},
+        {"insert over a selection", P(1, 0), P(2, 1), [](TextView& v) { return v.insertText(u"x", 1) != nullptr; }},
+        {"copy out", P(1, 0), P(2, 1), [](TextView& v) { WCHAR b[8]; return v.copySelectionText(b); }},
+    };
+    for (const auto& c : cases) {
+        load({u"abc", u"xyz"});
+        select(c.anchor, c.caret);
+        view.busy = 1;
+        const bool did = c.act(view);
+        view.busy = 0;
+        EXPECT_FALSE(did) << c.name;
+        EXPECT_EQ(documentText(), u"abc\nxyz") << c.name;
+        EXPECT_EQ(view.anchorPos, c.anchor) << c.name;
+        EXPECT_EQ(view.caretPos, c.caret) << c.name;
+        EXPECT_TRUE(messages.empty()) << c.name;
+        EXPECT_EQ(undoDepth(), 0) << c.name;
     }
 }
 
