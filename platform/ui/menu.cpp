@@ -336,12 +336,8 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCW
         at = position >= static_cast<UINT>(m->count) ? m->count : static_cast<int>(position);
     } else {
         MenuItem* before = findByCommand(m, position, &owner);
-        if (!before) {
-            owner = m;
-            at = m->count;  // no such command: appended, as the system does
-        } else {
-            at = static_cast<int>(before - owner->items);
-        }
+        if (!before) return FALSE;  // no item with that command to insert before
+        at = static_cast<int>(before - owner->items);
     }
     MenuObject* sub = nullptr;
     if (flags & MF_POPUP) {

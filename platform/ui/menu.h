@@ -73,7 +73,7 @@ HMENU CreateMenu();
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
 // Inserts before the item at `position` (MF_BYPOSITION; -1 or past the end appends) or before the item
-// with command `position` (MF_BYCOMMAND). MF_STRING with `text` and command `idNewItem`; MF_SEPARATOR;
+// with command `position`, in the menu or its submenus (MF_BYCOMMAND; FALSE when there is none). MF_STRING with `text` and command `idNewItem`; MF_SEPARATOR;
 // MF_POPUP with the submenu's HMENU in `idNewItem`. MF_GRAYED / MF_DISABLED / MF_CHECKED give its state.
 BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCWSTR text);
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCWSTR text);

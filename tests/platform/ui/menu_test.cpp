@@ -246,6 +246,7 @@ TEST_F(PopupMenu, InsertByPositionOrCommand) {
     EXPECT_EQ(menuText(menu, 32782, MF_BYCOMMAND), u"全て選択(&A)");
     EXPECT_EQ(GetMenuItemID(menu, 6), 0xFFFFFFFFu);
     EXPECT_FALSE(InsertMenuW(nullptr, 0, MF_BYPOSITION, 5, u"x"));
+    EXPECT_FALSE(InsertMenuW(menu, 4242, MF_BYCOMMAND | MF_STRING, 5, u"before nothing"));
     EXPECT_FALSE(InsertMenuW(menu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(menu), u"itself"));
 
     MENUITEMINFOW info = {};
