@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <cstring>
 #include <new>
 
 #include "platform/core/heap.h"
@@ -312,6 +313,13 @@ bool isMenuBar(HWND hwnd) {
     return *a == *b;
 }
 
+// Word `i` of resource data that need not be aligned.
+WORD wordAt(const unsigned char* data, size_t i) {
+    WORD w;
+    std::memcpy(&w, data + 2 * i, sizeof w);
+    return w;
+}
+
 }  // namespace
 
 HMENU CreatePopupMenu() { return handleOf(newMenu()); }
@@ -475,16 +483,16 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
     if (!info || !IsWindow(info->hwndParent)) return FALSE;
     info->hwndMB = nullptr;
     UINT menuId = info->nToolBarId;
-    const WORD* words = nullptr;
+    const unsigned char* words = nullptr;  // the description's 16-bit words, read one by one
     int buttonCount = 0;
     if (!(info->dwFlags & SHCMBF_HMENU)) {
         HRSRC r = FindResourceW(info->hInstRes, MAKEINTRESOURCEW(info->nToolBarId), RT_RCDATA);
         if (!r) return FALSE;
-        words = static_cast<const WORD*>(LockResource(LoadResource(info->hInstRes, r)));
+        words = static_cast<const unsigned char*>(LockResource(LoadResource(info->hInstRes, r)));
         size_t wordCount = SizeofResource(info->hInstRes, r) / sizeof(WORD);
         if (!words || wordCount < 2) return FALSE;
-        menuId = words[0];
-        buttonCount = words[1];
+        menuId = wordAt(words, 0);
+        buttonCount = wordAt(words, 1);
         if (wordCount < 2 + 7 * static_cast<size_t>(buttonCount)) return FALSE;
         if (info->dwFlags & SHCMBF_EMPTYBAR) buttonCount = 0;
     }
@@ -513,13 +521,13 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
         LPCWSTR label = nullptr;
         int popupIndex = b;
         if (words) {
-            const WORD* w = words + 2 + 7 * b;
-            button.iBitmap = static_cast<SHORT>(w[0]);
-            button.idCommand = w[1];
-            button.fsState = static_cast<BYTE>(w[2]);
-            button.fsStyle = static_cast<BYTE>(w[3]);
-            LoadStringW(info->hInstRes, w[4], reinterpret_cast<LPWSTR>(&label), 0);
-            popupIndex = w[6];
+            size_t w = 2 + 7 * static_cast<size_t>(b);
+            button.iBitmap = static_cast<SHORT>(wordAt(words, w));
+            button.idCommand = wordAt(words, w + 1);
+            button.fsState = static_cast<BYTE>(wordAt(words, w + 2));
+            button.fsStyle = static_cast<BYTE>(wordAt(words, w + 3));
+            LoadStringW(info->hInstRes, wordAt(words, w + 4), reinterpret_cast<LPWSTR>(&label), 0);
+            popupIndex = wordAt(words, w + 6);
         } else {
             button.iBitmap = I_IMAGENONE;
             button.fsState = TBSTATE_ENABLED;
