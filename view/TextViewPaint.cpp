@@ -46,7 +46,13 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
 
 void TextView::paint(const PAINTSTRUCT& ps) {
     HDC dc = ps.hdc;
-    if (busy || !style) {
+    if (!style || !topLine) {
+        // No document could be made yet: there is nothing but the background to show, and asking
+        // for another paint would only repeat this one.
+        if (ps.fErase && backBrush) FillRect(dc, &ps.rcPaint, backBrush);
+        return;
+    }
+    if (busy) {
         // The line list is in the middle of a change: draw it once the change is over.
         InvalidateRect(hwnd, &ps.rcPaint, TRUE);
         return;

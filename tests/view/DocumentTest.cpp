@@ -180,4 +180,48 @@ TEST_F(DocumentTest, ShortageOfMemory) {
     EXPECT_EQ(view.lineCount, 2);
 }
 
+
+TEST_F(DocumentTest, WindowWhoseFirstResetFoundNoMemory) {
+    // The first document could not be made: the window stays blank and quiet instead of asking
+    // for one paint after another, and every input is ignored until a reset succeeds.
+    int blankWindows = 0;
+    for (int skip = 0; skip < 40; ++skip) {
+        TextView other;
+        std::vector<OwnerMessage> seen;
+        log = &seen;
+        setAllocFailure(skip, 1);
+        HWND window = other.createWindow(ownerWindow, nullptr);
+        setAllocFailure(0, 0);
+        log = &messages;
+        if (!window) continue;
+        if (other.firstLine) {
+            DestroyWindow(window);
+            continue;
+        }
+        ++blankWindows;
+        EXPECT_TRUE(seen.empty()) << skip;
+        MoveWindow(window, 0, 0, 200, 100, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        RECT r = {0, 0, 0, 0};
+        EXPECT_FALSE(GetUpdateRect(window, &r, FALSE) && r.right > r.left && r.bottom > r.top) << skip;
+        SendMessageW(window, WM_CHAR, u'a', 1);
+        SendMessageW(window, WM_KEYDOWN, VK_BACK, 1);
+        SendMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
+        SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(20, 20));
+        SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+        SendMessageW(window, WM_VSCROLL, SB_LINEDOWN, 0);
+        other.selectAll();
+        other.paste();
+        other.undo();
+        EXPECT_EQ(other.firstLine, nullptr) << skip;
+        other.reset();
+        ASSERT_NE(other.firstLine, nullptr) << skip;
+        EXPECT_EQ(other.lineCount, 1) << skip;
+        EXPECT_NE(other.font, nullptr) << skip;
+        DestroyWindow(window);
+    }
+    EXPECT_GT(blankWindows, 0);
+}
+
 }  // namespace
