@@ -43,8 +43,9 @@ public:
         if (pendingLength < 0 && (inLookahead | ended) == 0) {
             // Common cases inline: a character wholly inside the buffer, with bytes after it.
             int32_t n = -1;
-            if (buffer && reading) {
-                DWORD left = filled - static_cast<DWORD>(pos);
+            if (buffer) {
+                // Signed: `filled` stays 0 while the file is open for writing.
+                int32_t left = static_cast<int32_t>(filled) - pos;
                 if (encoding == ENC_SJIS) {
                     if (left > 2) {
                         BYTE b = buffer[pos];
@@ -77,6 +78,11 @@ public:
                             pos += 2;
                             smallRowCellToSjis(b - 0xA0, d - 0xA0, out);
                             return 2;
+                        }
+                        if (b - 0x20 < 0x60 && *gl == SET_ASCII) {  // ASCII in GL
+                            ++pos;
+                            out[0] = static_cast<BYTE>(b);
+                            return 1;
                         }
                         n = readIso2022Common(out);
                     }
