@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -144,6 +149,51 @@ TEST_F(Copies, SocketOfACrashedCopyIsTakenOverAndThisCopyAnswersTheNext) {
     GetExitCodeProcess(helper.hProcess, &code);
     EXPECT_EQ(code, 3u);
     helper = {};
+    DestroyWindow(mine);
+}
+
+// In a child process, optionally as another user: asks the socket whether a window of the class is
+// there, byte by byte as a copy would. Exit code 1 for yes, 0 for no answer or no.
+int askAs(const std::string& path, const std::u16string& className, bool otherUser) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (otherUser && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(3);
+        char header[14] = {'P', 'N', 'R', 'O', 'Q', 0, 0, 0, 0, 0};
+        uint16_t units = static_cast<uint16_t>(className.size()), none = 0;
+        std::memcpy(header + 10, &units, 2);
+        std::memcpy(header + 12, &none, 2);
+        if (::write(fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) ::_exit(4);
+        if (::write(fd, className.data(), units * 2u) != static_cast<ssize_t>(units * 2u)) ::_exit(4);
+        pollfd p = {fd, POLLIN, 0};
+        char reply = 0;
+        if (::poll(&p, 1, 5000) == 1 && ::read(fd, &reply, 1) == 1 && reply == '1') ::_exit(1);
+        ::_exit(0);
+    }
+    int status = 0;
+    // The answering end is this process's event loop.
+    while (::waitpid(pid, &status, WNOHANG) == 0) pause();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(Copies, AnotherUserGetsNoAnswerEvenThroughAnOpenedSocket) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to become another user";
+    EXPECT_EQ(FindWindowW(className.c_str(), nullptr), nullptr);
+    HWND mine = CreateWindowExW(0, className.c_str(), u"mine", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(mine, SW_SHOW);
+    std::string path;
+    ASSERT_TRUE(instanceSocketPath(className.c_str(), &path));
+    EXPECT_EQ(askAs(path, className, false), 1) << "the user's own request is answered";
+    // Open the folder and the socket to everybody: the peer check still turns the other user away.
+    ::chmod((runtime.path() + "/pennaro").c_str(), 0755);
+    ::chmod(runtime.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0666);
+    EXPECT_EQ(askAs(path, className, true), 0);
+    ::chmod(runtime.path().c_str(), 0700);
     DestroyWindow(mine);
 }
 
