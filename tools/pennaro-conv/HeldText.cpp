@@ -1,6 +1,8 @@
 #include "tools/pennaro-conv/HeldText.h"
 
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 
 #include "platform/core/heap.h"
 
@@ -17,6 +19,16 @@ void* regrow(void* old, size_t used, size_t newCount, size_t size) {
 
 constexpr uint32_t MAX_LENGTH = 0xFFFFFFF0u;
 
+// A block of many megabytes is filled from end to end: in huge pages the kernel takes one fault per
+// 2 MB instead of one per 4 KB page. Only advice; nothing changes when it is not taken.
+void adviseHugePages(void* block, size_t bytes) {
+    constexpr uintptr_t HUGE_PAGE = 2u << 20;
+    if (bytes < 4 * HUGE_PAGE) return;
+    uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HUGE_PAGE - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 HeldText::HeldText() : bytes(nullptr), length(0), capacity(0), odd(nullptr), oddCount(0), oddCapacity(0) {}
@@ -31,6 +43,7 @@ bool HeldText::reserve(uint32_t wanted) {
     if (wanted <= capacity) return true;
     void* fresh = regrow(bytes, length, wanted, 1);
     if (!fresh) return false;
+    adviseHugePages(fresh, wanted);
     bytes = static_cast<BYTE*>(fresh);
     capacity = wanted;
     return true;
