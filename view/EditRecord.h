@@ -18,6 +18,9 @@ public:
 
     EditRecord() = default;
     virtual ~EditRecord();
+    // Owns its buffer: never copied.
+    EditRecord(const EditRecord&) = delete;
+    EditRecord& operator=(const EditRecord&) = delete;
 
     static void* operator new(size_t bytes) noexcept;
     static void operator delete(void* p) noexcept;

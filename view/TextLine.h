@@ -32,6 +32,9 @@ public:
 
     TextLine();
     virtual ~TextLine();
+    // Owns its buffer: never copied.
+    TextLine(const TextLine&) = delete;
+    TextLine& operator=(const TextLine&) = delete;
 
     static void* operator new(size_t bytes) noexcept;
     static void operator delete(void* p) noexcept;

@@ -160,7 +160,9 @@ TEST(TextLine, AppendMbChar) {
         ASSERT_TRUE(line->appendMbChar(c.lead, c.trail, tab));
         ++length;
         EXPECT_EQ(line->length, length);
-        if (c.unit) EXPECT_EQ(line->text[length - 1], c.unit) << std::hex << int(c.lead);
+        if (c.unit) {
+            EXPECT_EQ(line->text[length - 1], c.unit) << std::hex << int(c.lead);
+        }
         EXPECT_EQ(line->width, c.widthAfter) << std::hex << int(c.lead);
     }
     delete line;
