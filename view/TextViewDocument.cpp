@@ -43,9 +43,19 @@ void TextView::destroyLines() {
 }
 
 void TextView::reset() {
-    // The fresh line comes first: without it the old document stays as it is.
+    // The fresh line comes first. When no memory is left for it, the first line of the old document
+    // is emptied and kept, so a reset always leaves one empty line and never fails once a document
+    // exists (the loader attaches its chain right after a reset).
     TextLine* fresh = TextLine::create();
-    if (!fresh) return;
+    if (!fresh) {
+        if (!firstLine) return;
+        fresh = firstLine;
+        firstLine = fresh->next;
+        if (firstLine) firstLine->prev = nullptr;
+        fresh->next = nullptr;
+        fresh->length = 0;
+        fresh->width = 0;
+    }
     destroyLines();
     EditRecord::destroyStack(undoHead);
     EditRecord::destroyStack(redoHead);

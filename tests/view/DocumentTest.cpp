@@ -161,14 +161,25 @@ TEST_F(DocumentTest, StyleBeforeTheWindowIsOnlyStored) {
 }
 
 TEST_F(DocumentTest, ShortageOfMemory) {
-    // A reset without room for its fresh line keeps the document; an attach without room to move
-    // the last line's text keeps it too and frees the chain (ASan checks that nothing leaks).
-    load({u"keep", u"this"});
+    // A reset without room for its fresh line empties and keeps the first line: the document is
+    // still reset (a load attaches its chain right after), with its stacks emptied and the owner told.
+    load({u"first", u"second", u"third"});
+    view.pushUndo(view.insertText(u"x", 1));
+    messages.clear();
     setAllocFailure(0, 1);
     view.reset();
     setAllocFailure(0, 0);
-    EXPECT_EQ(documentText(), u"keep\nthis");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(documentText(), u"");
+    EXPECT_EQ(view.lineCount, 1);
+    EXPECT_EQ(view.maxWidth, 0);
+    EXPECT_EQ(view.caretPos, P(0, 0));
+    EXPECT_EQ(undoDepth(), 0);
+    EXPECT_EQ(view.firstLine, view.topLine);
+    EXPECT_EQ(takeCodes(), std::vector<UINT>{UM_CLEARED});
+
+    // An attach without room to move the last line's text keeps the document and frees the chain
+    // (ASan checks that nothing leaks).
+    load({u"keep", u"this"});
 
     TextLine* chain = TextLine::create();
     chain->insertChars(0, u"0123456789", 10, 4);  // full: the last line's text needs a new buffer
