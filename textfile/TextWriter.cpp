@@ -162,7 +162,13 @@ void TextFile::beginWrite(Encoding e) {
 void TextFile::writeText(const BYTE* bytes, int32_t count) {
     if (!bytes || count <= 0) return;
     if (encoding == ENC_UTF8 && count <= STACK_UNITS) {
-        // Straight to UTF-8 for the sizes that need no allocation either way.
+        // Straight to UTF-8 for the sizes that need no allocation either way; into the file buffer
+        // itself when the longest form fits there.
+        if (buffer && !reading && BUFFER_SIZE - static_cast<DWORD>(pos) > 3 * static_cast<DWORD>(count)) {
+            BYTE* at = buffer + pos;
+            pos += static_cast<int32_t>(sjisToUtf8(bytes, count, at) - at);
+            return;
+        }
         BYTE out[3 * STACK_UNITS];
         BYTE* end = sjisToUtf8(bytes, count, out);
         write(out, static_cast<int32_t>(end - out));
