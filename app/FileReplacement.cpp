@@ -65,7 +65,9 @@ bool FileReplacement::prepare(LPCWSTR path) {
     if (::realpath(native.c_str(), resolved)) {
         if (::stat(resolved, &st) != 0) return false;
         if (S_ISDIR(st.st_mode)) return false;
-        if (::access(resolved, W_OK) != 0) return false;
+        // A file without any write permission is read-only for everyone, the superuser included,
+        // who would pass the access check.
+        if ((st.st_mode & 0222) == 0 || ::access(resolved, W_OK) != 0) return false;
         target = resolved;
         targetExists = true;
         targetMode = st.st_mode & 07777;

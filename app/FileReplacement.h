@@ -14,8 +14,8 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     // Finds the file that `path` names (through symbolic links) and picks an unused name for the new
-    // contents beside it. False when the path names a folder, a file that may not be written, or a
-    // place where no file can be created.
+    // contents beside it. False when the path names a folder, a file that may not be written or has
+    // no write permission at all, or a place where no file can be created.
     bool prepare(LPCWSTR path);
     // The name to write the new contents to; valid after a successful `prepare`.
     LPCWSTR temporaryPath() const { return tempWide; }

@@ -272,11 +272,13 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentsName) {
 }
 
 TEST_F(FileCommandsTest, SaveWhereNoFileCanBeMadeFails) {
-    // A name under a plain file, under a missing folder, and the folder itself.
-    const char* targets[] = {"plain/new.txt", "missing/new.txt", ""};
+    // A name under a plain file, under a missing folder, the folder itself, and a file without any
+    // write permission (refused for every user, the superuser too).
+    const char* targets[] = {"plain/new.txt", "missing/new.txt", "", "plain"};
     for (const char* name : targets) {
         SCOPED_TRACE(name);
         writeFile(file("plain"), "a file, not a folder");
+        ASSERT_EQ(::chmod(file("plain").c_str(), 0444), 0);
         titledModified();
         std::u16string w = wide(*name ? file(name) : dir);
         std::copy(w.begin(), w.end(), app->path);
@@ -284,7 +286,10 @@ TEST_F(FileCommandsTest, SaveWhereNoFileCanBeMadeFails) {
         command(IDM_SAVE);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kFailed);
+        EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
         EXPECT_TRUE(app->modified);
+        EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
+        EXPECT_EQ(readFile(file("plain")), "a file, not a folder");
         TearDown();
         SetUp();
     }
