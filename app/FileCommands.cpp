@@ -46,6 +46,17 @@ bool fitsPath(LPCWSTR s) {
     return false;
 }
 
+// True when `path` ends in `name` right after a separator, or is `name` itself: the path already
+// holds the name as stored. A backslash is an ordinary character of a name on this system, so a
+// name that holds one must not be cut at it.
+bool endsWithName(LPCWSTR path, LPCWSTR name, size_t nameLength) {
+    size_t length = wideLength(path);
+    if (nameLength == 0 || length < nameLength) return false;
+    size_t start = length - nameLength;
+    if (std::memcmp(path + start, name, nameLength * sizeof(WCHAR)) != 0) return false;
+    return start == 0 || path[start - 1] == u'/' || path[start - 1] == u'\\';
+}
+
 void showSaveFailed(App& app) {
     WCHAR text[64];
     if (LoadStringW(app.hInstance, IDS_SAVE_FAILED, text, 64) <= 0) text[0] = 0;
@@ -148,11 +159,14 @@ bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
     HANDLE search = FindFirstFileW(chosen, &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
-    int32_t cut = lastSeparatorIndex(chosen) + 1;
+    found.cFileName[MAX_PATH - 1] = 0;
     size_t nameLength = wideLength(found.cFileName);
-    if (static_cast<size_t>(cut) + nameLength >= MAX_PATH) return false;
-    std::memcpy(chosen + cut, found.cFileName, nameLength * sizeof(WCHAR));
-    chosen[cut + nameLength] = 0;
+    if (!endsWithName(chosen, found.cFileName, nameLength)) {
+        int32_t cut = lastSeparatorIndex(chosen) + 1;
+        if (static_cast<size_t>(cut) + nameLength >= MAX_PATH) return false;
+        std::memcpy(chosen + cut, found.cFileName, nameLength * sizeof(WCHAR));
+        chosen[cut + nameLength] = 0;
+    }
 
     bool opened = true;
     if (replace || (path[0] == 0 && !modified)) {

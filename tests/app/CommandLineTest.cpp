@@ -43,6 +43,9 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
     ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(file("sp ace").c_str(), 0755), 0);
     writeFile(file("sp"), "piece");
+    // A backslash is an ordinary character of a file name here.
+    writeFile(file("back\\slash.txt"), "backslash");
+    writeFile(file("slash.txt"), "decoy");
     const std::string longName(300, 'x');
     const struct {
         const char* what;
@@ -62,6 +65,7 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
         {"a folder opens nothing", wide(file("folder")), u"[無題] - Pennaro", u"", ""},
         {"a folder's path is split at its blanks", wide(file("sp ace")), u"[sp] - Pennaro", u"piece", ""},
         {"a path too long for the document", wide(dir + "/" + longName), u"[無題] - Pennaro", u"", ""},
+        {"a name with a backslash", wide(file("back\\slash.txt")), u"[slash.txt] - Pennaro", u"backslash", ""},
         {"a missing file, then one that exists", u"/no/such/file " + wide(file("plain.txt")),
          u"[plain.txt] - Pennaro", u"plain", ""},
     };
