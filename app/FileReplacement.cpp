@@ -87,10 +87,23 @@ bool FileReplacement::prepare(LPCWSTR path) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".%ld.%u~", static_cast<long>(::getpid()), ++serial);
         std::string candidate = joinNative(folder, "." + name + suffix);
-        if (::access(candidate.c_str(), F_OK) == 0 || errno != ENOENT) continue;
+        // The name is taken by creating the file here, exclusively: a name merely found free could be
+        // taken by someone else, with a link to another file, before the writer opens it.
+        int fd;
+        do {
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        ::close(fd);
         std::u16string wide = utf8ToUtf16(candidate);
         auto* w = static_cast<WCHAR*>(allocFixed((wide.size() + 1) * sizeof(WCHAR)));
-        if (!w) return false;
+        if (!w) {
+            ::unlink(candidate.c_str());
+            return false;
+        }
         std::memcpy(w, wide.data(), wide.size() * sizeof(WCHAR));
         w[wide.size()] = 0;
         temp = candidate;

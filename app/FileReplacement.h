@@ -13,8 +13,8 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Finds the file that `path` names (through symbolic links) and picks an unused name for the new
-    // contents beside it. False when the path names a folder, a file that may not be written or has
+    // Finds the file that `path` names (through symbolic links) and creates an empty file under an
+    // unused name beside it for the new contents. False when the path names a folder, a file that may not be written or has
     // no write permission at all, or a place where no file can be created.
     bool prepare(LPCWSTR path);
     // The name to write the new contents to; valid after a successful `prepare`.

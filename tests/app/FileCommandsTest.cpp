@@ -22,6 +22,15 @@ protected:
         type(u"x");
         ASSERT_EQ(title(), u"[memo.txt *] - Pennaro");
     }
+    // The names in the scratch folder, one a line.
+    std::string listing() {
+        FILE* ls = ::popen(("ls -A '" + dir + "'").c_str(), "r");
+        char buf[256];
+        std::string names;
+        while (ls && std::fgets(buf, sizeof buf, ls)) names += buf;
+        if (ls) ::pclose(ls);
+        return names;
+    }
     void expectPrompt(const BoxSeen& box) {
         EXPECT_EQ(box.text, kPrompt);
         EXPECT_EQ(box.caption, u"Pennaro");
@@ -242,13 +251,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
     EXPECT_EQ(readFile(file("memo.txt")), "old");
     // Only the file itself is in the folder: the temporary one is gone.
-    EXPECT_EQ(::access(dir.c_str(), F_OK), 0);
-    FILE* ls = ::popen(("ls -A '" + dir + "'").c_str(), "r");
-    char buf[256];
-    std::string listing;
-    while (ls && std::fgets(buf, sizeof buf, ls)) listing += buf;
-    if (ls) ::pclose(ls);
-    EXPECT_EQ(listing, "memo.txt\n");
+    EXPECT_EQ(listing(), "memo.txt\n");
     // The next save works.
     command(IDM_SAVE);
     EXPECT_EQ(readFile(file("memo.txt")), "xold");
@@ -382,6 +385,7 @@ TEST_F(FileCommandsTest, RunningOutOfMemoryWhileSavingKeepsTheOldFile) {
             EXPECT_EQ(now, "old") << skip;
             EXPECT_EQ(title(), u"[memo.txt *] - Pennaro") << skip;
         }
+        EXPECT_EQ(listing(), "memo.txt\n") << skip;  // no file for the new contents is left behind
     }
     EXPECT_GT(failed, 0);
 }
