@@ -1,6 +1,9 @@
 #include "platform/ui/dialog.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
@@ -129,6 +132,17 @@ LRESULT CALLBACK dialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
         case WM_INITDIALOG:
             return 0;
+        case WM_ERASEBKGND: {
+            // The dialog face is the toolkit's window colour, the colour its buttons and labels expect.
+            QColor face = QApplication::palette().color(QPalette::Window);
+            HBRUSH brush = CreateSolidBrush(RGB(face.red(), face.green(), face.blue()));
+            if (!brush) return 0;
+            RECT r;
+            GetClientRect(hwnd, &r);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+            DeleteObject(brush);
+            return 1;
+        }
         default:
             return DefWindowProcW(hwnd, msg, wParam, lParam);
     }

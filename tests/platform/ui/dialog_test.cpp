@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QTimer>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPalette>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/internal/message_queue.h"
+#include "platform/ui/internal/paint.h"
 #include "platform/ui/internal/window_object.h"
 #include "shell_window_support.h"
 
@@ -137,6 +140,26 @@ TEST_F(Dialog, LaidOutInDialogUnitsOfItsFont) {
     EXPECT_EQ(g.buttonText, QStringLiteral("OK"));
     EXPECT_TRUE(g.buttonIsDefault);
     EXPECT_FALSE(IsWindow(lastDialog)) << "destroyed when it ends";
+}
+
+TEST_F(Dialog, FaceIsTheToolkitsWindowColourUnderItsLabels) {
+    QColor corner, underText;
+    QColor* colours[2] = {&corner, &underText};
+    auto look = [](HWND dialog, void* context) {
+        auto** c = static_cast<QColor**>(context);
+        UpdateWindow(dialog);
+        QImage image;
+        ASSERT_TRUE(uilayer::renderWindowToImage(dialog, image));
+        RECT unit = {0, 0, 4, 8};
+        MapDialogRect(dialog, &unit);
+        *c[0] = image.pixelColor(1, 1);
+        *c[1] = image.pixelColor(unit.right * 29 / 4 + 1, unit.bottom * 9 / 8);  // top left of the text label
+        EndDialog(dialog, 1);
+    };
+    EXPECT_EQ(run(look, colours), 1);
+    QColor face = QApplication::palette().color(QPalette::Window);
+    EXPECT_EQ(corner.rgb(), face.rgb());
+    EXPECT_EQ(underText.rgb(), face.rgb());
 }
 
 TEST_F(Dialog, ProcedureGetsInitThenTheButtonsCommandAndEndDialogGivesTheResult) {
