@@ -9,11 +9,12 @@ FileBuffer::~FileBuffer() { close(); }
 
 bool FileBuffer::open(LPCWSTR path, BYTE forReading, BYTE createAlways) {
     close();
-    failed = 0;
     DWORD access = forReading ? GENERIC_READ : GENERIC_WRITE;
     DWORD disposition = (!forReading && createAlways) ? CREATE_ALWAYS : OPEN_EXISTING;
     handle = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
+    // A new file starts with a clean record; a failed open leaves the last file's record as it was.
+    failed = 0;
     buffer = static_cast<BYTE*>(allocFixed(BUFFER_SIZE));
     if (!buffer) {
         CloseHandle(handle);

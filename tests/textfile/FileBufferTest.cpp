@@ -187,7 +187,9 @@ TEST_F(FileBufferTest, RemembersFailedWrites) {
         f.close();
         setWriteFailure(0, 0);
         EXPECT_EQ(f.writeFailed(), c.failed);
-        // A new open starts with a clean record.
+        // An open that fails changes nothing, the record included; a new open starts clean.
+        EXPECT_FALSE(f.open(u"/nonexistent-folder/file", 0, 1));
+        EXPECT_EQ(f.writeFailed(), c.failed);
         ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
         EXPECT_FALSE(f.writeFailed());
         f.close();
