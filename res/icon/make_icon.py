@@ -2,6 +2,7 @@
 """Draws the program icon, a fountain-pen nib, as PNG images of several sizes.
 
 Usage: make_icon.py OUTDIR     writes pennaro-16.png, pennaro-32.png, pennaro-48.png and pennaro-64.png
+(the 16 and 32 pixel images with 16 colours)
 The shapes match pennaro.svg in this folder.
 """
 import math
@@ -102,11 +103,53 @@ def png(rows):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def quantise(rows, count=16):
+    """The image with at most `count` colours: the most frequent ones, every other pixel mapped to the
+    nearest of them. Returns the palette and the rows as palette indexes."""
+    freq = {}
+    for row in rows:
+        for px in row:
+            freq[px] = freq.get(px, 0) + 1
+    palette = sorted(freq, key=lambda c: (-freq[c], c))[:count]
+
+    def nearest(px):
+        return min(range(len(palette)), key=lambda i: sum((a - b) ** 2 for a, b in zip(px, palette[i])))
+
+    return palette, [[nearest(px) for px in row] for row in rows]
+
+
+def indexed_png(palette, rows):
+    """A 4-bit palette PNG; the palette's alpha goes into tRNS."""
+    h = len(rows)
+    w = len(rows[0])
+    raw = b""
+    for row in rows:
+        packed = bytearray()
+        for x in range(0, w, 2):
+            hi = row[x]
+            lo = row[x + 1] if x + 1 < w else 0
+            packed.append(hi << 4 | lo)
+        raw += b"\x00" + bytes(packed)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    plte = bytes(v for c in palette for v in c[:3])
+    trns = bytes(c[3] for c in palette)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 4, 3, 0, 0, 0))
+            + chunk(b"PLTE", plte) + chunk(b"tRNS", trns)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "."
     for size in (16, 32, 48, 64):
+        rows = render(size)
+        # The two sizes of the program's own icon resource hold 16 colours each.
+        data = indexed_png(*quantise(rows)) if size in (16, 32) else png(rows)
         with open(os.path.join(out, "pennaro-%d.png" % size), "wb") as f:
-            f.write(png(render(size)))
+            f.write(data)
 
 
 if __name__ == "__main__":
