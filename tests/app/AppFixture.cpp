@@ -169,8 +169,15 @@ int AppFixture::answerBox(HWND, LPCWSTR text, LPCWSTR caption, UINT type, void* 
 
 LPCWSTR AppFixture::answerDialog(const OPENFILENAMEW* ofn, bool save, void* context) {
     auto* self = static_cast<AppFixture*>(context);
+    std::u16string filter;
+    for (LPCWSTR f = ofn->lpstrFilter; f && *f; f += std::char_traits<char16_t>::length(f) + 1) {
+        filter += f;
+        filter += u'|';
+    }
     self->dialogs.push_back({save, ofn->lpstrFile ? ofn->lpstrFile : u"", ofn->Flags,
-                             ofn->lpstrDefExt ? ofn->lpstrDefExt : u""});
+                             ofn->lpstrDefExt ? ofn->lpstrDefExt : u"", filter, ofn->hwndOwner, ofn->nMaxFile,
+                             ofn->nFilterIndex,
+                             !ofn->lpstrInitialDir && !ofn->lpstrTitle && !ofn->lpstrFileTitle});
     if (self->dialogAnswers.empty()) return nullptr;
     self->dialogReply = self->dialogAnswers.front();
     self->dialogAnswers.pop_front();

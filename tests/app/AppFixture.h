@@ -23,6 +23,11 @@ struct DialogSeen {
     std::u16string initialFile;
     DWORD flags;
     std::u16string defExt;
+    std::u16string filter;  // the pairs with their terminators, up to the empty string that ends them
+    HWND owner;
+    DWORD maxFile;
+    DWORD filterIndex;
+    bool nothingElse;  // no initial folder, title or file-title buffer
 };
 
 class AppFixture : public ::testing::Test {

@@ -38,6 +38,31 @@ protected:
     }
 };
 
+TEST_F(FileCommandsTest, TheDialogsGetTheirSettings) {
+    start();
+    command(IDM_OPEN);
+    command(IDM_SAVEAS);
+    const struct {
+        bool save;
+        DWORD flags;
+        std::u16string defExt;
+    } expected[] = {{false, OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_LONGNAMES, u""},
+                    {true, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_LONGNAMES, u"txt"}};
+    ASSERT_EQ(dialogs.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const DialogSeen& d = dialogs[i];
+        EXPECT_EQ(d.save, expected[i].save) << i;
+        EXPECT_EQ(d.flags, expected[i].flags) << i;
+        EXPECT_EQ(d.defExt, expected[i].defExt) << i;
+        EXPECT_EQ(d.filter, u"テキスト文書(*.txt)|*.txt|すべてのファイル|*.*|") << i;
+        EXPECT_EQ(d.owner, app->hwndMain) << i;
+        EXPECT_EQ(d.maxFile, static_cast<DWORD>(MAX_PATH)) << i;
+        EXPECT_EQ(d.filterIndex, 0u) << i;
+        EXPECT_TRUE(d.nothingElse) << i;
+        EXPECT_EQ(d.initialFile, u"") << i;
+    }
+}
+
 TEST_F(FileCommandsTest, TitlesFollowTheDocumentState) {
     start();
     EXPECT_EQ(title(), u"[無題] - Pennaro");
