@@ -88,10 +88,11 @@ bool FileReplacement::prepare(LPCWSTR path) {
         std::snprintf(suffix, sizeof suffix, ".%ld.%u~", static_cast<long>(::getpid()), ++serial);
         std::string candidate = joinNative(folder, "." + name + suffix);
         // The name is taken by creating the file here, exclusively: a name merely found free could be
-        // taken by someone else, with a link to another file, before the writer opens it.
+        // taken by someone else, with a link to another file, before the writer opens it. Until it
+        // takes the old file's permission bits, the new text of an existing file is for its writer only.
         int fd;
         do {
-            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, targetExists ? 0600 : 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == EEXIST) continue;

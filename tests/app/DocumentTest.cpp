@@ -1,8 +1,13 @@
 // Loading files into the view and saving them back.
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "tests/app/AppFixture.h"
 
+#include "app/FileReplacement.h"
+#include "platform/core/utf.h"
 #include "res/resource.h"
 
 namespace {
@@ -154,6 +159,43 @@ TEST_F(DocumentTest, RunningOutOfMemoryWhileOpeningLeavesAWholeDocument) {
         command(IDM_NEW);
     }
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileReplacementTest, TheNewTextWaitsUnderTheWritersPermissionsOnly) {
+    char pattern[] = "/tmp/pennaro-replace-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const struct {
+        const char* name;
+        mode_t mode;        // of the existing file; 0: none exists
+        mode_t waiting;     // of the file for the new text before it takes the old one's place
+        mode_t afterwards;  // of the file once replaced
+    } cases[] = {
+        {"private.txt", 0600, 0600, 0600},
+        {"shared.txt", 0644, 0600, 0644},
+        {"odd.txt", 0604, 0600, 0604},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << "old";
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        FileReplacement replacement;
+        ASSERT_TRUE(replacement.prepare(utf8ToUtf16(path).c_str())) << c.name;
+        struct stat st;
+        const std::string temp = utf16ToUtf8(replacement.temporaryPath());
+        ASSERT_EQ(::stat(temp.c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.waiting) << c.name;
+        ASSERT_TRUE(replacement.commit()) << c.name;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, c.afterwards) << c.name;
+        EXPECT_NE(::stat(temp.c_str(), &st), 0) << c.name;
+    }
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace
