@@ -58,12 +58,18 @@ void makeStock() {
     for (int i = 0; i < 3; ++i) gStockPens[i] = {3, true, 0};
 }
 
-// A class background or FillRect brush may be a system colour index plus one.
+// A class background or FillRect brush may be a system colour index plus one, also in the handheld's
+// form with 0x40000000 added. Such a value is no object: it gives the index plus one, else 0.
+int colourIndexBrush(const void* object) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(object) & ~uintptr_t(0x40000000);
+    if (reinterpret_cast<uintptr_t>(object) > uintptr_t(0xFFFFFFFFu) || value == 0 || value > uintptr_t(kSysColorCount)) return 0;
+    return int(value);
+}
+
 bool brushColor(HBRUSH brush, COLORREF* color) {
-    uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     if (!brush) return false;
-    if (value <= uintptr_t(kSysColorCount)) {
-        *color = sysColor(int(value) - 1);
+    if (int index = colourIndexBrush(brush)) {
+        *color = sysColor(index - 1);
         return true;
     }
     BrushObject* b = reinterpret_cast<BrushObject*>(brush);
@@ -153,7 +159,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !object) return nullptr;
+    if (!dc || !object || colourIndexBrush(object)) return nullptr;
     GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
     if (h->kind == GdiFont) {
         FontObject* old = dc->font;
@@ -176,7 +182,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    if (!object) return FALSE;
+    if (!object || colourIndexBrush(object)) return FALSE;
     GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
     if (h->stock) return TRUE;
     if (h->selected > 0) return FALSE;
@@ -194,7 +200,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
-    if (!object) return 0;
+    if (!object || colourIndexBrush(object)) return 0;
     GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
     if (h->kind != GdiFont) return 0;
     if (!buffer) return int(sizeof(LOGFONTW));

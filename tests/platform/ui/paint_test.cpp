@@ -309,6 +309,36 @@ TEST(Raster, PatBltInvertsAndFillRectFills) {
     EXPECT_EQ(image.pixel(67, 5) & 0xFFFFFF, 0x000000u);
 }
 
+TEST(Raster, SystemColourIndexBrushesFillInBothFormsAndAreNoObjects) {
+    struct Case {
+        uintptr_t value;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {COLOR_WINDOWTEXT + 1, 0x000000u},
+        {COLOR_WINDOW + 1, 0xFFFFFFu},
+        {0x40000000u | (COLOR_WINDOWTEXT + 1), 0x000000u},  // the handheld's form of the index
+        {0x40000000u | (COLOR_WINDOW + 1), 0xFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        Painter p;
+        p.install();
+        HBRUSH brush = reinterpret_cast<HBRUSH>(c.value);
+        p.draw = [brush](HDC dc, const PAINTSTRUCT&) {
+            RECT r = {0, 0, 10, 10};
+            EXPECT_EQ(FillRect(dc, &r, brush), 1);
+            EXPECT_EQ(SelectObject(dc, brush), nullptr);
+        };
+        InvalidateRect(f.view, nullptr, TRUE);
+        EXPECT_EQ(pixel(f.view, 5, 5), c.expected) << std::hex << c.value;
+        EXPECT_EQ(pixel(f.view, 15, 5), 0x0000FFu);
+        EXPECT_FALSE(DeleteObject(brush));
+        LOGFONTW lf;
+        EXPECT_EQ(GetObjectW(brush, sizeof lf, &lf), 0);
+    }
+}
+
 TEST(Text, LaterDrawingCoversEarlierTextInCallOrder) {
     Fixture f;
     HFONT font = gothic(14);
