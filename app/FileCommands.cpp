@@ -130,6 +130,10 @@ bool App::closeDocument() {
     view.reset();
     modified = 0;
     path[0] = 0;
+    // The save writes the document's own line end; a new document has CR LF, whatever the last file had.
+    newline[0] = u'\r';
+    newline[1] = u'\n';
+    newline[2] = 0;
     updateTitle();
     return true;
 }

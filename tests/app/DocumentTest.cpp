@@ -64,6 +64,25 @@ TEST_F(DocumentTest, MixedLineEndsSaveAsTheMostFrequentOne) {
     EXPECT_EQ(readFile(file("doc.txt")), "a\nb\nc\nd\n");
 }
 
+TEST_F(DocumentTest, ANewDocumentAfterAFileSavesWithCrLf) {
+    const struct {
+        const char* what;
+        std::string opened;
+    } cases[] = {{"after LF", "a\nb\n"}, {"after CR", "a\rb"}, {"after CR LF", "a\r\nb"}};
+    start();
+    int n = 0;
+    for (const auto& c : cases) {
+        openBytes(c.opened);
+        command(IDM_NEW);
+        EXPECT_EQ(std::u16string(app->newline), u"\r\n") << c.what;
+        type(u"x\ry");
+        std::string name = "new" + std::to_string(n++) + ".txt";
+        dialogAnswers.push_back(wide(file(name)));
+        command(IDM_SAVEAS);
+        EXPECT_EQ(readFile(file(name)), "x\r\ny") << c.what;
+    }
+}
+
 TEST_F(DocumentTest, LoadBuildsLinesWithTheirWidths) {
     start();
     openBytes("a\tb\r\n\x93\xfa\x96\x7b\xb1\r\n");
