@@ -14,6 +14,8 @@
 
 namespace {
 
+const uintptr_t SYSTEM_COLOR_FLAG = 0x40000000;
+
 size_t formatNumber(int32_t value, WCHAR* out) {
     WCHAR digits[16];
     size_t n = 0;
@@ -81,7 +83,8 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
     wc.hCursor = nullptr;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1));
+    // A system colour index plus one, with the flag that marks such an index on the handheld.
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(SYSTEM_COLOR_FLAG | (COLOR_WINDOW + 1)));
     wc.lpszClassName = PENNARO_MAIN_CLASS;
     RegisterClassW(&wc);
 

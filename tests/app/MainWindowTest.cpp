@@ -56,6 +56,20 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(status.right - status.left, client.right);
 }
 
+TEST_F(MainWindowTest, TheWindowClass) {
+    start();
+    WNDCLASSW wc{};
+    ASSERT_TRUE(GetClassInfoW(app->hInstance, u"Pennaro Text Editor", &wc));
+    EXPECT_EQ(wc.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(wc.lpfnWndProc, mainWndProc);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wc.hbrBackground), 0x40000006u);
+    EXPECT_NE(wc.hIcon, nullptr);
+    EXPECT_EQ(wc.hCursor, nullptr);
+    EXPECT_EQ(wc.cbClsExtra, 0);
+    EXPECT_EQ(wc.cbWndExtra, 0);
+    EXPECT_EQ(FindWindowW(u"Pennaro Text Editor", nullptr), app->hwndMain);
+}
+
 TEST_F(MainWindowTest, ActivationGivesTheViewTheFocus) {
     start();
     const struct {
