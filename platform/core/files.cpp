@@ -238,8 +238,15 @@ BOOL FlushFileBuffers(HANDLE file) {
     return TRUE;
 }
 
+namespace {
+HandleCloser otherCloser = nullptr;
+}
+
+void setHandleCloser(HandleCloser closer) { otherCloser = closer; }
+
 BOOL CloseHandle(HANDLE object) {
     KernelObject* o = asObject(object, Kind::file);
+    if (!o && otherCloser && object && object != INVALID_HANDLE_VALUE && otherCloser(object)) return TRUE;
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -73,6 +73,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
 BOOL CloseHandle(HANDLE object);
+// Handles of other kinds (the window layer's processes) are closed by the function their owner
+// registers here; it returns false for a handle that is not one of its own.
+typedef bool (*HandleCloser)(HANDLE object);
+void setHandleCloser(HandleCloser closer);
 // FILE_ATTRIBUTE_DIRECTORY and FILE_ATTRIBUTE_READONLY (no write permission bit, or no write access
 // for this process), or FILE_ATTRIBUTE_NORMAL when neither applies.
 DWORD GetFileAttributesW(LPCWSTR path);

@@ -31,6 +31,7 @@ struct ProcessSlot {
     pid_t pid;
     bool reaped;
     DWORD exitCode;
+    int handles;  // open handles (the process and its thread); a slot with none is only kept to reap it
 };
 constexpr int maxProcesses = 64;
 ProcessSlot processes[maxProcesses];
@@ -39,7 +40,14 @@ int nextSlot = 0;
 ProcessSlot* asProcess(HANDLE h) {
     auto* p = static_cast<ProcessSlot*>(h);
     if (p < processes || p >= processes + maxProcesses) return nullptr;
-    return p->kind == processKind ? p : nullptr;
+    return p->kind == processKind && p->handles > 0 ? p : nullptr;
+}
+
+bool closeProcessHandle(HANDLE h) {
+    ProcessSlot* p = asProcess(h);
+    if (!p) return false;
+    --p->handles;
+    return true;
 }
 
 void recordStatus(ProcessSlot* p, int status) {
@@ -66,7 +74,7 @@ ProcessSlot* freeSlot() {
     reapEnded();
     for (int n = 0; n < maxProcesses; ++n) {
         ProcessSlot& p = processes[(nextSlot + n) % maxProcesses];
-        if (p.kind != processKind || p.reaped) {
+        if (p.kind != processKind || (p.reaped && p.handles == 0)) {
             nextSlot = (nextSlot + n + 1) % maxProcesses;
             return &p;
         }
@@ -242,7 +250,8 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
         SetLastError(rc == ENOENT ? ERROR_FILE_NOT_FOUND : rc == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *slot = ProcessSlot{processKind, pid, false, STILL_ACTIVE};
+    *slot = ProcessSlot{processKind, pid, false, STILL_ACTIVE, info ? 2 : 0};
+    setHandleCloser(closeProcessHandle);
     if (info) {
         info->hProcess = slot;
         info->hThread = slot;

@@ -115,8 +115,8 @@ TEST_F(ChildProcess, SeesTheWholeCommandLineAsGivenAndInheritsNoDescriptors) {
         ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
         EXPECT_EQ(code, 5u);
         EXPECT_EQ(shelltest::readFile(out), utf16ToUtf8(line) + "\n0\n");
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
+        EXPECT_TRUE(CloseHandle(pi.hThread));
+        EXPECT_TRUE(CloseHandle(pi.hProcess));
     }
     ::close(leaked);
 }
@@ -152,6 +152,13 @@ TEST_F(ChildProcess, TerminateEndsAnotherProcessWithTheGivenCode) {
     EXPECT_EQ(code, 7u);
     EXPECT_FALSE(TerminateProcess(pi.hProcess, 7)) << "already ended";
     EXPECT_FALSE(TerminateProcess(nullptr, 1));
+    // The process and its thread are two handles; once both are closed the handle is no process.
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
+    EXPECT_FALSE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_FALSE(CloseHandle(pi.hProcess));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST(TerminateProcessDeathTest, CurrentProcessExitsAtOnceWithTheCode) {
