@@ -119,8 +119,11 @@ bool FileReplacement::commit() {
     if (targetExists) {
         struct stat st;
         if (::stat(temp.c_str(), &st) == 0 && (st.st_uid != targetUid || st.st_gid != targetGid)) {
-            // Only a privileged user can give the file away; otherwise it stays the writer's.
-            if (::chown(temp.c_str(), targetUid, targetGid) != 0) {
+            // Only a privileged user can give the file away; otherwise it stays the writer's, but
+            // keeps the old file's group where the writer belongs to it, so the group can still write.
+            if (::chown(temp.c_str(), targetUid, targetGid) != 0 && st.st_gid != targetGid) {
+                if (::chown(temp.c_str(), static_cast<uid_t>(-1), targetGid) != 0) {
+                }
             }
         }
         if (::chmod(temp.c_str(), targetMode) != 0) {

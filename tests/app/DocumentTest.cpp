@@ -1,5 +1,8 @@
 // Loading files into the view and saving them back.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -213,6 +216,46 @@ TEST(FileReplacementTest, TheNewTextWaitsUnderTheWritersPermissionsOnly) {
         EXPECT_EQ(st.st_mode & 07777, c.afterwards) << c.name;
         EXPECT_NE(::stat(temp.c_str(), &st), 0) << c.name;
     }
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A user who may write the file through its group, but owns neither it nor that group.
+TEST(FileReplacementTest, AWriterThroughTheGroupKeepsTheFilesGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as two users";
+    char pattern[] = "/tmp/pennaro-group-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string path = dir + "/shared.txt";
+    const gid_t group = 100;
+    const uid_t writer = 65534;
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    std::ofstream(path, std::ios::binary) << "old";
+    ASSERT_EQ(::chown(path.c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const gid_t groups[] = {group};
+        if (::setgroups(1, groups) != 0 || ::setgid(writer) != 0 || ::setuid(writer) != 0) ::_exit(2);
+        FileReplacement replacement;
+        if (!replacement.prepare(utf8ToUtf16(path).c_str())) ::_exit(3);
+        if (!replacement.commit()) ::_exit(4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, writer);  // only the superuser can give a file away
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
