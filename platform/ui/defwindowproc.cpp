@@ -1,4 +1,7 @@
 // The default handling of messages.
+#include <QAction>
+#include <QMenuBar>
+
 #include "platform/ui/gdi.h"
 #include "platform/ui/internal/window_object.h"
 #include "platform/ui/scrollbar.h"
@@ -57,6 +60,17 @@ void sendCompositionResult(HWND window, Window* w) {
 
 const LPARAM kKeyboardPoint = LPARAM(-1);
 
+// The keyboard's way into the menu bar: its first menu that can be chosen drops down.
+void openMenuBar(Window* w) {
+    auto* bar = qobject_cast<QMenuBar*>(w->menuBar);
+    if (!bar || !bar->isVisible()) return;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+            bar->setActiveAction(a);
+            return;
+        }
+}
+
 }  // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -71,6 +85,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); return 0;
+        case SC_KEYMENU: openMenuBar(w); return 0;
         default: return 0;
         }
     case WM_SETTEXT:
@@ -109,6 +124,13 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         } else if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0) {
             HWND top = topLevelOf(window);
             if (top) PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
+    case WM_SYSKEYUP:
+        // F10 alone: the menu of the top-level window (Shift+F10 asked for a context menu on its press).
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0) {
+            HWND top = topLevelOf(window);
+            if (top) SendMessageW(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_ACTIVATE:

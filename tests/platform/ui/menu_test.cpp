@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/window_object.h"
 #include "shell_window_support.h"
 
@@ -187,6 +188,32 @@ TEST_F(MenuBar, EnableMenuItemReturnsThePreviousState) {
     EXPECT_EQ(EnableMenuItem(edit, 4242, MF_BYCOMMAND | MF_GRAYED), -1);
     EXPECT_EQ(EnableMenuItem(edit, 9, MF_BYPOSITION | MF_GRAYED), -1);
     EXPECT_EQ(EnableMenuItem(nullptr, 32779, MF_GRAYED), -1);
+}
+
+TEST_F(MenuBar, F10AloneDropsDownTheFirstMenuThroughTheKeyMenuCommand) {
+    ASSERT_NE(createBar(), nullptr);
+    ShowWindow(main, SW_SHOW);
+    HWND child = shelltest::makeChild(main, 5);
+    auto* bar = uilayer::frameWidget(main)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        unsigned state;
+        bool opens;
+    };
+    const Case cases[] = {{0, true}, {uilayer::InputShift, false}, {uilayer::InputControl, false}};
+    for (const Case& c : cases) {
+        bar->setActiveAction(nullptr);
+        received().clear();
+        uilayer::postInputMessage(child, WM_SYSKEYDOWN, VK_F10, 1, c.state);
+        uilayer::postInputMessage(child, WM_SYSKEYUP, VK_F10, LPARAM(0xC0000001u), c.state);
+        dispatchQueued();
+        int keyMenu = 0;
+        for (const shelltest::Received& r : received())
+            if (r.hwnd == main && r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_KEYMENU) ++keyMenu;
+        EXPECT_EQ(keyMenu, c.opens ? 1 : 0) << c.state;
+        EXPECT_EQ(bar->activeAction(), c.opens ? bar->actions()[0] : nullptr) << c.state;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
 }
 
 TEST_F(MenuBar, GoesWithItsWindowAndItsMenusWithIt) {
