@@ -73,6 +73,7 @@ QString qtext(LPCWSTR s) { return s ? QString::fromUtf16(s) : QString(); }
 QWidget* makeButton(HWND hwnd, QWidget* client) {
     auto* button = new QPushButton(client);
     button->setAutoDefault(false);
+    button->setAutoFillBackground(true);  // the dialog face around its rounded corners, not the window's surface
     QObject::connect(button, &QPushButton::clicked, button, [hwnd] {
         HWND parent = GetParent(hwnd);
         if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
@@ -82,6 +83,7 @@ QWidget* makeButton(HWND hwnd, QWidget* client) {
 
 QWidget* makeStatic(HWND, QWidget* client) {
     auto* label = new QLabel(client);
+    label->setAutoFillBackground(true);  // on the dialog face, not on the window's own surface
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPalette>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
@@ -150,10 +151,13 @@ TEST_F(Dialog, FaceIsTheToolkitsWindowColourUnderItsLabels) {
         UpdateWindow(dialog);
         QImage image;
         ASSERT_TRUE(uilayer::renderWindowToImage(dialog, image));
-        RECT unit = {0, 0, 4, 8};
-        MapDialogRect(dialog, &unit);
         *c[0] = image.pixelColor(1, 1);
-        *c[1] = image.pixelColor(unit.right * 29 / 4 + 1, unit.bottom * 9 / 8);  // top left of the text label
+        // What the user sees, the controls included: the top left corner of the text label.
+        HWND text = nullptr;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) text = child;
+        RECT r = childRect(dialog, text);
+        QImage shown = uilayer::frameWidget(dialog)->grab().toImage();
+        *c[1] = shown.pixelColor(r.left + 1, r.top + 1);
         EndDialog(dialog, 1);
     };
     EXPECT_EQ(run(look, colours), 1);
