@@ -4,21 +4,14 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
+#include "ui_test_support.h"
 
 namespace shelltest {
 
-struct Received {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-// Every WM_COMMAND, WM_SYSCOMMAND, WM_KEYDOWN and WM_CHAR a recording window got, in order.
-inline std::vector<Received>& received() {
-    static std::vector<Received> list;
-    return list;
-}
+// Every WM_COMMAND, WM_SYSCOMMAND, WM_KEYDOWN and WM_CHAR a recording window got, in order, in the
+// window tests' own list.
+using uitest::Received;
+using uitest::received;
 
 inline LRESULT CALLBACK recordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND || msg == WM_SYSCOMMAND || msg == WM_KEYDOWN || msg == WM_CHAR)
