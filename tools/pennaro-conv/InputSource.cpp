@@ -28,32 +28,7 @@ int openFailureReason(const char* path) {
 }
 
 // Copies all of standard input to `fd`; false with errno set when reading or writing fails.
-bool copyStandardInput(int fd) {
-    constexpr size_t CHUNK = 65536;
-    char* chunk = static_cast<char*>(allocFixed(CHUNK));
-    if (!chunk) {
-        errno = ENOMEM;
-        return false;
-    }
-    bool ok = true;
-    for (;;) {
-        ssize_t got = ::read(STDIN_FILENO, chunk, CHUNK);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        if (!writeFully(fd, chunk, static_cast<size_t>(got))) {
-            ok = false;
-            break;
-        }
-    }
-    int saved = errno;
-    freeIfNotNull(chunk);
-    errno = saved;
-    return ok;
-}
+bool copyStandardInput(int fd) { return copyToEnd(STDIN_FILENO, fd); }
 
 }  // namespace
 

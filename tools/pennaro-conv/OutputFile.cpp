@@ -200,30 +200,8 @@ bool OutputFile::copyToStream() {
         if (sent == 0) errno = EIO;
         return false;
     }
-    if (offset < size) {
-        constexpr size_t CHUNK = 65536;
-        char* chunk = static_cast<char*>(allocFixed(CHUNK));
-        if (!chunk) {
-            errno = ENOMEM;
-            return false;
-        }
-        bool ok = true;
-        while (ok && offset < size) {
-            ssize_t got = ::pread(temp.fd, chunk, CHUNK, offset);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                if (got == 0) errno = EIO;
-                ok = false;
-                break;
-            }
-            ok = writeFully(streamFd, chunk, static_cast<size_t>(got));
-            offset += got;
-        }
-        int saved = errno;
-        freeIfNotNull(chunk);
-        errno = saved;
-        if (!ok) return false;
-    }
+    // What sendfile could not serve goes through an ordinary copy from where it stopped.
+    if (offset < size && (::lseek(temp.fd, offset, SEEK_SET) < 0 || !copyToEnd(temp.fd, streamFd))) return false;
     if (ownStream) {
         int fd = streamFd;
         streamFd = -1;

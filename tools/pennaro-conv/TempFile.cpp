@@ -125,3 +125,30 @@ bool writeFully(int fd, const void* data, size_t n) {
     }
     return true;
 }
+
+bool copyToEnd(int from, int to) {
+    constexpr size_t CHUNK = 65536;
+    char* chunk = static_cast<char*>(allocFixed(CHUNK));
+    if (!chunk) {
+        errno = ENOMEM;
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        ssize_t got = ::read(from, chunk, CHUNK);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (!writeFully(to, chunk, static_cast<size_t>(got))) {
+            ok = false;
+            break;
+        }
+    }
+    int saved = errno;
+    freeIfNotNull(chunk);
+    errno = saved;
+    return ok;
+}

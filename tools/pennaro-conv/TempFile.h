@@ -30,3 +30,6 @@ void removeTempFilesOnSignal();
 
 // Writes all `n` bytes to `fd`; false with errno set when the descriptor takes fewer.
 bool writeFully(int fd, const void* data, size_t n);
+// Copies what `from` holds from its current position to its end onto `to`, through one 64 KB block;
+// false with errno set when reading or writing fails.
+bool copyToEnd(int from, int to);
