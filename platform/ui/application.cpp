@@ -1,8 +1,11 @@
 // The Qt application behind the window layer, and the system-wide odds and ends.
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 
 #include "platform/ui/gdi.h"
 #include "platform/ui/internal/widgets.h"
@@ -31,6 +34,12 @@ void createApplication() {
     if (QCoreApplication::instance()) return;
     QApplication* app = new LayerApplication(gArgc, gArgv);
     app->setQuitOnLastWindowClosed(false);
+    // The system's own texts (the file dialogs' labels and prompts) are Japanese, as on the
+    // Japanese system the editor was made for; without the translation they stay in English.
+    auto* translator = new QTranslator(app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app->installTranslator(translator);
 }
 }  // namespace
 
