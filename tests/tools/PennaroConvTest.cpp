@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +132,22 @@ protected:
         r.out = stdoutPath.empty() ? readAll(io / "stdout") : "";
         r.err = readAll(io / "stderr");
         EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+        return r;
+    }
+
+    // Runs the converter (standard output to `stdoutPath` when given) with files limited to `limit` bytes.
+    RunResult runWithFileSizeLimit(rlim_t limit, const std::vector<std::string>& args,
+                                   const std::string& stdoutPath = "") {
+        struct rlimit saved;
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = limit;
+        // Ignored, the signal leaves the write failing with EFBIG; the program inherits both settings.
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        RunResult r = run(args, "", stdoutPath);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
         return r;
     }
 
@@ -360,19 +377,70 @@ TEST_F(PennaroConv, IoErrorsExitOneAndLeaveNothingBehind) {
 TEST_F(PennaroConv, ShortWriteKeepsTheOldOutput) {
     put("in", std::string(200000, 'x'));
     put("out", "old text");
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 65536;
-    // Ignored, the signal leaves the write failing with EFBIG; the program inherits both settings.
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    RunResult r = run({"-f", "sjis", "-t", "utf16le", "-o", "out", "in"});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    RunResult r = runWithFileSizeLimit(65536, {"-f", "sjis", "-t", "utf16le", "-o", "out", "in"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("'out'"), std::string::npos) << r.err;
     EXPECT_EQ(get("out"), "old text");
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
+}
+
+// Standard output that is an empty file is written in place; other files and streams get the text
+// appended or copied at their offset, as a shell redirection would have them.
+struct RedirectionCase {
+    const char* name;
+    std::optional<std::string> before;  // what f holds before the command; none: f does not exist
+    const char* command;                // run by sh in work/; $C is the converter, $T its arguments and input
+    std::string expectedBefore, expectedAfter;  // f holds expectedBefore + the text + expectedAfter
+};
+
+TEST_F(PennaroConv, WritesStandardOutputWhereTheShellPointsIt) {
+    std::string prose = readAll(PENNARO_CONV_PROSE);
+    std::string text;
+    // Longer than the text layer's write buffer several times over.
+    for (int i = 0; i < 200; ++i) text += prose;
+    put("in", text);
+    ASSERT_EQ(run({"-t", "eucjp", "-o", "expected", "in"}).status, 0);
+    const std::string converted = get("expected");
+    ASSERT_GT(converted.size(), 200000u);
+    const RedirectionCase cases[] = {
+        {"empty file", std::nullopt, "\"$C\" $T > f", "", ""},
+        {"the shell writes after it", std::nullopt, "{ \"$C\" $T; echo tail; } > f", "", "tail\n"},
+        {"the shell wrote before it", std::nullopt, "{ echo head; \"$C\" $T; } > f", "head\n", ""},
+        {"appended to a file with text", "old\n", "\"$C\" $T >> f", "old\n", ""},
+        {"appended to an empty file", "", "\"$C\" $T >> f", "", ""},
+        {"through a pipe", std::nullopt, "\"$C\" $T | cat > f", "", ""},
+        // Opened without truncating, a longer file keeps what lies beyond the text and what the shell
+        // writes next follows the text.
+        {"over a file with text", std::string(400000, 'z'), "{ \"$C\" $T; echo tail; } 1<> f", "",
+         "tail\n" + std::string(400000 - converted.size() - 5, 'z')},
+    };
+    for (const RedirectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove(file("f"), ignored);
+        if (c.before) put("f", *c.before);
+        std::string script = std::string("cd '") + work.string() + "' && TMPDIR='" + tmp.string() + "' C='" +
+                             PENNARO_CONV + "' T='-t eucjp in' sh -c '" + c.command + "' 2> '" +
+                             (io / "stderr").string() + "'";
+        // The command in single quotes must not contain one itself.
+        ASSERT_EQ(std::string(c.command).find('\''), std::string::npos);
+        EXPECT_EQ(std::system(script.c_str()), 0) << readAll(io / "stderr");
+        EXPECT_EQ(readAll(io / "stderr"), "");
+        std::string got = get("f");
+        EXPECT_TRUE(got == c.expectedBefore + converted + c.expectedAfter)
+            << got.size() << " bytes, expected " << c.expectedBefore.size() + converted.size() + c.expectedAfter.size();
+        EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+    }
+}
+
+// Standard output that is written in place and cannot take the whole text is emptied again.
+TEST_F(PennaroConv, ShortWriteLeavesStandardOutputEmpty) {
+    put("in", std::string(200000, 'x'));
+    RunResult r = runWithFileSizeLimit(65536, {"-f", "sjis", "-t", "utf16le", "in"}, file("out").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("'standard output'"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(get("out"), "");
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
 }
 

@@ -54,15 +54,26 @@ mode_t newFileMode() {
 
 }  // namespace
 
-OutputFile::OutputFile() : displayName("standard output"), target(nullptr), streamFd(-1), ownStream(false) {}
+OutputFile::OutputFile()
+    : displayName("standard output"), target(nullptr), streamFd(-1), ownStream(false), direct(false) {}
 
 OutputFile::~OutputFile() {
+    // Text written straight into standard output but never committed is incomplete.
+    if (direct) {
+        if (::ftruncate(STDOUT_FILENO, 0) != 0) {
+            // The message about the failure has been written already.
+        }
+        emptyStandardOutputOnSignal(false);
+    }
     freeIfNotNull(target);
     if (ownStream && streamFd >= 0) ::close(streamFd);
 }
 
 bool OutputFile::open(TextFile& file, const char* name) {
-    if (isStandardOutput(name)) return openStream(file, STDOUT_FILENO);
+    if (isStandardOutput(name)) {
+        if (openStandardOutputDirectly(file)) return true;
+        return openStream(file, STDOUT_FILENO);
+    }
     displayName = name;
     // Through a symbolic link the file it names is replaced, not the link.
     char* resolved = static_cast<char*>(allocFixed(PATH_MAX));
@@ -136,6 +147,29 @@ bool OutputFile::openReplacing(TextFile& file) {
     return true;
 }
 
+// Opens `file` on the very file standard output writes to, when that is an empty regular file that
+// standard output writes at its start: then nothing that follows in it can be overwritten, and
+// emptying it again undoes the write. Otherwise returns false and leaves `file` closed.
+bool OutputFile::openStandardOutputDirectly(TextFile& file) {
+    struct stat out;
+    if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode) || out.st_size != 0) return false;
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags < 0 || (flags & O_APPEND) || (flags & O_ACCMODE) == O_RDONLY) return false;
+    if (::lseek(STDOUT_FILENO, 0, SEEK_CUR) != 0) return false;
+    // The descriptor's own entry in /proc opens its file again, without truncating it.
+    if (!file.open(u"/proc/self/fd/1", 0, 0)) return false;
+    struct stat opened;
+    if (fstat(fileDescriptor(file.handle), &opened) != 0 || opened.st_dev != out.st_dev ||
+        opened.st_ino != out.st_ino || opened.st_size != 0) {
+        file.close();
+        return false;
+    }
+    direct = true;
+    streamFd = STDOUT_FILENO;
+    emptyStandardOutputOnSignal(true);
+    return true;
+}
+
 bool OutputFile::openStream(TextFile& file, int targetFd) {
     streamFd = targetFd;
     if (!temp.create(nullptr)) {
@@ -175,6 +209,7 @@ bool OutputFile::commit(TextFile& file) {
         }
         return true;
     }
+    if (direct) return commitDirect(file);
     file.close();
     if (file.writeFailed()) {
         reportFileError("write a temporary file for", displayName, writeFailureReason());
@@ -184,6 +219,26 @@ bool OutputFile::commit(TextFile& file) {
         reportFileError("write", displayName, errno);
         return false;
     }
+    return true;
+}
+
+bool OutputFile::commitDirect(TextFile& file) {
+    file.close();
+    int reason = 0;
+    struct stat st;
+    if (file.writeFailed()) {
+        reason = writeFailureReason();
+    } else if (fstat(STDOUT_FILENO, &st) != 0 || ::lseek(STDOUT_FILENO, st.st_size, SEEK_SET) != st.st_size) {
+        // Left at the start, the offset would let later writes to the descriptor overwrite the text.
+        reason = errno;
+    }
+    if (reason != 0) {
+        // The destructor empties the file again.
+        reportFileError("write", displayName, reason);
+        return false;
+    }
+    direct = false;
+    emptyStandardOutputOnSignal(false);
     return true;
 }
 

@@ -3,7 +3,9 @@
 // A regular file, new or existing (the input itself included), is written as a temporary file in
 // its folder and renamed over the target only after every byte was written and flushed to the disk.
 // Standard output and other files that cannot be replaced (devices, pipes) receive the text from a
-// private temporary file once it is complete.
+// private temporary file once it is complete. Standard output that is an empty regular file, at its
+// start and not appended to, is written directly instead: on failure it is emptied again, on
+// success its offset is left at the end of the text.
 #pragma once
 
 #include "platform/core/wintypes.h"
@@ -27,11 +29,14 @@ public:
 private:
     bool openReplacing(TextFile& file);
     bool openStream(TextFile& file, int targetFd);
+    bool openStandardOutputDirectly(TextFile& file);
+    bool commitDirect(TextFile& file);
     bool copyToStream();
 
     const char* displayName;
     char* target;    // the regular file to replace; null for a stream
     int streamFd;    // the stream that receives the text; -1 for a regular file
     bool ownStream;  // streamFd was opened here and is closed here
+    bool direct;     // the text goes straight into standard output, which is emptied unless committed
     TempFile temp;
 };

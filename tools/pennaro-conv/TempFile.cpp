@@ -19,6 +19,8 @@ const char TEMPLATE[] = "/.pennaro-conv.XXXXXX";
 // emptied only on the main thread; the handler only reads them.
 constexpr int SLOTS = 4;
 char* volatile liveNames[SLOTS];
+// Set while standard output holds a text that is not complete yet.
+volatile sig_atomic_t emptyStandardOutput = 0;
 
 void remember(char* name) {
     for (int i = 0; i < SLOTS; ++i) {
@@ -40,6 +42,9 @@ void removeAndRaise(int signal) {
         char* name = liveNames[i];
         if (name) ::unlink(name);
     }
+    if (emptyStandardOutput && ::ftruncate(STDOUT_FILENO, 0) != 0) {
+        // Nothing more can be done on the way out.
+    }
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -49,6 +54,8 @@ void removeAndRaise(int signal) {
 void removeTempFilesOnSignal() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, removeAndRaise);
 }
+
+void emptyStandardOutputOnSignal(bool on) { emptyStandardOutput = on ? 1 : 0; }
 
 TempFile::TempFile() : path(nullptr), fd(-1) {}
 

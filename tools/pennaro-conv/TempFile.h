@@ -27,6 +27,8 @@ public:
 // Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove the names of the temporary files that exist
 // before the signal ends the program.
 void removeTempFilesOnSignal();
+// While on, those signals also cut standard output back to 0 bytes: it holds a partial text then.
+void emptyStandardOutputOnSignal(bool on);
 
 // Writes all `n` bytes to `fd`; false with errno set when the descriptor takes fewer.
 bool writeFully(int fd, const void* data, size_t n);
