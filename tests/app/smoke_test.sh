@@ -56,22 +56,28 @@ title_of() {
   xdotool getwindowname "$1" 2>/dev/null
 }
 
+# Focuses window $1, presses Ctrl+F4 and checks (bounded) that the copy ends with 0; $2 names it.
+close_with_ctrl_f4() {
+  local window=$1 what=$2 rc
+  timeout 10 xdotool windowfocus --sync "$window" || fail "could not focus $what"
+  sleep 0.3
+  timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
+  for _ in $(seq 1 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then fail "Ctrl+F4 did not end $what"; fi
+  wait "$app_pid"
+  rc=$?
+  app_pid=""
+  [ "$rc" -eq 0 ] || fail "$what ended with $rc"
+}
+
 # Without a file: an untitled document; Ctrl+F4 on it closes at once.
 "$exe" >"$work/untitled.log" 2>&1 &
 app_pid=$!
 win=$(wait_for_title "[無題] - Pennaro") || { cat "$work/untitled.log"; fail "no window titled [無題] - Pennaro"; }
-timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the untitled window"
-sleep 0.3
-timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "Ctrl+F4 did not end the untitled copy"; fi
-wait "$app_pid"
-rc=$?
-app_pid=""
-[ "$rc" -eq 0 ] || fail "the untitled copy ended with $rc"
+close_with_ctrl_f4 "$win" "the untitled copy"
 
 # A file with one line in CR LF.
 printf 'abc\r\n' >"$work/memo.txt"
@@ -131,16 +137,6 @@ wait "$cover_pid" 2>/dev/null
 cover_pid=""
 
 # Ctrl+F4 on a clean document closes the window and ends the program.
-timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window again"
-timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
-for _ in $(seq 1 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "Ctrl+F4 did not end the program"; fi
-wait "$app_pid"
-rc=$?
-app_pid=""
-[ "$rc" -eq 0 ] || fail "the program ended with $rc"
+close_with_ctrl_f4 "$win" "the program"
 cmp "$work/memo.txt" "$work/expected.txt" || fail "the file changed on exit"
 echo "PASS"
