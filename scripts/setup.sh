@@ -12,6 +12,7 @@ packages=(
   nkf libc-bin
   xvfb xdotool x11-utils
   python3
+  libicu-dev
 )
 
 missing=()
