@@ -10,6 +10,9 @@
 // (0x81-0x9F or 0xE0-0xFC): such a character takes two cells, every other one cell.
 bool isDoubleWidth(WCHAR ch);
 
+// A number not handed out before, for TextLine::revision.
+uint64_t nextRevision();
+
 // The column reached by a character that starts at column x.
 inline int32_t advanceColumn(int32_t x, WCHAR ch, int32_t tabWidth) {
     if (ch == 0x0009) return tabWidth * (x / tabWidth + 1);
@@ -24,6 +27,12 @@ public:
     TextLine* next;     // next line, null for the last line of a chain
     int32_t capacity;   // units allocated for text
     int32_t width;      // display width in cells
+    // For the view's rows: `revision` changes with every change of the text (unique among all lines);
+    // `rows` is the number of rows the view counts for the line (0: not counted, one row), exact
+    // for the view's layout `rowsGeneration` (0 after a change of the text).
+    uint64_t revision;
+    int32_t rows;
+    uint32_t rowsGeneration;
 
     static constexpr int32_t initialCapacity = 10;
 

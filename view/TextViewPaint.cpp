@@ -19,13 +19,18 @@ void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_
 }
 
 void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos) {
+    drawRow(line, 0, 0, line->length, true, dc, s, pos);
+}
+
+void TextView::drawRow(const TextLine* line, int32_t from, int32_t fromColumn, int32_t to, bool lastRow, HDC dc,
+                       const ViewStyle* s, const DrawPos& pos) {
     SetTextColor(dc, s->textColor);
     const int32_t cell = cellWidth();
     const int32_t tabs = tabWidth();
     const int64_t stop = static_cast<int64_t>(cell) * tabs;
-    int64_t x = pos.originX;
-    int32_t i = 0;
-    for (; i < line->length; ++i) {
+    int64_t x = pos.originX + static_cast<int64_t>(fromColumn) * cell;
+    int32_t i = from;
+    for (; i < to; ++i) {
         const WCHAR ch = line->text[i];
         if (ch == 0x0009) {
             if (showTabMarks) {
@@ -42,7 +47,7 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
         if (x > pos.right) break;
     }
     // Stopped before the last character: the line goes on past the rectangle, no marker.
-    if (i + 1 < line->length) return;
+    if (!lastRow || i + 1 < to) return;
     if (line->next ? !showLineEndMarks : !showEofMark) return;
     SetTextColor(dc, s->markColor);
     if (line->next) {
@@ -70,6 +75,15 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     const COLORREF oldColor = GetTextColor(dc);
     HGDIOBJ oldFont = SelectObject(dc, font);
     if (ps.fErase) FillRect(dc, &ps.rcPaint, backBrush);
+    if (wrapping()) {
+        busy = 1;
+        paintRows(dc, ps);
+        busy = 0;
+        SetTextColor(dc, oldColor);
+        SetBkMode(dc, oldMode);
+        SelectObject(dc, oldFont);
+        return;
+    }
 
     DrawPos pos;
     pos.originX = -(scrollCol * cellWidth());

@@ -30,6 +30,7 @@ HWND TextView::createWindow(HWND ownerWindow, HINSTANCE instance) {
 void TextView::resize(int32_t width, int32_t height) {
     clientWidth = width;
     clientHeight = height;
+    if (wrapMode == WRAP_WINDOW) updateWrapWidth(false);
     updateScrollRanges(false);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -51,6 +52,7 @@ bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 bool keyDown(TextView* view, WPARAM key) {
     const bool extend = shiftDown();
     const int32_t page = view->pageLines();
+    if (view->wrapping() && view->rowKey(key, extend)) return true;
     switch (key) {
         case VK_LEFT: view->moveCaret(-1, 0, false, extend); return true;
         case VK_RIGHT: view->moveCaret(1, 0, true, extend); return true;
@@ -79,7 +81,7 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
         case SB_PAGEUP: return -page;
         case SB_PAGEDOWN: return page;
         case SB_THUMBTRACK: {
-            const int32_t range = vertical ? view->lineCount : view->maxWidth;
+            const int64_t range = vertical ? (view->wrapping() ? view->totalRows() : view->lineCount) : view->maxWidth;
             int32_t track = HIWORD(wParam);
             if (range >= 0xFFFF) {
                 SCROLLINFO si = {};
@@ -88,6 +90,7 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
                 GetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &si);
                 track = si.nTrackPos;
             }
+            if (vertical && view->wrapping()) return static_cast<int32_t>(track - view->scrollRow());
             return track - (vertical ? view->scrollLine : view->scrollCol);
         }
         default: return 0;
@@ -96,6 +99,10 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
 
 // Moves the caret to the cell boundary nearest to a client point.
 void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
+    if (view->wrapping()) {
+        view->stylusToRow(x, y, extend);
+        return;
+    }
     const int32_t cell = view->cellWidth();
     const int32_t column = (x + cell / 2) / cell + view->scrollCol;
     const int32_t line = y / view->lineHeight() + view->scrollLine;
