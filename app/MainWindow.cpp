@@ -258,7 +258,7 @@ void App::updateTitle() {
     } else {
         name = path + lastSeparatorIndex(path) + 1;
     }
-    TextBuilder<MAX_PATH + 32> title;
+    TextBuilder<PATH_UNITS + 32> title;
     title.append(u"[");
     title.append(name);
     if (modified) title.append(u" *");
