@@ -19,7 +19,6 @@ struct KernelObject {
     int fd;
 };
 
-thread_local DWORD lastError = ERROR_SUCCESS;
 int writeFailSkip = 0;
 int writeFailCount = 0;
 int readFailSkip = 0;
@@ -79,9 +78,6 @@ DWORD errorFromErrno(int e) {
         default: return ERROR_INVALID_PARAMETER;
     }
 }
-
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
                    HANDLE) {
