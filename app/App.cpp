@@ -14,6 +14,7 @@ App::App()
       fileError(0) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
+    view.newline = newline;
 }
 
 // `find` goes before `view`: members are destroyed in the reverse order of their declaration.

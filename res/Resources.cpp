@@ -26,6 +26,16 @@ const MenuTemplateItem editItems[] = {
     {MF_STRING, IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A", nullptr},
 };
 
+const MenuTemplateItem viewItems[] = {
+    {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_STRING, IDM_ZOOM_IN, u"拡大(&I)\tCtrl++", nullptr},
+    {MF_STRING, IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-", nullptr},
+    {MF_STRING, IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0", nullptr},
+};
+
 const MenuTemplateItem helpItems[] = {
     {MF_STRING, IDM_ABOUT, u"バージョン情報(&A) ...", nullptr},
 };
@@ -33,6 +43,7 @@ const MenuTemplateItem helpItems[] = {
 const MenuTemplatePopup menuPopups[] = {
     {u"ファイル", fileItems, sizeof fileItems / sizeof fileItems[0]},
     {u"編集", editItems, sizeof editItems / sizeof editItems[0]},
+    {u"表示(&V)", viewItems, sizeof viewItems / sizeof viewItems[0]},
     {u"ヘルプ", helpItems, sizeof helpItems / sizeof helpItems[0]},
 };
 
@@ -43,10 +54,11 @@ const WORD I_IMAGENONE_WORD = 0xFFFE;
 const WORD BUTTON_STATE = 0x04;   // TBSTATE_ENABLED
 const WORD BUTTON_STYLE = 0x18;   // TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE
 const WORD menuBar[] = {
-    IDR_MENUBAR, 3,
+    IDR_MENUBAR, 4,
     I_IMAGENONE_WORD, IDM_FILE_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_FILE, 0, 0,
     I_IMAGENONE_WORD, IDM_EDIT_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_EDIT, 0, 1,
-    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 2,
+    I_IMAGENONE_WORD, IDM_VIEW_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_VIEW, 0, 2,
+    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 3,
 };
 
 const BYTE KEY = FVIRTKEY | FNOINVERT;
@@ -66,6 +78,13 @@ const ACCEL accelerators[] = {
     {KEY | FCONTROL, 'X', IDM_CUT},
     {KEY | FCONTROL, 'Y', IDM_REDO},
     {KEY | FCONTROL, 'Z', IDM_UNDO},
+    {KEY | FCONTROL, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL | FSHIFT, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_ADD, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_OEM_MINUS, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, VK_SUBTRACT, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, '0', IDM_ZOOM_RESET},
+    {KEY | FCONTROL, VK_NUMPAD0, IDM_ZOOM_RESET},
 };
 
 const StringTableEntry strings[] = {
@@ -97,6 +116,7 @@ const StringTableEntry strings[] = {
     {IDS_MENU_EDIT, u"編集"},
     {IDS_MENU_FUNCTIONS, u"機能"},
     {IDS_MENU_HELP, u"ヘルプ"},
+    {IDS_MENU_VIEW, u"表示(&V)"},
 };
 
 const DialogItemTemplate aboutItems[] = {

@@ -29,6 +29,22 @@
 #define IDM_EDIT_MENU 32859
 #define IDM_HELP_MENU 32865
 
+// The view menu
+#define IDM_VIEW_MENU 33200
+#define IDM_WRAP_NONE 33201
+#define IDM_WRAP_WINDOW 33202
+#define IDM_WRAP_COLUMN 33203
+#define IDM_LINE_NUMBERS 33204
+#define IDM_TAB_MARKS 33205
+#define IDM_LINE_END_MARKS 33206
+#define IDM_EOF_MARK 33207
+#define IDM_ZOOM_IN 33208
+#define IDM_ZOOM_OUT 33209
+#define IDM_ZOOM_RESET 33210
+// The wrap column dialog and its field
+#define IDD_WRAP_COLUMN 33250
+#define IDC_WRAP_COLUMN 33251
+
 // Accelerator commands that have no action
 #define IDM_CTRL_J 32847
 #define IDM_CTRL_TAB 32854
@@ -62,3 +78,4 @@
 #define IDS_MENU_EDIT 32861
 #define IDS_MENU_FUNCTIONS 32864
 #define IDS_MENU_HELP 32867
+#define IDS_MENU_VIEW 400
