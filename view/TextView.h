@@ -36,6 +36,7 @@ public:
     int32_t lineCount;
     EditRecord* undoHead;
     EditRecord* redoHead;
+    WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
 
     TextView();
     virtual ~TextView();
