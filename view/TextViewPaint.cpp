@@ -44,9 +44,10 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
             drawCell(dc, static_cast<int32_t>(x + cell), pos.y, &low, 1);
             SetTextColor(dc, s->textColor);
         } else if (seen && (isHighSurrogate(ch) || isLowSurrogate(ch)) && (i - from == 1 || !isLowSurrogate(text[from + 1]))) {
-            // A surrogate without its partner.
+            // A surrogate without its partner: the replacement character, inside its cell.
             SetTextColor(dc, s->markColor);
-            drawCell(dc, static_cast<int32_t>(x), pos.y, replacementMark, 1);
+            RECT r = {static_cast<LONG>(x), pos.y, static_cast<LONG>(after), pos.y + lineHeight()};
+            DrawTextW(dc, replacementMark, 1, &r, DT_NOPREFIX | DT_SINGLELINE);
             SetTextColor(dc, s->textColor);
         } else if (seen && i - from == 1) {
             drawCell(dc, static_cast<int32_t>(x), pos.y, &text[from], 1);
