@@ -3,9 +3,15 @@
 
 namespace {
 const WCHAR tabMark[] = u">";
-const WCHAR lineEndMark[] = u"\uFF63";
 const WCHAR eofMark[] = u"[EOF]";
 const WCHAR replacementMark[] = u"\uFFFD";
+
+// The line-end marker of the document's kind of line end: CR LF, LF alone or CR alone.
+const WCHAR* lineEndMark(const WCHAR* newline) {
+    if (newline && newline[0] == 0x000A) return u"\u2193";
+    if (newline && newline[0] == 0x000D && newline[1] != 0x000A) return u"\u2190";
+    return u"\uFF63";
+}
 }  // namespace
 
 void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count) {
@@ -31,9 +37,11 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
         // clips what lies left of it.
         const bool seen = after > 0;
         if (ch == 0x0009) {
-            SetTextColor(dc, s->markColor);
-            drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
-            SetTextColor(dc, s->textColor);
+            if (showTabMarks) {
+                SetTextColor(dc, s->markColor);
+                drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
+                SetTextColor(dc, s->textColor);
+            }
         } else if (seen && isEscapeUnit(ch)) {
             // An invalid byte of the file: its two hex digits, one per cell, in the marker colour.
             static const char digits[] = "0123456789ABCDEF";
@@ -62,10 +70,11 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
             break;
         }
     }
+    if (line->next ? !showLineEndMarks : !showEofMark) return;
     const int32_t x = static_cast<int32_t>(pos.originX + column * cell);
     SetTextColor(dc, s->markColor);
     if (line->next) {
-        drawCell(dc, x, pos.y, lineEndMark, 1);
+        drawCell(dc, x, pos.y, lineEndMark(newline), 1);
     } else {
         drawCell(dc, x, pos.y, eofMark, 5);
     }
