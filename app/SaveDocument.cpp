@@ -72,5 +72,7 @@ bool App::saveDocument() {
     bool written = file.syncToDisk() && !file.writeFailed();
     file.close();
     if (!written || file.writeFailed()) return false;
-    return replacement.commit();
+    if (!replacement.commit()) return false;
+    noteFileState();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/imm.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/dragdrop.h"
 
 #if __has_include("platform/ui/resource.h")
 #include "platform/ui/resource.h"
