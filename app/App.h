@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DiskStamp.h"
+#include "app/PathName.h"
 #include "platform/ui/ui.h"
 #include "textfile/Encoding.h"
 #include "view/FindPattern.h"
@@ -23,7 +24,7 @@ public:
     FindPattern find;
     Encoding encoding;
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
-    WCHAR path[MAX_PATH]; // full path of the document; empty while untitled
+    WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
     DiskStamp diskStamp;       // the file as last loaded or saved
     DiskStamp dismissedStamp;  // the file as it was when the user chose to keep the text over a change
@@ -32,6 +33,7 @@ public:
     std::vector<std::pair<std::u16string, bool>> pendingFiles;
     int32_t busyDepth;       // commands (with their boxes and dialogs) under way in the main window
     bool diskCheckWanted;    // the window was activated while busy: look at the disk afterwards
+    DWORD fileError;      // why the last load or save failed, as a last-error code
 
     App();
     virtual ~App();
@@ -39,12 +41,13 @@ public:
     App& operator=(const App&) = delete;
 
     // Reads the file named by `path` into the view and records its encoding and line end. False when
-    // the file cannot be read or memory runs out while reading it, and the view is then unchanged;
-    // false too when the view could not take the text in, and the view then holds one empty line.
+    // the file cannot be opened, a read fails or memory runs out while reading it, and the view is
+    // then unchanged; false too when the view could not take the text in, and the document is then
+    // an empty untitled one. `fileError` tells why.
     bool loadDocument(Encoding e);
     // Writes the view's lines to `path` in `encoding`, separated by `newline`. The old file is
     // replaced only once the new text is safely on the disk; false when that failed, and the old
-    // file is then as it was.
+    // file is then as it was. `fileError` tells why.
     bool saveDocument();
 
     // The file commands.
