@@ -36,6 +36,7 @@ public:
     int32_t lineCount;
     EditRecord* undoHead;
     EditRecord* redoHead;
+    WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
 
     // Display options. The markers can be hidden one by one; `newline` names the document's line end
     // (the owner's own text, CR LF when null) and decides which line-end marker is shown.
