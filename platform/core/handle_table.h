@@ -10,13 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/local_vector.h"
+#include "platform/core/local_containers.h"
 
 enum class HandleKind : unsigned {
     none = 0,
     window,
     deviceContext,
     gdiObject,
+    menu,
     file,
     find,
     process,

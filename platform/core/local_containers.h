@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -29,12 +30,25 @@ struct LocalAllocator {
 
 template <class T>
 using LocalVector = std::vector<T, LocalAllocator<T>>;
+template <class T>
+using LocalDeque = std::deque<T, LocalAllocator<T>>;
 
-// Appends `value`; false when there is no room for it.
-template <class T, class U>
-bool appendChecked(LocalVector<T>& v, U&& value) {
+// Appends `value` to a vector or deque; false when there is no room for it.
+template <class C, class U>
+bool appendChecked(C& c, U&& value) {
     try {
-        v.push_back(std::forward<U>(value));
+        c.push_back(std::forward<U>(value));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Puts `value` in front of a deque; false when there is no room for it.
+template <class C, class U>
+bool prependChecked(C& c, U&& value) {
+    try {
+        c.push_front(std::forward<U>(value));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -42,17 +56,17 @@ bool appendChecked(LocalVector<T>& v, U&& value) {
 }
 
 // Inserts `value` before position `index` (at most size()); false when there is no room for it.
-template <class T, class U>
-bool insertChecked(LocalVector<T>& v, std::size_t index, U&& value) {
+template <class C, class U>
+bool insertChecked(C& c, std::size_t index, U&& value) {
     try {
-        v.insert(v.begin() + static_cast<std::ptrdiff_t>(index), std::forward<U>(value));
+        c.insert(c.begin() + static_cast<std::ptrdiff_t>(index), std::forward<U>(value));
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-// Makes room for `count` elements in all; false when the heap cannot give it.
+// Makes room for `count` elements of a vector in all; false when the heap cannot give it.
 template <class T>
 bool reserveChecked(LocalVector<T>& v, std::size_t count) {
     try {
