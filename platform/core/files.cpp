@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/handle_table.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/process.h"
 #include "platform/core/utf.h"
 
@@ -40,32 +41,28 @@ HANDLE newObject(HandleKind kind, int fd) {
 
 int writeFailSkip = 0;
 int writeFailCount = 0;
+int readFailSkip = 0;
+int readFailCount = 0;
 
-DWORD errorFromErrno(int e) {
-    switch (e) {
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return ERROR_ACCESS_DENIED;
-        case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
-        case ENAMETOOLONG: return ERROR_INVALID_NAME;
-        case EEXIST: return ERROR_ALREADY_EXISTS;
-        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-        case EBADF: return ERROR_INVALID_HANDLE;
-        default: return ERROR_INVALID_PARAMETER;
+// Counts down a failure hook: true when this call is to fail.
+bool injectFailure(int& skip, int& count) {
+    if (count <= 0) return false;
+    if (skip > 0) {
+        --skip;
+        return false;
     }
+    --count;
+    return true;
 }
 
 KernelObject* asObject(HANDLE h, HandleKind kind) { return objects(kind).find(h); }
 
-// A path as the operating system takes it; false when the UTF-16 path holds a NUL or is empty.
+// A path as the operating system takes it; false when the UTF-16 path is empty or names no bytes.
 bool nativePath(LPCWSTR path, std::string& out) {
-    if (!path || !path[0]) return false;
-    out = utf16ToUtf8(path);
-    return true;
+    out.clear();
+    if (path && path[0] && nativeFromPath(path, out)) return true;
+    out.clear();
+    return false;
 }
 
 DWORD attributesOf(const std::string& native, const struct stat& st) {
@@ -78,6 +75,26 @@ DWORD attributesOf(const std::string& native, const struct stat& st) {
 }
 
 }  // namespace
+
+DWORD errorFromErrno(int e) {
+    switch (e) {
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return ERROR_ACCESS_DENIED;
+        case EROFS: return ERROR_WRITE_PROTECT;
+        case ENOSPC:
+        case EDQUOT: return ERROR_DISK_FULL;
+        case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+        case EEXIST: return ERROR_ALREADY_EXISTS;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        case EIO: return ERROR_IO_DEVICE;
+        case EFBIG: return ERROR_FILE_TOO_LARGE;
+        default: return ERROR_INVALID_PARAMETER;
+    }
+}
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
                    HANDLE) {
@@ -126,9 +143,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBU
         return INVALID_HANDLE_VALUE;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(known && !S_ISDIR(st.st_mode) ? ERROR_BAD_FILE_TYPE : ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     int fl = fcntl(fd, F_GETFL);
@@ -147,6 +165,10 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED
     KernelObject* o = asObject(file, HandleKind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (injectFailure(readFailSkip, readFailCount)) {
+        SetLastError(ERROR_IO_DEVICE);
         return FALSE;
     }
     // Fill as much of the request as the file holds, as a read of a disk file does.
@@ -174,14 +196,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (writeFailCount > 0) {
-        if (writeFailSkip > 0) {
-            --writeFailSkip;
-        } else {
-            --writeFailCount;
-            SetLastError(ERROR_DISK_FULL);
-            return FALSE;
-        }
+    if (injectFailure(writeFailSkip, writeFailCount)) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
     }
     DWORD total = 0;
     const auto* src = static_cast<const char*>(buffer);
@@ -289,7 +306,7 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
         data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
         data->nFileSizeLow = static_cast<DWORD>(st.st_size);
         size_t slash = native.find_last_of('/');
-        std::u16string name = utf8ToUtf16(slash == std::string::npos ? native : native.substr(slash + 1));
+        std::u16string name = pathFromNative(slash == std::string::npos ? native : native.substr(slash + 1));
         size_t n = name.size() < MAX_PATH - 1 ? name.size() : MAX_PATH - 1;
         std::memcpy(data->cFileName, name.data(), n * sizeof(WCHAR));
         data->cFileName[n] = 0;
@@ -328,4 +345,9 @@ int fileDescriptor(HANDLE file) {
 void setWriteFailure(int skip, int count) {
     writeFailSkip = skip;
     writeFailCount = count;
+}
+
+void setReadFailure(int skip, int count) {
+    readFailSkip = skip;
+    readFailCount = count;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/local_containers.h"
+#include "platform/ui/instance.h"
 #include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
@@ -307,6 +308,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(window);
+    if (!w && isRemoteWindow(window)) return remoteSendMessage(window, message, wParam, lParam);  // another copy's
     if (!w || !w->proc) return 0;
     WNDPROC proc = w->proc;
     return proc(window, message, wParam, lParam);
