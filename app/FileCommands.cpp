@@ -194,6 +194,7 @@ bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
     if (saveDocument()) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }
@@ -220,6 +221,7 @@ bool App::fileSaveAs() {
     copyPath(path, chosen);
     if (saveDocument()) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }

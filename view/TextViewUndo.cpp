@@ -1,15 +1,190 @@
-// The undo and redo stacks.
+// The undo and redo stacks, the steps that typing makes, and the clean state.
+#include <cstring>
+
+#include "platform/core/heap.h"
 #include "view/TextView.h"
+#include "view/WordBreak.h"
+
+namespace {
+
+enum RunKind : uint8_t { NoRun = 0, TypingRun, BackspaceRun, DeleteRun };
+
+// A pause this long between two edits ends the step.
+constexpr uint64_t runPause = 1000;
+
+bool isBreak(int32_t c) { return c == 0x000D || c == 0x000A; }
+
+// The first character of a record's text (a pair whole), or -1.
+int32_t codePointOf(const EditRecord* r, bool last) {
+    if (!r || !r->text || r->length <= 0) return -1;
+    if (last) {
+        const WCHAR u = r->text[r->length - 1];
+        if (u >= 0xDC00 && u <= 0xDFFF && r->length >= 2 && r->text[r->length - 2] >= 0xD800 && r->text[r->length - 2] <= 0xDBFF)
+            return 0x10000 + ((r->text[r->length - 2] - 0xD800) << 10) + (u - 0xDC00);
+        return u;
+    }
+    const WCHAR u = r->text[0];
+    if (u >= 0xD800 && u <= 0xDBFF && r->length >= 2 && r->text[1] >= 0xDC00 && r->text[1] <= 0xDFFF)
+        return 0x10000 + ((u - 0xD800) << 10) + (r->text[1] - 0xDC00);
+    return u;
+}
+
+// Joins the text of `r` to the text of `top`, before or after it. False when memory ran out.
+bool joinText(EditRecord* top, const EditRecord* r, bool before) {
+    const int64_t n = static_cast<int64_t>(top->length) + r->length;
+    if (n > INT32_MAX) return false;
+    auto* joined = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(n) * sizeof(WCHAR)));
+    if (!joined) return false;
+    const EditRecord* first = before ? r : top;
+    const EditRecord* second = before ? top : r;
+    if (first->length) std::memcpy(joined, first->text, static_cast<size_t>(first->length) * sizeof(WCHAR));
+    if (second->length) std::memcpy(joined + first->length, second->text, static_cast<size_t>(second->length) * sizeof(WCHAR));
+    freeIfNotNull(top->text);
+    top->text = joined;
+    top->length = static_cast<int32_t>(n);
+    return true;
+}
+
+}  // namespace
 
 void TextView::pushUndo(EditRecord* record) {
     if (!record) return;
+    if (collecting) {
+        record->next = collecting->group;
+        collecting->group = record;
+        return;
+    }
     EditRecord::destroyStack(redoHead);
     redoHead = nullptr;
+    if (record->serial == 0) record->serial = ++lastSerial;
     record->next = undoHead;
     undoHead = record;
+    runKind = NoRun;
+}
+
+void TextView::beginUndoGroup() {
+    if (collecting) return;
+    collecting = new EditRecord;
+    runKind = NoRun;
+}
+
+void TextView::endUndoGroup() {
+    EditRecord* group = collecting;
+    collecting = nullptr;
+    if (!group) return;
+    EditRecord* only = group->group;
+    if (only && !only->next) {
+        // One record needs no group around it.
+        group->group = nullptr;
+        delete group;
+        pushUndo(only);
+        return;
+    }
+    if (!only) {
+        delete group;
+        return;
+    }
+    pushUndo(group);
+}
+
+void TextView::markClean() {
+    cleanSerial = undoHead ? undoHead->serial : 0;
+    runKind = NoRun;
+}
+
+bool TextView::isClean() const { return (undoHead ? undoHead->serial : 0) == cleanSerial; }
+
+bool TextView::runGoesOn(uint8_t kind, int32_t c) const {
+    if (runKind != kind || collecting || caretPos != anchorPos || caretMoves != runMoves) return false;
+    if (!undoHead || undoHead->group || undoHead->serial == cleanSerial) return false;
+    if (clock() - runTime >= runPause) return false;
+    return kind != TypingRun || (!undoHead->isDeletion && undoHead->end == caretPos && !isBreak(c));
+}
+
+bool TextView::runClassGoesOn(int32_t c) const {
+    return !isBreak(c) && !(runClass == static_cast<uint8_t>(wordbreak::CharKind::Word) &&
+                            wordbreak::kindOf(c) != wordbreak::CharKind::Word);
+}
+
+void TextView::runMade(uint8_t kind, int32_t c) {
+    if (isBreak(c) || c < 0) {
+        runKind = NoRun;
+        return;
+    }
+    runKind = kind;
+    runClass = static_cast<uint8_t>(wordbreak::kindOf(c));
+    runTime = clock();
+    runMoves = caretMoves;
+}
+
+void TextView::typeUnit(WCHAR unit) {
+    const bool joins = runGoesOn(TypingRun, unit) && runClassGoesOn(unit);
+    EditRecord* record = insertText(&unit, 1);
+    if (!record) return;
+    if (joins) {
+        undoHead->end = record->end;
+        delete record;
+    } else {
+        pushUndo(record);
+    }
+    runMade(TypingRun, unit);
+}
+
+void TextView::deleteKeyStep(bool backward) {
+    const uint8_t kind = backward ? BackspaceRun : DeleteRun;
+    const TextPos before = caretPos;
+    const bool runs = runGoesOn(kind, 0);
+    EditRecord* record = backward ? deleteBackward() : deleteForward();
+    if (!record) return;
+    // The character that went decides, and a joined line ends the step.
+    const bool breakGone = record->length == 2 && record->text[0] == 0x000D;
+    const int32_t c = breakGone ? 0x000A : codePointOf(record, backward);
+    // Backspace takes the text in front of the step's, Delete the text behind it, both at the caret.
+    const bool joins = runs && runClassGoesOn(c) && undoHead && undoHead->start == (backward ? before : record->start);
+    if (joins && joinText(undoHead, record, backward)) {
+        undoHead->start = record->start;
+        delete record;
+    } else {
+        pushUndo(record);
+    }
+    runMade(kind, c);
+}
+
+void TextView::backspaceKey() { deleteKeyStep(true); }
+
+void TextView::deleteKey() { deleteKeyStep(false); }
+
+void TextView::insertStep(const WCHAR* chars, int32_t count) {
+    runKind = NoRun;
+    beginUndoGroup();
+    pushUndo(insertText(chars, count));
+    endUndoGroup();
 }
 
 EditRecord* TextView::applyRecord(EditRecord* record, bool& failed) {
+    failed = false;
+    if (record->group) {
+        // The records of a step go back newest first; their inverses, pushed in that order, come
+        // out again newest first.
+        EditRecord* inverse = new EditRecord;
+        if (!inverse) {
+            failed = true;
+            return nullptr;
+        }
+        for (EditRecord* r = record->group; r; r = r->next) {
+            bool f = false;
+            EditRecord* back = applyRecord(r, f);
+            if (back) {
+                back->next = inverse->group;
+                inverse->group = back;
+            }
+        }
+        if (!inverse->group) {
+            delete inverse;
+            return nullptr;
+        }
+        return inverse;
+    }
     moveCaret(record->start.column - caretPos.column, record->start.line - caretPos.line, false, false);
     EditRecord* inverse;
     if (record->isDeletion) {
@@ -25,19 +200,23 @@ EditRecord* TextView::applyRecord(EditRecord* record, bool& failed) {
 }
 
 void TextView::moveRecord(EditRecord*& from, EditRecord*& to) {
+    runKind = NoRun;
     EditRecord* record = from;
-    if (!record) return;
+    if (!record || collecting) return;
     bool failed = false;
     EditRecord* inverse = applyRecord(record, failed);
     // A record that could not be applied stays where it is, so that the records below it still
     // meet the text they were made for.
     if (failed) return;
     from = record->next;
+    // The inverse leaves the state the record came from: it keeps the record's name.
+    if (inverse) inverse->serial = record->serial;
     delete record;
     if (inverse) {
         inverse->next = to;
         to = inverse;
     }
+    if (isClean()) SendMessageW(owner, UM_CLEAN, 0, 0);
 }
 
 void TextView::undo() { moveRecord(undoHead, redoHead); }

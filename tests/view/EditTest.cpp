@@ -226,11 +226,12 @@ TEST_F(EditTest, KeysAndTypedCharacters) {
     for (const auto& c : cases) {
         ++row;
         SendMessageW(view.hwnd, c.message, c.code, 1);
+        pause();
         EXPECT_EQ(documentText(), c.text) << "row " << row;
         EXPECT_EQ(view.caretPos, c.caret) << "row " << row;
         EXPECT_EQ(takeCodes(), c.codes) << "row " << row;
     }
-    // Every edit but the refused Delete left one record.
+    // Every edit but the refused Delete left one record (a second apart, none joins another).
     EXPECT_EQ(undoDepth(), 9);
 }
 
