@@ -10,9 +10,11 @@ App::App()
       hAccel(nullptr),
       hPopupMenu(nullptr),
       encoding(ENC_DETECT),
-      modified(0) {
+      modified(0),
+      fileError(0) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
+    view.newline = newline;
 }
 
 // `find` goes before `view`: members are destroyed in the reverse order of their declaration.

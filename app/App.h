@@ -1,6 +1,7 @@
 // The application object: the handles of the main window and its children, the document and its state.
 #pragma once
 
+#include "app/PathName.h"
 #include "platform/ui/ui.h"
 #include "textfile/Encoding.h"
 #include "view/FindPattern.h"
@@ -18,8 +19,9 @@ public:
     FindPattern find;
     Encoding encoding;
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
-    WCHAR path[MAX_PATH]; // full path of the document; empty while untitled
+    WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
+    DWORD fileError;      // why the last load or save failed, as a last-error code
 
     App();
     virtual ~App();
@@ -27,12 +29,13 @@ public:
     App& operator=(const App&) = delete;
 
     // Reads the file named by `path` into the view and records its encoding and line end. False when
-    // the file cannot be read or memory runs out while reading it, and the view is then unchanged;
-    // false too when the view could not take the text in, and the view then holds one empty line.
+    // the file cannot be opened, a read fails or memory runs out while reading it, and the view is
+    // then unchanged; false too when the view could not take the text in, and the document is then
+    // an empty untitled one. `fileError` tells why.
     bool loadDocument(Encoding e);
     // Writes the view's lines to `path` in `encoding`, separated by `newline`. The old file is
     // replaced only once the new text is safely on the disk; false when that failed, and the old
-    // file is then as it was.
+    // file is then as it was. `fileError` tells why.
     bool saveDocument();
 
     // The file commands.

@@ -3,8 +3,14 @@
 
 namespace {
 const WCHAR tabMark[] = u">";
-const WCHAR lineEndMark[] = u"\uFF63";
 const WCHAR eofMark[] = u"[EOF]";
+
+// The line-end marker of the document's kind of line end: CR LF, LF alone or CR alone.
+const WCHAR* lineEndMark(const WCHAR* newline) {
+    if (newline && newline[0] == 0x000A) return u"\u2193";
+    if (newline && newline[0] == 0x000D && newline[1] != 0x000A) return u"\u2190";
+    return u"\uFF63";
+}
 }  // namespace
 
 void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count) {
@@ -22,9 +28,11 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
     for (; i < line->length; ++i) {
         const WCHAR ch = line->text[i];
         if (ch == 0x0009) {
-            SetTextColor(dc, s->markColor);
-            drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
-            SetTextColor(dc, s->textColor);
+            if (showTabMarks) {
+                SetTextColor(dc, s->markColor);
+                drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
+                SetTextColor(dc, s->textColor);
+            }
             x = pos.originX + stop * ((x - pos.originX) / stop + 1);
         } else {
             const int32_t n = isDoubleWidth(ch) ? 2 : 1;
@@ -35,9 +43,10 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
     }
     // Stopped before the last character: the line goes on past the rectangle, no marker.
     if (i + 1 < line->length) return;
+    if (line->next ? !showLineEndMarks : !showEofMark) return;
     SetTextColor(dc, s->markColor);
     if (line->next) {
-        drawCell(dc, static_cast<int32_t>(x), pos.y, lineEndMark, 1);
+        drawCell(dc, static_cast<int32_t>(x), pos.y, lineEndMark(newline), 1);
     } else {
         drawCell(dc, static_cast<int32_t>(x), pos.y, eofMark, 5);
     }

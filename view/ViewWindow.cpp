@@ -199,6 +199,15 @@ void insertCommit(TextView* view, HWND window) {
     ImmReleaseContext(window, imc);
 }
 
+// Ctrl+wheel: one zoom step per notch, away from the user larger; part notches add up.
+void wheelZoom(TextView* view, int delta) {
+    static int rest = 0;
+    rest += delta;
+    const int notches = rest / WHEEL_DELTA;
+    rest -= notches * WHEEL_DELTA;
+    if (notches) view->zoom(notches);
+}
+
 }  // namespace
 
 LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -290,6 +299,12 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             startUnitDrag(view, window, ByWord, clampedCell(view, x, y));
             return 0;
         }
+        case WM_MOUSEWHEEL:
+            if (LOWORD(wParam) & MK_CONTROL) {
+                wheelZoom(view, GET_WHEEL_DELTA_WPARAM(wParam));
+                return 0;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_CONTEXTMENU: {
             // The owner shows its popup menu at the point; from the keyboard, at the caret's cell.
             POINT p;

@@ -86,6 +86,45 @@ TEST_F(PaintTest, CellsAndMarkers) {
     }
 }
 
+TEST_F(PaintTest, MarkersHiddenOneByOne) {
+    struct Case {
+        bool tabs, lineEnds, eof;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {true, true, true, {"m...tm......", "tmmmmm......"}},
+        {false, true, true, {"....tm......", "tmmmmm......"}},
+        {true, false, true, {"m...t.......", "tmmmmm......"}},
+        {true, true, false, {"m...tm......", "t..........."}},
+        {false, false, false, {"....t.......", "t..........."}},
+    };
+    for (const auto& c : cases) {
+        load({u"\tx", u"y"});
+        view.setMarkers(c.tabs, c.lineEnds, c.eof);
+        render();
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(row(static_cast<int>(r)), c.rows[r]) << c.tabs << c.lineEnds << c.eof << " row " << r;
+    }
+}
+
+TEST_F(PaintTest, LineEndMarkerShowsTheKindOfLineEnd) {
+    // CR LF keeps the half-width corner; the arrows of LF and CR are full-width glyphs.
+    const WCHAR* kinds[] = {u"\r\n", u"\n", u"\r"};
+    const char* shown[] = {"tm.", "tmm", "tmm"};
+    QImage marks[3];
+    for (int k = 0; k < 3; ++k) {
+        load({u"a", u""});
+        view.newline = kinds[k];
+        InvalidateRect(view.hwnd, nullptr, TRUE);
+        render();
+        EXPECT_EQ(row(0, 3), shown[k]) << k;
+        marks[k] = cellImage(1, 0);
+    }
+    view.newline = nullptr;
+    EXPECT_NE(marks[0], marks[1]);
+    EXPECT_NE(marks[0], marks[2]);
+    EXPECT_NE(marks[1], marks[2]);
+}
+
 TEST_F(PaintTest, EveryCharacterSitsOnItsCell) {
     load({u"abab", u"漢漢", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"});
     render();
