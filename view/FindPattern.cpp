@@ -4,12 +4,10 @@
 
 #include "platform/core/heap.h"
 #include "platform/core/stringcompare.h"
+#include "view/CharStep.h"
 #include "view/WordBreak.h"
 
 namespace {
-
-bool isHigh(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Counts the work of a whole search; stops it once the search's bound is used up.
 UBool countSteps(const void* context, int32_t) {
@@ -108,7 +106,7 @@ bool FindPattern::plainAt(const WCHAR* text, int32_t count, int32_t at) const {
     const int32_t n = patternLength();
     if (at < 0 || count - at < n) return false;
     // A candidate never starts inside a surrogate pair.
-    if (at > 0 && isLow(text[at]) && isHigh(text[at - 1])) return false;
+    if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) return false;
     if (matchCase) return std::memcmp(text + at, pattern, static_cast<size_t>(n) * sizeof(WCHAR)) == 0;
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, pattern, n, text + at, n) == CSTR_EQUAL;
 }
@@ -127,7 +125,7 @@ int32_t FindPattern::plainNext(const WCHAR* text, int32_t count, int32_t from) c
     }
     if (from >= count) return -1;
     // The candidates of search, started at `from`; a start inside a pair moves past the pair's end.
-    if (from > 0 && isLow(text[from]) && isHigh(text[from - 1])) ++from;
+    if (from > 0 && isLowSurrogate(text[from]) && isHighSurrogate(text[from - 1])) ++from;
     const int32_t at = search(text + from, count - from);
     return at < 0 ? -1 : from + at;
 }

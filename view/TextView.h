@@ -36,9 +36,10 @@ public:
     int32_t lineCount;
     EditRecord* undoHead;
     EditRecord* redoHead;
+    WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
 
     // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
-    // while they run on at the caret (see typeUnit); `clock` gives the time in milliseconds.
+    // while they run on at the caret (see typeChars); `clock` gives the time in milliseconds.
     uint64_t (*clock)();
     uint64_t caretMoves;     // moveCaret calls so far
     EditRecord* collecting;  // the group that beginUndoGroup opened, or null
@@ -108,7 +109,7 @@ public:
     // caret moves by nothing else, no line break goes in or out, the characters stay of one kind
     // (a word character followed by a blank or punctuation ends it) and no second passes between
     // two edits.
-    void typeUnit(WCHAR unit);
+    void typeChars(const WCHAR* units, int32_t count);  // one character: one unit or a pair
     void backspaceKey();
     void deleteKey();
     // Inserts text as one step of its own (a commit of the input method).

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/core/heap.h"
+#include "view/CharStep.h"
 #include "view/TextView.h"
 #include "view/WordBreak.h"
 
@@ -14,19 +15,16 @@ constexpr uint64_t runPause = 1000;
 
 bool isBreak(int32_t c) { return c == 0x000D || c == 0x000A; }
 
-// The first character of a record's text (a pair whole), or -1.
+// The first or the last character of a record's text (a pair whole), or -1.
 int32_t codePointOf(const EditRecord* r, bool last) {
     if (!r || !r->text || r->length <= 0) return -1;
+    int32_t units;
+    int32_t at = 0;
     if (last) {
-        const WCHAR u = r->text[r->length - 1];
-        if (u >= 0xDC00 && u <= 0xDFFF && r->length >= 2 && r->text[r->length - 2] >= 0xD800 && r->text[r->length - 2] <= 0xDBFF)
-            return 0x10000 + ((r->text[r->length - 2] - 0xD800) << 10) + (u - 0xDC00);
-        return u;
+        at = r->length - 1;
+        if (at > 0 && isLowSurrogate(r->text[at]) && isHighSurrogate(r->text[at - 1])) --at;
     }
-    const WCHAR u = r->text[0];
-    if (u >= 0xD800 && u <= 0xDBFF && r->length >= 2 && r->text[1] >= 0xDC00 && r->text[1] <= 0xDFFF)
-        return 0x10000 + ((u - 0xD800) << 10) + (r->text[1] - 0xDC00);
-    return u;
+    return static_cast<int32_t>(codePointAt(r->text, r->length, at, units));
 }
 
 // Joins the text of `r` to the text of `top`, before or after it. False when memory ran out.
@@ -117,9 +115,10 @@ void TextView::runMade(uint8_t kind, int32_t c) {
     runMoves = caretMoves;
 }
 
-void TextView::typeUnit(WCHAR unit) {
-    const bool joins = runGoesOn(TypingRun, unit) && runClassGoesOn(unit);
-    EditRecord* record = insertText(&unit, 1);
+void TextView::typeChars(const WCHAR* units, int32_t count) {
+    const int32_t c = count == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
+    const bool joins = runGoesOn(TypingRun, c) && runClassGoesOn(c);
+    EditRecord* record = insertText(units, count);
     if (!record) return;
     if (joins) {
         undoHead->end = record->end;
@@ -127,7 +126,7 @@ void TextView::typeUnit(WCHAR unit) {
     } else {
         pushUndo(record);
     }
-    runMade(TypingRun, unit);
+    runMade(TypingRun, c);
 }
 
 void TextView::deleteKeyStep(bool backward) {

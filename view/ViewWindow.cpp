@@ -246,7 +246,21 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CHAR: {
             view->scrollCaretIntoView();
             const WCHAR code = static_cast<WCHAR>(LOWORD(wParam));
-            if (insertable(code)) view->typeUnit(code);
+            // A character beyond the BMP comes as two messages, its high then its low surrogate:
+            // the high one waits for its partner, and the pair goes in as one character.
+            const WCHAR waiting = view->pendingHigh;
+            view->pendingHigh = 0;
+            if (waiting && isLowSurrogate(code)) {
+                const WCHAR pair[2] = {waiting, code};
+                view->typeChars(pair, 2);
+                return 0;
+            }
+            if (waiting) view->typeChars(&waiting, 1);
+            if (isHighSurrogate(code)) {
+                view->pendingHigh = code;
+            } else if (insertable(code)) {
+                view->typeChars(&code, 1);
+            }
             return 0;
         }
         case WM_IME_COMPOSITION:

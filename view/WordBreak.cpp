@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "view/CharStep.h"
+
 namespace wordbreak {
 namespace {
 
@@ -32,25 +34,13 @@ icu::BreakIterator* iteratorOver(const WCHAR* text, int32_t length) {
 
 int32_t clampIndex(int32_t index, int32_t length) { return index < 0 ? 0 : (index > length ? length : index); }
 
-bool isHigh(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 // Without ICU's iterator, a boundary is a change of kind (a pair stays whole).
-int32_t fallbackNext(const WCHAR* text, int32_t length, int32_t i);
-int32_t codePointAt(const WCHAR* text, int32_t length, int32_t i, int32_t& units) {
-    units = 1;
-    if (isHigh(text[i]) && i + 1 < length && isLow(text[i + 1])) {
-        units = 2;
-        return 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    }
-    return text[i];
-}
 int32_t fallbackNext(const WCHAR* text, int32_t length, int32_t i) {
     if (i >= length) return length;
     int32_t units;
-    const CharKind k = kindOf(codePointAt(text, length, i, units));
+    const CharKind k = kindOf(static_cast<int32_t>(codePointAt(text, length, i, units)));
     i += units;
-    while (i < length && kindOf(codePointAt(text, length, i, units)) == k && k != CharKind::Punctuation) i += units;
+    while (i < length && kindOf(static_cast<int32_t>(codePointAt(text, length, i, units))) == k && k != CharKind::Punctuation) i += units;
     return i;
 }
 
@@ -123,7 +113,7 @@ void segmentAt(const WCHAR* text, int32_t length, int32_t index, int32_t& start,
         return;
     }
     if (index >= length) index = length - 1;
-    if (isLow(text[index]) && index > 0 && isHigh(text[index - 1])) --index;
+    if (isLowSurrogate(text[index]) && index > 0 && isHighSurrogate(text[index - 1])) --index;
     end = following(text, length, index);
     start = isBoundary(text, length, index) ? index : preceding(text, length, index);
 }
