@@ -270,6 +270,7 @@ bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
 bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
     if (!allowedToSave(*this, path)) return false;
+    if (!confirmSaveOverChanged()) return false;
     if (saveDocument()) {
         modified = 0;
         view.markClean();
