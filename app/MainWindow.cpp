@@ -342,11 +342,13 @@ void showSelectionState(App& app, LPCWSTR text, bool selection) {
 void App::updateTitle() {
     WCHAR untitled[64];
     LPCWSTR name;
+    std::u16string readable;
     if (path[0] == 0) {
         if (LoadStringW(hInstance, IDS_UNTITLED, untitled, 64) <= 0) untitled[0] = 0;
         name = untitled;
     } else {
-        name = path + lastSeparatorIndex(path) + 1;
+        readable = readablePath(path);
+        name = readable.c_str() + lastSeparatorIndex(readable.c_str()) + 1;
     }
     TextBuilder<PATH_UNITS + 32> title;
     title.append(u"[");
