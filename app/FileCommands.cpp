@@ -277,6 +277,7 @@ bool App::fileSave() {
     if (!confirmSaveOverChanged()) return false;
     if (saveDocument()) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }
@@ -312,6 +313,7 @@ bool App::fileSaveAs() {
     copyPath(path, chosen);
     if (saveDocument()) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }

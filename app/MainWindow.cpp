@@ -250,6 +250,11 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             app->modified = 1;
             app->updateTitle();
             return 0;
+        case UM_CLEAN:
+            // Undo or redo came back to the text last loaded or saved.
+            app->modified = 0;
+            app->updateTitle();
+            return 0;
         case UM_CLEARED:
             showSelectionState(*app, u"1,1", false);
             return 0;
