@@ -89,5 +89,6 @@ bool App::loadDocument(Encoding e) {
     newline[0] = nl[0];
     newline[1] = nl[1];
     newline[2] = 0;
+    noteFileState();
     return true;
 }

@@ -87,5 +87,6 @@ bool App::saveDocument() {
         return false;
     }
     fileError = ERROR_SUCCESS;
+    noteFileState();
     return true;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 
 namespace {
@@ -41,11 +42,12 @@ KernelObject* asObject(HANDLE h, Kind kind) {
     return o->kind == kind ? o : nullptr;
 }
 
-// A path as the operating system takes it; false when the UTF-16 path holds a NUL or is empty.
+// A path as the operating system takes it; false when the UTF-16 path is empty or names no bytes.
 bool nativePath(LPCWSTR path, std::string& out) {
-    if (!path || !path[0]) return false;
-    out = utf16ToUtf8(path);
-    return true;
+    out.clear();
+    if (path && path[0] && nativeFromPath(path, out)) return true;
+    out.clear();
+    return false;
 }
 
 DWORD attributesOf(const std::string& native, const struct stat& st) {
@@ -296,7 +298,7 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
         data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
         data->nFileSizeLow = static_cast<DWORD>(st.st_size);
         size_t slash = native.find_last_of('/');
-        std::u16string name = utf8ToUtf16(slash == std::string::npos ? native : native.substr(slash + 1));
+        std::u16string name = pathFromNative(slash == std::string::npos ? native : native.substr(slash + 1));
         size_t n = name.size() < MAX_PATH - 1 ? name.size() : MAX_PATH - 1;
         std::memcpy(data->cFileName, name.data(), n * sizeof(WCHAR));
         data->cFileName[n] = 0;

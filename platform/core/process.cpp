@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/heap.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 
 extern char** environ;
@@ -130,7 +131,7 @@ void commandLineFromProc() {
     size_t pos = 0;
     for (int i = 0; i < count; ++i) {
         size_t end = rest.find('\0', pos);
-        list[i] = utf8ToUtf16(rest.substr(pos, end - pos));
+        list[i] = pathFromNative(rest.substr(pos, end - pos));
         pos = end + 1;
     }
     buildCommandLine(count, list);
@@ -157,7 +158,8 @@ void initCommandLine(int argc, char** argv) {
     while (count < argc - 1 && argv[count + 1]) ++count;
     auto* list = new (std::nothrow) std::u16string[static_cast<size_t>(count > 0 ? count : 1)];
     if (!list) return;
-    for (int i = 0; i < count; ++i) list[i] = utf8ToUtf16(std::string(argv[i + 1]));
+    // Arguments keep their bytes: a file name that is not UTF-8 still names its file.
+    for (int i = 0; i < count; ++i) list[i] = pathFromNative(std::string(argv[i + 1]));
     buildCommandLine(count, list);
     delete[] list;
 }
@@ -189,7 +191,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    std::u16string wide = utf8ToUtf16(path);
+    std::u16string wide = pathFromNative(path);
     if (wide.size() >= size) {
         std::memcpy(fileName, wide.data(), (size - 1) * sizeof(WCHAR));
         fileName[size - 1] = 0;
@@ -227,8 +229,11 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string path = utf16ToUtf8(program.data(), program.size());
-    std::string argument = utf16ToUtf8(line.data(), line.size());
+    std::string path, argument;
+    if (!nativeFromPath(program.data(), program.size(), path) || !nativeFromPath(line.data(), line.size(), argument)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     ProcessSlot* slot = freeSlot();
     if (!slot) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include "platform/core/heap.h"
+#include "platform/ui/instance.h"
 #include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
@@ -338,6 +339,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(window);
+    if (!w && isRemoteWindow(window)) return remoteSendMessage(window, message, wParam, lParam);  // another copy's
     if (!w || !w->proc) return 0;
     WNDPROC proc = w->proc;
     return proc(window, message, wParam, lParam);
