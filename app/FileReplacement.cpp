@@ -13,6 +13,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 
 namespace {
@@ -138,8 +139,8 @@ bool FileReplacement::fail(DWORD code) {
 }
 
 bool FileReplacement::rewritesInPlace(LPCWSTR path) {
-    if (!path || !path[0]) return false;
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) return false;
     char resolved[PATH_MAX];
     struct stat st;
     if (!::realpath(native.c_str(), resolved) || ::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -152,8 +153,8 @@ bool FileReplacement::rewritesInPlace(LPCWSTR path) {
 bool FileReplacement::prepare(LPCWSTR path) {
     abandon();
     failure = 0;
-    if (!path || !path[0]) return fail(ERROR_INVALID_NAME);
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) return fail(ERROR_INVALID_NAME);
     if (native.size() >= PATH_MAX) return fail(ERROR_FILENAME_EXCED_RANGE);
     char resolved[PATH_MAX];
     struct stat st;
@@ -235,7 +236,7 @@ bool FileReplacement::makeTemporary(const std::string& folder) {
             break;
         }
     }
-    std::u16string wide = utf8ToUtf16(name);
+    std::u16string wide = pathFromNative(name);
     auto* w = static_cast<WCHAR*>(allocFixed((wide.size() + 1) * sizeof(WCHAR)));
     if (!w) {
         abandon();

@@ -250,6 +250,11 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             app->modified = 1;
             app->updateTitle();
             return 0;
+        case UM_CLEAN:
+            // Undo or redo came back to the text last loaded or saved.
+            app->modified = 0;
+            app->updateTitle();
+            return 0;
         case UM_CLEARED:
             showSelectionState(*app, u"1,1", false);
             return 0;
@@ -337,11 +342,13 @@ void showSelectionState(App& app, LPCWSTR text, bool selection) {
 void App::updateTitle() {
     WCHAR untitled[64];
     LPCWSTR name;
+    std::u16string readable;
     if (path[0] == 0) {
         if (LoadStringW(hInstance, IDS_UNTITLED, untitled, 64) <= 0) untitled[0] = 0;
         name = untitled;
     } else {
-        name = path + lastSeparatorIndex(path) + 1;
+        readable = readablePath(path);
+        name = readable.c_str() + lastSeparatorIndex(readable.c_str()) + 1;
     }
     TextBuilder<PATH_UNITS + 32> title;
     title.append(u"[");

@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, ShortcutKeys) {
         {"Ctrl+Shift+Tab does nothing", VK_TAB, true, true, "\t", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+A selects all", 'A', true, false, "\x01", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+X cuts", 'X', true, false, "\x18", u"", u"[memo.txt *] - Pennaro"},
-        {"Ctrl+Z undoes", 'Z', true, false, "\x1a", u"abc", u"[memo.txt *] - Pennaro"},
+        {"Ctrl+Z undoes, back to the text loaded", 'Z', true, false, "\x1a", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+Y redoes", 'Y', true, false, "\x19", u"", u"[memo.txt *] - Pennaro"},
         {"Ctrl+V pastes", 'V', true, false, "\x16", u"abc", u"[memo.txt *] - Pennaro"},
         {"F7 saves", VK_F7, false, false, "", u"abc", u"[memo.txt] - Pennaro"},
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
         {"the message itself", false, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
         {"a context-menu request in the view", true, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
         {"a grayed item cannot be chosen", true, IDM_CUT, 120, 200, u"1,6", u"hello"},
-        {"undo from the popup takes back the last character", false, IDM_UNDO, 120, 200, u"1,5", u"hell"},
+        {"undo from the popup takes back the typed word", false, IDM_UNDO, 120, 200, u"1,1", u""},
         {"a point left of and above the primary screen", false, IDM_SELECTALL, -20, -5, u"1,6 - 1,1", u"hello"},
     };
     for (const auto& c : cases) {
