@@ -10,7 +10,10 @@ App::App()
       hAccel(nullptr),
       hPopupMenu(nullptr),
       encoding(ENC_DETECT),
-      modified(0) {
+      modified(0),
+      fileError(0),
+      busyDepth(0),
+      diskCheckWanted(false) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
     view.newline = newline;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "view/TextLine.h"
+#include "view/CharStep.h"
 
 bool cannotStartRow(char32_t ch) {
     switch (ch) {
@@ -66,29 +66,14 @@ bool mayHang(char32_t ch) {
 
 namespace {
 
-bool isHigh(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-// The character that starts at index i (a surrogate pair as one).
+// The code point that starts at index i.
 char32_t charAt(const WCHAR* text, int32_t length, int32_t i) {
-    const WCHAR u = text[i];
-    if (isHigh(u) && i + 1 < length && isLow(text[i + 1]))
-        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-    return u;
+    int32_t units;
+    return codePointAt(text, length, i, units);
 }
 
-// The character that ends just before index i.
-char32_t charBefore(const WCHAR* text, int32_t i) {
-    const WCHAR u = text[i - 1];
-    if (isLow(u) && i >= 2 && isHigh(text[i - 2]))
-        return 0x10000 + ((static_cast<char32_t>(text[i - 2]) - 0xD800) << 10) + (u - 0xDC00);
-    return u;
-}
-
-// Index i falls between the two units of a surrogate pair.
-bool insidePair(const WCHAR* text, int32_t length, int32_t i) {
-    return i > 0 && i < length && isLow(text[i]) && isHigh(text[i - 1]);
-}
+// The first code point of the character that ends just before index i.
+char32_t charBefore(const WCHAR* text, int32_t length, int32_t i) { return charAt(text, length, prevCharIndex(text, length, i)); }
 
 // The line-break iterator of the program, made on first use (null when ICU cannot make one).
 icu::BreakIterator* lineIterator() {
@@ -103,7 +88,7 @@ icu::BreakIterator* lineIterator() {
 
 // Scratch space reused from line to line.
 struct Scratch {
-    std::vector<int32_t> column;  // start column of each index (the line's width at `length`)
+    std::vector<int32_t> column;  // start column of the character at each index, -1 inside a character
     std::vector<uint8_t> allowed; // a row may start at the index
 };
 
@@ -115,12 +100,12 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
     if (width < 1) width = 1;
     if (tabWidth < 1) tabWidth = 1;
     static Scratch s;
-    s.column.resize(static_cast<size_t>(length) + 1);
+    s.column.assign(static_cast<size_t>(length) + 1, -1);
     int32_t x = 0;
-    // The columns as the line counts them (TextLine::recomputeWidth).
-    for (int32_t i = 0; i < length; ++i) {
+    // The characters and their columns as the line counts them.
+    for (int32_t i = 0; i < length;) {
         s.column[i] = x;
-        x = advanceColumn(x, text[i], tabWidth);
+        i = stepChar(text, length, i, x, tabWidth);
     }
     s.column[length] = x;
     if (x <= width) return;
@@ -144,7 +129,7 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
     }
     for (int32_t i = 1; i < length; ++i) {
         if (!s.allowed[i]) continue;
-        if (insidePair(text, length, i) || cannotStartRow(charAt(text, length, i)) || cannotEndRow(charBefore(text, i)))
+        if (s.column[i] < 0 || cannotStartRow(charAt(text, length, i)) || cannotEndRow(charBefore(text, length, i)))
             s.allowed[i] = 0;
     }
 
@@ -154,8 +139,9 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
         // The last character boundary that fits, and the last allowed break that does.
         int32_t fit = start;
         int32_t lastBreak = -1;
-        for (int32_t i = start + 1; i <= length && s.column[i] <= limit; ++i) {
-            if (insidePair(text, length, i)) continue;
+        for (int32_t i = start + 1; i <= length; ++i) {
+            if (s.column[i] < 0) continue;
+            if (s.column[i] > limit) break;
             fit = i;
             if (s.allowed[i]) lastBreak = i;
         }
@@ -163,14 +149,13 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
         // A stop or comma that starts within the row hangs past it, and so do spaces.
         int32_t hang = fit;
         while (hang < length && text[hang] == u' ') ++hang;
-        if (hang < length && hang == fit && mayHang(charAt(text, length, hang))) ++hang;
+        if (hang < length && hang == fit && mayHang(charAt(text, length, hang))) hang = nextCharIndex(text, length, hang);
         if (hang > fit && (hang == length || s.allowed[hang])) next = hang;
         if (next < 0 && lastBreak > start) next = lastBreak;
         if (next < 0) {
             // No break fits: the word or the run of prohibited characters is broken where the row ends,
             // keeping at least one character on it.
-            next = fit > start ? fit : start + (insidePair(text, length, start + 1) ? 2 : 1);
-            if (next > length) next = length;
+            next = fit > start ? fit : nextCharIndex(text, length, start);
         }
         if (next >= length) break;
         rows.push_back({next, s.column[next]});

@@ -28,6 +28,7 @@ bool TextView::orderedSelection(TextPos& start, TextPos& end) const {
 }
 
 void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend) {
+    ++caretMoves;
     // Which of two rows a caret on their boundary stands in: the lower one unless asked otherwise.
     caretAtRowEnd = wantRowEnd;
     wantRowEnd = false;

@@ -345,13 +345,15 @@ bool TextView::rowKey(WPARAM key, bool extend) {
     return true;
 }
 
-void TextView::stylusToRow(int32_t x, int32_t y, bool extend) {
+TextPos TextView::rowCellAt(int32_t x, int32_t y, bool& atRowEnd) {
+    atRowEnd = false;
     const int32_t h = lineHeight();
     // Rows above the window count from -1 (the division rounds toward minus infinity here).
     const int64_t offset = y >= 0 ? y / h : -((static_cast<int64_t>(-y) + h - 1) / h);
     int32_t index, row;
     TextLine* line = rowAt(offset, index, row);
-    if (!line) return;
+    TextPos p = caretPos;
+    if (!line) return p;
     int32_t count;
     const RowStart* rows = rowsOf(line, index, count);
     const int32_t cell = cellWidth();
@@ -359,9 +361,18 @@ void TextView::stylusToRow(int32_t x, int32_t y, bool extend) {
     if (column < rows[row].column) column = rows[row].column;
     if (row + 1 < count && column >= rows[row + 1].column) {
         column = rows[row + 1].column;
-        wantRowEnd = true;
+        atRowEnd = true;
     }
-    moveCaret(clamp32(column - caretPos.column), index - caretPos.line, false, extend);
+    p.column = clamp32(column);
+    p.line = index;
+    return p;
+}
+
+void TextView::stylusToRow(int32_t x, int32_t y, bool extend) {
+    bool atRowEnd;
+    const TextPos p = rowCellAt(x, y, atRowEnd);
+    wantRowEnd = atRowEnd;
+    moveCaret(p.column - caretPos.column, p.line - caretPos.line, false, extend);
 }
 
 void TextView::paintRows(HDC dc, const PAINTSTRUCT& ps) {

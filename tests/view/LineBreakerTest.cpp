@@ -53,7 +53,8 @@ TEST(LineBreakerTest, RowsOfLines) {
         {"double width across the wrap column", u"abc漢字", 4, {u"abc", u"漢字"}},
         {"double width at an odd width", u"漢字かな", 5, {u"漢字", u"かな"}},
         {"a pair is one character", u"\U0002000B\U0002000B\U0002000B", 3, {u"\U0002000B", u"\U0002000B", u"\U0002000B"}},
-        {"a word of pairs is broken between pairs", u"\U0001D400\U0001D401\U0001D402", 3, {u"\U0001D400", u"\U0001D401", u"\U0001D402"}},
+        {"a word of pairs is broken between pairs", u"\U0001D400\U0001D401\U0001D402", 2, {u"\U0001D400\U0001D401", u"\U0001D402"}},
+        {"a letter keeps its combining mark", u"ab\u0301cd", 2, {u"ab\u0301", u"cd"}},
         {"a character wider than the row", u"漢字", 1, {u"漢", u"字"}},
         {"half-width katakana and its marks", u"ｱｲｳｴｵｯｶ", 5, {u"ｱｲｳｴ", u"ｵｯｶ"}},
     };
