@@ -10,9 +10,13 @@ App::App()
       hAccel(nullptr),
       hPopupMenu(nullptr),
       encoding(ENC_DETECT),
-      modified(0) {
+      modified(0),
+      fileError(0),
+      busyDepth(0),
+      diskCheckWanted(false) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
+    view.newline = newline;
 }
 
 // `find` goes before `view`: members are destroyed in the reverse order of their declaration.

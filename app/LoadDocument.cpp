@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
@@ -24,12 +25,16 @@ const WCHAR* newlineText(NewlineKind kind) {
 
 bool App::loadDocument(Encoding e) {
     TextFile file;
-    if (!file.open(path, 1, 0)) return false;
+    if (!file.open(path, 1, 0)) {
+        fileError = GetLastError();
+        return false;
+    }
     file.beginRead(e);
     int32_t tabWidth = view.style ? view.style->tabWidth : view.defaultStyle.tabWidth;
     if (tabWidth < 1) tabWidth = 1;
 
     // The whole text is read into a chain of its own before the view is touched.
+    fileError = ERROR_NOT_ENOUGH_MEMORY;
     TextLine* first = TextLine::create();
     if (!first) return false;
     TextLine* current = first;
@@ -58,6 +63,11 @@ bool App::loadDocument(Encoding e) {
             break;
         }
     }
+    // A read that failed part way ends the text early: the part is not the file.
+    if (complete && file.readFailed()) {
+        fileError = file.failure() ? file.failure() : ERROR_READ_FAULT;
+        complete = false;
+    }
     if (!complete) {
         freeChain(first);
         return false;
@@ -67,11 +77,18 @@ bool App::loadDocument(Encoding e) {
     file.close();
 
     view.reset();
-    if (!view.attachLines(first)) return false;  // the view has freed the chain
+    if (!view.attachLines(first)) {
+        // The view has freed the chain and holds one empty line: the document is a new one now.
+        path[0] = 0;
+        modified = 0;
+        return false;
+    }
+    fileError = ERROR_SUCCESS;
     encoding = used;
     const WCHAR* nl = newlineText(kind);
     newline[0] = nl[0];
     newline[1] = nl[1];
     newline[2] = 0;
+    noteFileState();
     return true;
 }

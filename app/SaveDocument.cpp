@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/FileReplacement.h"
 #include "platform/core/codepage.h"
+#include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
@@ -27,9 +28,15 @@ int32_t unitBytes(WCHAR unit, BYTE out[2]) {
 
 bool App::saveDocument() {
     FileReplacement replacement;
-    if (!replacement.prepare(path)) return false;
+    if (!replacement.prepare(path)) {
+        fileError = replacement.error();
+        return false;
+    }
     TextFile file;
-    if (!file.open(replacement.temporaryPath(), 0, 1)) return false;
+    if (!file.open(replacement.temporaryPath(), 0, 1)) {
+        fileError = GetLastError();
+        return false;
+    }
 
     // Line ends as the file had them; a document that never came from a file gets CR LF.
     BYTE lineEnd[2];
@@ -71,6 +78,15 @@ bool App::saveDocument() {
     file.endWrite();
     bool written = file.syncToDisk() && !file.writeFailed();
     file.close();
-    if (!written || file.writeFailed()) return false;
-    return replacement.commit();
+    if (!written || file.writeFailed()) {
+        fileError = file.failure() ? file.failure() : ERROR_WRITE_FAULT;
+        return false;
+    }
+    if (!replacement.commit()) {
+        fileError = replacement.error();
+        return false;
+    }
+    fileError = ERROR_SUCCESS;
+    noteFileState();
+    return true;
 }

@@ -6,11 +6,18 @@
 
 namespace {
 
+const MenuTemplateItem recentItems[] = {
+    {MF_STRING | MF_GRAYED, IDM_RECENT_NONE, u"(なし)", nullptr},
+};
+const MenuTemplatePopup recentPopup = {u"最近使ったファイル(&F)", recentItems, 1};
+
 const MenuTemplateItem fileItems[] = {
     {MF_STRING, IDM_NEW, u"新規作成(&N)\tCtrl+N", nullptr},
     {MF_STRING, IDM_OPEN, u"開く(&O)...\tCtrl+O", nullptr},
     {MF_STRING, IDM_SAVE, u"上書保存(&S)\tCtrl+S", nullptr},
     {MF_STRING, IDM_SAVEAS, u"名前を付けて保存(&A)...", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_POPUP, 0, u"最近使ったファイル(&F)", &recentPopup},
     {MF_SEPARATOR, 0, nullptr, nullptr},
     {MF_STRING, IDM_EXIT, u"終了(&X)", nullptr},
 };
@@ -26,6 +33,16 @@ const MenuTemplateItem editItems[] = {
     {MF_STRING, IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A", nullptr},
 };
 
+const MenuTemplateItem viewItems[] = {
+    {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_STRING, IDM_ZOOM_IN, u"拡大(&I)\tCtrl++", nullptr},
+    {MF_STRING, IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-", nullptr},
+    {MF_STRING, IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0", nullptr},
+};
+
 const MenuTemplateItem helpItems[] = {
     {MF_STRING, IDM_ABOUT, u"バージョン情報(&A) ...", nullptr},
 };
@@ -33,6 +50,7 @@ const MenuTemplateItem helpItems[] = {
 const MenuTemplatePopup menuPopups[] = {
     {u"ファイル", fileItems, sizeof fileItems / sizeof fileItems[0]},
     {u"編集", editItems, sizeof editItems / sizeof editItems[0]},
+    {u"表示(&V)", viewItems, sizeof viewItems / sizeof viewItems[0]},
     {u"ヘルプ", helpItems, sizeof helpItems / sizeof helpItems[0]},
 };
 
@@ -43,10 +61,11 @@ const WORD I_IMAGENONE_WORD = 0xFFFE;
 const WORD BUTTON_STATE = 0x04;   // TBSTATE_ENABLED
 const WORD BUTTON_STYLE = 0x18;   // TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE
 const WORD menuBar[] = {
-    IDR_MENUBAR, 3,
+    IDR_MENUBAR, 4,
     I_IMAGENONE_WORD, IDM_FILE_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_FILE, 0, 0,
     I_IMAGENONE_WORD, IDM_EDIT_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_EDIT, 0, 1,
-    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 2,
+    I_IMAGENONE_WORD, IDM_VIEW_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_VIEW, 0, 2,
+    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 3,
 };
 
 const BYTE KEY = FVIRTKEY | FNOINVERT;
@@ -66,6 +85,13 @@ const ACCEL accelerators[] = {
     {KEY | FCONTROL, 'X', IDM_CUT},
     {KEY | FCONTROL, 'Y', IDM_REDO},
     {KEY | FCONTROL, 'Z', IDM_UNDO},
+    {KEY | FCONTROL, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL | FSHIFT, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_ADD, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_OEM_MINUS, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, VK_SUBTRACT, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, '0', IDM_ZOOM_RESET},
+    {KEY | FCONTROL, VK_NUMPAD0, IDM_ZOOM_RESET},
 };
 
 const StringTableEntry strings[] = {
@@ -74,16 +100,43 @@ const StringTableEntry strings[] = {
     {IDS_SAVE_FAILED, u"保存に失敗しました。"},
     {IDS_LOADING, u"読み込み中..."},
     {IDS_UNTITLED, u"無題"},
+    {IDS_READ_FAILED, u"読み込みに失敗しました。"},
+    {IDS_OPEN_FAILED, u"ファイルを開けませんでした。"},
+    {IDS_SAVE_IN_PLACE,
+     u"このフォルダーには新しいファイルを作れないため、ファイルを直接書き換えます。"
+     u"書き換えの途中でパソコンが止まると、内容が失われることがあります。保存しますか？"},
+    {IDS_REASON_DISK_FULL, u"空き容量が不足しています。"},
+    {IDS_REASON_NO_WRITE_RIGHT, u"書き込みの権限がありません。"},
+    {IDS_REASON_NO_READ_RIGHT, u"読み取りの権限がありません。"},
+    {IDS_REASON_NOT_FOUND, u"ファイルが見つかりません。"},
+    {IDS_REASON_NO_FOLDER, u"フォルダーが見つかりません。"},
+    {IDS_REASON_PATH_TOO_LONG, u"パスが長すぎます。"},
+    {IDS_REASON_READ_ONLY_DISK, u"読み取り専用のディスクです。"},
+    {IDS_REASON_DEVICE_ERROR, u"ディスクの読み書きでエラーが起きました。"},
+    {IDS_REASON_NO_MEMORY, u"メモリが不足しています。"},
+    {IDS_REASON_FOLDER, u"フォルダーです。"},
+    {IDS_REASON_NOT_A_FILE, u"通常のファイルではありません。"},
+    {IDS_REASON_TOO_LARGE, u"ファイルが大きすぎます。"},
+    {IDS_REASON_UNKNOWN, u"原因がわかりません。"},
+    {IDS_REASON_BAD_NAME, u"ファイル名に使えない文字が含まれています。"},
     {IDS_MENU_FILE, u"ファイル"},
     {IDS_MENU_EDIT, u"編集"},
     {IDS_MENU_FUNCTIONS, u"機能"},
     {IDS_MENU_HELP, u"ヘルプ"},
+    {IDS_RECENT_GONE, u"%s が見つかりません。最近使ったファイルから外しました。"},
+    {IDS_FILE_CHANGED, u"%s は他のプログラムによって変更されました。読み込み直しますか？"},
+    {IDS_FILE_CHANGED_MODIFIED,
+     u"%s は他のプログラムによって変更されました。読み込み直しますか？\n読み込み直すと、保存していない変更は失われます。"},
+    {IDS_FILE_GONE, u"ファイルが削除されたか移動されました"},
+    {IDS_SAVE_OVER_CHANGED, u"%s は読み込んだ後で他のプログラムによって変更されています。上書きしますか？"},
+    {IDS_RECENT_NONE, u"(なし)"},
+    {IDS_MENU_VIEW, u"表示(&V)"},
 };
 
 const DialogItemTemplate aboutItems[] = {
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 95, 3, 29, 14, IDOK, u"BUTTON", u"OK"},
     {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 7, 3, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(IDI_APP)},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. 0.1.1"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. " PENNARO_VERSION},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 19, 95, 8, -1, u"STATIC", u"Pennaro プロジェクト"},
 };
 

@@ -2,6 +2,7 @@
 // Paths are zero-terminated UTF-16 here and UTF-8 on disk.
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/wintypes.h"
 
 #define GENERIC_READ 0x80000000u
@@ -27,21 +28,6 @@
 #define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 
-#define ERROR_SUCCESS 0
-#define ERROR_FILE_NOT_FOUND 2
-#define ERROR_PATH_NOT_FOUND 3
-#define ERROR_ACCESS_DENIED 5
-#define ERROR_INVALID_HANDLE 6
-#define ERROR_NOT_ENOUGH_MEMORY 8
-#define ERROR_WRITE_FAULT 29
-#define ERROR_READ_FAULT 30
-#define ERROR_FILE_EXISTS 80
-#define ERROR_HANDLE_DISK_FULL 39
-#define ERROR_INVALID_PARAMETER 87
-#define ERROR_DISK_FULL 112
-#define ERROR_INVALID_NAME 123
-#define ERROR_ALREADY_EXISTS 183
-
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
 
@@ -62,7 +48,8 @@ struct WIN32_FIND_DATAW {
 };
 
 // The share mode is accepted and not enforced: POSIX has no mandatory sharing. Only regular files
-// open (a directory, device or FIFO fails with ERROR_ACCESS_DENIED, without waiting on a FIFO).
+// open (a directory fails with ERROR_ACCESS_DENIED, a device or FIFO with ERROR_BAD_FILE_TYPE,
+// without waiting on a FIFO).
 // CREATE_NEW on an existing file fails with ERROR_FILE_EXISTS; CREATE_ALWAYS and OPEN_ALWAYS on an
 // existing file succeed with last error ERROR_ALREADY_EXISTS; TRUNCATE_EXISTING needs GENERIC_WRITE.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
@@ -72,11 +59,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
+// Closes a file handle or a process handle; FALSE (ERROR_INVALID_HANDLE) for any other value, a handle
+// closed before among them.
 BOOL CloseHandle(HANDLE object);
-// Handles of other kinds (the window layer's processes) are closed by the function their owner
-// registers here; it returns false for a handle that is not one of its own.
-typedef bool (*HandleCloser)(HANDLE object);
-void setHandleCloser(HandleCloser closer);
 // FILE_ATTRIBUTE_DIRECTORY and FILE_ATTRIBUTE_READONLY (no write permission bit, or no write access
 // for this process), or FILE_ATTRIBUTE_NORMAL when neither applies.
 DWORD GetFileAttributesW(LPCWSTR path);
@@ -85,10 +70,12 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 BOOL DeleteFileW(LPCWSTR path);
 
-DWORD GetLastError();
-void SetLastError(DWORD error);
+// The last-error code that stands for the errno value `e`.
+DWORD errorFromErrno(int e);
 
 // The POSIX descriptor behind a file handle, or -1.
 int fileDescriptor(HANDLE file);
 // Test hook: the next `count` WriteFile calls after `skip` successful ones fail as on a full disk.
 void setWriteFailure(int skip, int count);
+// Test hook: the next `count` ReadFile calls after `skip` successful ones fail as on a damaged disk.
+void setReadFailure(int skip, int count);

@@ -3,17 +3,12 @@
 
 #include "platform/core/files.h"
 #include "platform/core/wintypes.h"
-#include "platform/ui/resource.h"
 
 #define INFINITE 0xFFFFFFFFu
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_TIMEOUT 0x00000102u
 #define WAIT_FAILED 0xFFFFFFFFu
 #define STILL_ACTIVE 259u
-
-#define ERROR_MOD_NOT_FOUND 126
-#define ERROR_PROC_NOT_FOUND 127
-#define ERROR_INSUFFICIENT_BUFFER 122
 
 struct STARTUPINFOW {
     DWORD cb;
@@ -83,3 +78,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE while it runs, then its exit code (128 + the signal number when a signal ended it).
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+
+// CloseHandle for a process handle. The process and its thread share one handle value, which is closed
+// once for each; after that the handle names nothing.
+BOOL closeProcessHandle(HANDLE process);
