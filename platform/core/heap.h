@@ -11,7 +11,7 @@
 // Allocates `bytes` bytes; null when the heap cannot give them. LMEM_ZEROINIT clears the block.
 // A movable block is returned as a pointer too (the handle and the address are the same here).
 HLOCAL LocalAlloc(UINT flags, size_t bytes);
-// Frees a block from LocalAlloc; returns null on success, as the original call does.
+// Frees a block from LocalAlloc; returns null.
 HLOCAL LocalFree(HLOCAL mem);
 // Size in bytes of a block from LocalAlloc.
 size_t LocalSize(HLOCAL mem);

@@ -106,7 +106,7 @@ int indexOf(MenuObject* m, UINT item, UINT flags) {
     return -1;
 }
 
-// The item with command `id` in `m` or its submenus (depth first), as Windows looks by command.
+// The item with command `id` in `m` or its submenus, depth first: the first one found.
 MenuItem* findByCommand(MenuObject* m, UINT id, MenuObject** owner) {
     int i = indexOf(m, id, MF_BYCOMMAND);
     if (i >= 0) {

@@ -317,7 +317,7 @@ TEST(Raster, SystemColourIndexBrushesFillInBothFormsAndAreNoObjects) {
     const Case cases[] = {
         {COLOR_WINDOWTEXT + 1, 0x000000u},
         {COLOR_WINDOW + 1, 0xFFFFFFu},
-        {0x40000000u | (COLOR_WINDOWTEXT + 1), 0x000000u},  // the handheld's form of the index
+        {0x40000000u | (COLOR_WINDOWTEXT + 1), 0x000000u},  // the index with the system-colour flag
         {0x40000000u | (COLOR_WINDOW + 1), 0xFFFFFFu},
     };
     for (const Case& c : cases) {
