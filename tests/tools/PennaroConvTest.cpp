@@ -489,6 +489,29 @@ TEST_F(PennaroConv, ReadsStreamsLikeStandardInput) {
     }
 }
 
+// Ended by a kill while it spools a stream, the converter leaves no temporary file behind.
+TEST_F(PennaroConv, AKillWhileSpoolingLeavesNothingBehind) {
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+    std::string tmpdirEntry = "TMPDIR=" + tmp.string();
+    char* envp[] = {tmpdirEntry.data(), nullptr};
+    std::string in = file("fifo").string(), out = file("out").string();
+    char* argv[] = {const_cast<char*>(PENNARO_CONV), const_cast<char*>("-o"), out.data(), in.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, PENNARO_CONV, nullptr, nullptr, argv, envp), 0);
+    int fd = ::open(in.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    // More than a pipe holds: once written, the converter has taken part of it into its spool.
+    std::string text(200000, 'a');
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ::close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"fifo"});
+}
+
 // A read that fails, at the start or part way, is an error: no text of the part read is written.
 TEST_F(PennaroConv, ReadFailuresExitOne) {
     std::string text;
