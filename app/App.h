@@ -26,6 +26,7 @@ public:
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
     WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
+    DWORD fileError;      // why the last load or save failed, as a last-error code
     DiskStamp diskStamp;       // the file as last loaded or saved
     DiskStamp dismissedStamp;  // the file as it was when the user chose to keep the text over a change
     // Files handed over by another start or dropped on the window, waiting to be opened: the path and
@@ -33,7 +34,6 @@ public:
     std::vector<std::pair<std::u16string, bool>> pendingFiles;
     int32_t busyDepth;       // commands (with their boxes and dialogs) under way in the main window
     bool diskCheckWanted;    // the window was activated while busy: look at the disk afterwards
-    DWORD fileError;      // why the last load or save failed, as a last-error code
 
     App();
     virtual ~App();

@@ -202,7 +202,8 @@ bool FileReplacement::makeTemporary(const std::string& folder) {
     // writer only.
     const mode_t mode = targetExists ? 0600 : 0666;
     std::string name;
-    if (unnamedFiles) {
+    // The unnamed file is written and linked through its entry in /proc.
+    if (unnamedFiles && ::access("/proc/self/fd", X_OK) == 0) {
         int fd;
         do {
             fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);

@@ -1,6 +1,8 @@
 #include "app/RecentFiles.h"
 
 #include <algorithm>
+#include <climits>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/MessageText.h"
@@ -72,6 +74,12 @@ std::vector<std::u16string> recentFiles() {
 void noteRecentFile(App& app, LPCWSTR path) {
     if (!path || !path[0]) return;
     std::string native = utf16ToUtf8(path);
+    // The list outlives the current folder.
+    if (native[0] != '/') {
+        char folder[PATH_MAX];
+        if (!::getcwd(folder, sizeof folder)) return;
+        native = std::string(folder) + (folder[1] ? "/" : "") + native;
+    }
     StateFile::instance().update([&](std::map<std::string, std::string>& entries) {
         std::vector<std::string> list = load(entries);
         list.erase(std::remove(list.begin(), list.end(), native), list.end());

@@ -169,9 +169,17 @@ bool simulateFileDropForTesting(HWND window, const char* paths, int x, int y) {
     POINT origin = {x, y};
     ClientToScreen(topLevelOf(window), &origin);
     QPointF at = frame->mapFromGlobal(QPoint(origin.x, origin.y));
-    QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    drop.setAccepted(false);
-    QCoreApplication::sendEvent(frame, &drop);
+    // The toolkit delivers a drop to the widget that took the drag's entry, as a real drag does.
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(frame, &enter);
+    bool accepted = enter.isAccepted();
+    if (accepted) {
+        QDropEvent drop(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        drop.setAccepted(false);
+        QCoreApplication::sendEvent(frame, &drop);
+        accepted = drop.isAccepted();
+    }
     delete mime;
-    return drop.isAccepted();
+    return accepted;
 }
