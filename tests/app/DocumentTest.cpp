@@ -336,6 +336,15 @@ TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         if (c.link) EXPECT_EQ(readFile(other), c.after);
         EXPECT_EQ(listingOf(folder), c.link ? "doc.txt\nother.txt\n" : "doc.txt\n");
         EXPECT_EQ(app->modified, c.after == "old");
+        // Agreed once, the rewrite in place is not asked about again for the file.
+        if (superuser) ASSERT_EQ(::setresuid(user, user, 0), 0);
+        type(u"+");
+        if (c.answer == IDNO) boxAnswers.push_back(IDNO);
+        command(IDM_SAVE);
+        if (superuser) ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_EQ(boxes.size(), c.answer == IDNO ? 2u : c.answer ? 1u : 0u);
+        boxAnswers.clear();
+        EXPECT_EQ(readFile(doc), c.answer == IDNO ? "old" : "new +old");
     }
 }
 
