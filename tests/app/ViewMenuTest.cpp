@@ -13,7 +13,7 @@ protected:
 TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     start();
     HMENU bar = menuBarMenu(app->hwndMenuBar);
-    ASSERT_EQ(GetSubMenu(bar, 2), viewMenu(*app));
+    ASSERT_EQ(GetSubMenu(bar, 3), viewMenu(*app));  // after Edit and Search
     const std::pair<UINT, std::u16string> items[] = {
         {IDM_WRAP_NONE, u"折り返しなし(&N)"}, {IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)"},
         {IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)..."}, {0, u""},
