@@ -238,8 +238,6 @@ const ResourceEntry resources[] = {
     {RT_GROUP_ICON, MAKEINTRESOURCEW(IDI_APP), pennaroIcon32, 0},
     {RT_GROUP_ICON, MAKEINTRESOURCEW(IDI_APP), pennaroIcon16, 0},
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_WRAP_COLUMN), &wrapColumnDialog, sizeof wrapColumnDialog},
-};
-
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_FIND), &findDialog, sizeof findDialog},
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_GOTO_LINE), &goToDialog, sizeof goToDialog},
 };
