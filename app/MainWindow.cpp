@@ -67,7 +67,7 @@ void layOut(App& app, int width, int height) {
     int statusHeight = 0;
     if (app.hwndStatus && GetWindowRect(app.hwndStatus, &r)) statusHeight = r.bottom - r.top;
     if (app.hwndStatus) MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
-    if (app.view.hwnd) MoveWindow(app.view.hwnd, 0, 0, width, height - statusHeight, TRUE);
+    if (app.view.hwnd) app.view.place(0, 0, width, height - statusHeight);
 }
 
 void fitToSip(App& app) {
