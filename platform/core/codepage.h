@@ -1,16 +1,13 @@
 // Conversion between the system multibyte code page (code page 932, Windows-31J) and UTF-16.
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/wintypes.h"
 
 #define CP_ACP 0
 #define CP_OEMCP 1
 #define CP_THREAD_ACP 3
 #define CP_SJIS 932
-
-#ifndef ERROR_INSUFFICIENT_BUFFER
-#define ERROR_INSUFFICIENT_BUFFER 122
-#endif
 
 // Every code page these calls accept (CP_ACP, CP_OEMCP, CP_THREAD_ACP, CP_SJIS) is code page 932.
 // Other code pages fail with ERROR_INVALID_PARAMETER, as do a null source, a zero or negative

@@ -19,7 +19,6 @@ struct KernelObject {
     int fd;
 };
 
-thread_local DWORD lastError = ERROR_SUCCESS;
 int writeFailSkip = 0;
 int writeFailCount = 0;
 
@@ -64,9 +63,6 @@ DWORD attributesOf(const std::string& native, const struct stat& st) {
 }
 
 }  // namespace
-
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
                    HANDLE) {

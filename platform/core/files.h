@@ -2,6 +2,7 @@
 // Paths are zero-terminated UTF-16 here and UTF-8 on disk.
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/wintypes.h"
 
 #define GENERIC_READ 0x80000000u
@@ -26,21 +27,6 @@
 #define FILE_END 2
 #define INVALID_SET_FILE_POINTER 0xFFFFFFFFu
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
-
-#define ERROR_SUCCESS 0
-#define ERROR_FILE_NOT_FOUND 2
-#define ERROR_PATH_NOT_FOUND 3
-#define ERROR_ACCESS_DENIED 5
-#define ERROR_INVALID_HANDLE 6
-#define ERROR_NOT_ENOUGH_MEMORY 8
-#define ERROR_WRITE_FAULT 29
-#define ERROR_READ_FAULT 30
-#define ERROR_FILE_EXISTS 80
-#define ERROR_HANDLE_DISK_FULL 39
-#define ERROR_INVALID_PARAMETER 87
-#define ERROR_DISK_FULL 112
-#define ERROR_INVALID_NAME 123
-#define ERROR_ALREADY_EXISTS 183
 
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
@@ -84,9 +70,6 @@ DWORD GetFileAttributesW(LPCWSTR path);
 HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 BOOL DeleteFileW(LPCWSTR path);
-
-DWORD GetLastError();
-void SetLastError(DWORD error);
 
 // The POSIX descriptor behind a file handle, or -1.
 int fileDescriptor(HANDLE file);

@@ -1,6 +1,7 @@
 // Locale text comparison and character stepping over UTF-16.
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/wintypes.h"
 
 #define LOCALE_USER_DEFAULT 0x0400
@@ -11,10 +12,6 @@
 #define CSTR_LESS_THAN 1
 #define CSTR_EQUAL 2
 #define CSTR_GREATER_THAN 3
-
-#ifndef ERROR_INVALID_FLAGS
-#define ERROR_INVALID_FLAGS 1004
-#endif
 
 // Compares n1 units of s1 with n2 units of s2 (-1: up to the terminating zero, which is not
 // compared). Every locale compares alike: unit by unit, a string that is a proper prefix of the

@@ -16,8 +16,11 @@ typedef BYTE* LPBYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef DWORD* LPDWORD;
+typedef int16_t SHORT;
 typedef int32_t LONG;
+typedef LONG* LPLONG;
 typedef int32_t INT;
+typedef INT* LPINT;
 typedef uint32_t UINT;
 typedef int BOOL;
 typedef void* LPVOID;
@@ -29,6 +32,15 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;
+
+// The program's module (its instance): the handle GetModuleHandleW and LoadLibraryW give.
+typedef struct HINSTANCE__* HINSTANCE;
+typedef HINSTANCE HMODULE;
+
+// The calling-convention marks of callbacks; empty on this platform.
+#define WINAPI
+#define CALLBACK
+#define APIENTRY
 
 #ifndef TRUE
 #define TRUE 1
@@ -48,3 +60,8 @@ typedef intptr_t LONG_PTR;
 #define MAKELONG(lo, hi) (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(lo))) | (static_cast<DWORD>(static_cast<WORD>(hi)) << 16)))
 #define MAKEWPARAM(lo, hi) (static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
+
+// A name that is either a string or a small integer id carried in the pointer (resources, exported
+// functions by ordinal): an integer name has nothing above its low 16 bits.
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
+#define IS_INTRESOURCE(p) ((reinterpret_cast<uintptr_t>(p) >> 16) == 0)

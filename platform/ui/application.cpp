@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "platform/ui/gdi.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
 

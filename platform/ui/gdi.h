@@ -236,15 +236,3 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
 // Rectangles of pixels: PATCOPY fills with the selected brush, DSTINVERT inverts what is there.
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-
-// Rectangle arithmetic. A rectangle is empty when right <= left or bottom <= top.
-BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(LPRECT rect);
-BOOL CopyRect(LPRECT dest, const RECT* source);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL EqualRect(const RECT* a, const RECT* b);
-BOOL IntersectRect(LPRECT dest, const RECT* a, const RECT* b);
-BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b);
-BOOL OffsetRect(LPRECT rect, int dx, int dy);
-BOOL InflateRect(LPRECT rect, int dx, int dy);
-BOOL PtInRect(const RECT* rect, POINT point);

@@ -30,7 +30,6 @@
 #define MB_SETFOREGROUND 0x00010000u
 #define MB_TOPMOST 0x00040000u
 
-#ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3
@@ -38,7 +37,6 @@
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
-#endif
 
 // Shows a modal box over `owner` (or over no window) and returns the button chosen: IDOK, IDCANCEL,
 // IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE. A null caption gives the system's caption "エラー". Escape and
@@ -50,3 +48,6 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // is the one the box would show (the default one for a null caption). A null hook shows boxes again.
 typedef int (*MessageBoxHook)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type, void* context);
 void setMessageBoxHook(MessageBoxHook hook, void* context);
+
+// Sounds the system beep.
+BOOL MessageBeep(UINT type);

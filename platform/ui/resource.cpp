@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/core/heap.h"
+#include "platform/ui/internal/icon.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {

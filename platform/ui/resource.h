@@ -54,24 +54,10 @@
 
 #include "platform/core/wintypes.h"
 
-#if __has_include("platform/ui/window.h")
-#include "platform/ui/window.h"
-#else
-typedef struct HINSTANCE__* HINSTANCE;
-typedef struct HICON__* HICON;
-typedef struct HMENU__* HMENU;
-#endif
+#include "platform/ui/handles.h"
 
-typedef HINSTANCE HMODULE;
 typedef struct HRSRC__* HRSRC;
 typedef HANDLE HGLOBAL;
-
-#ifndef MAKEINTRESOURCEW
-#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))
-#endif
-#ifndef IS_INTRESOURCE
-#define IS_INTRESOURCE(p) ((reinterpret_cast<uintptr_t>(p) >> 16) == 0)
-#endif
 
 #define RT_CURSOR MAKEINTRESOURCEW(1)
 #define RT_BITMAP MAKEINTRESOURCEW(2)
@@ -84,7 +70,6 @@ typedef HANDLE HGLOBAL;
 #define RT_GROUP_ICON MAKEINTRESOURCEW(14)
 
 // Menu item flags (also taken by InsertMenuW and EnableMenuItem, see menu.h).
-#ifndef MF_STRING
 #define MF_INSERT 0x00000000u
 #define MF_ENABLED 0x00000000u
 #define MF_STRING 0x00000000u
@@ -96,16 +81,13 @@ typedef HANDLE HGLOBAL;
 #define MF_POPUP 0x00000010u
 #define MF_BYPOSITION 0x00000400u
 #define MF_SEPARATOR 0x00000800u
-#endif
 
 // Accelerator flags and entries.
-#ifndef FVIRTKEY
 #define FVIRTKEY 0x01
 #define FNOINVERT 0x02
 #define FSHIFT 0x04
 #define FCONTROL 0x08
 #define FALT 0x10
-#endif
 
 struct ACCEL {
     BYTE fVirt;  // FVIRTKEY, FSHIFT, FCONTROL, FALT, FNOINVERT
@@ -212,7 +194,3 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 // No-op for icons from LoadIconW (they are shared); returns TRUE.
 BOOL DestroyIcon(HICON icon);
-
-// The window layer's view of an icon handle: the QIcon behind a handle from LoadIconW.
-class QIcon;
-bool iconFromHandle(HICON icon, QIcon* out);

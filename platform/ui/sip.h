@@ -2,11 +2,8 @@
 // there, unless a test has set what it reports.
 #pragma once
 
+#include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
-
-#if __has_include("platform/ui/window.h")
-#include "platform/ui/window.h"
-#endif
 
 #define SIPF_OFF 0x00000000u
 #define SIPF_ON 0x00000001u

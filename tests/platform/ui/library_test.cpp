@@ -1,4 +1,4 @@
-#include "platform/ui/library.h"
+#include "platform/core/library.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/ui/internal/icon.h"
+
 namespace {
 
 const StringTableEntry strings[] = {{2, u"現在の文書を保存しますか？"}, {6, u"無題"}, {7, u""}};

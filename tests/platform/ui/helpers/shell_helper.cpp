@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/core/utf.h"
-#include "platform/ui/process.h"
+#include "platform/core/process.h"
 
 #if __has_include("platform/ui/instance.h")
 #include "platform/ui/instance.h"

@@ -1,12 +1,12 @@
-#include "platform/ui/library.h"
+#include "platform/core/library.h"
 
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
 #include "platform/core/files.h"
+#include "platform/core/process.h"
 #include "platform/core/utf.h"
-#include "platform/ui/process.h"
 
 namespace {
 

@@ -3,17 +3,12 @@
 
 #include "platform/core/files.h"
 #include "platform/core/wintypes.h"
-#include "platform/ui/resource.h"
 
 #define INFINITE 0xFFFFFFFFu
 #define WAIT_OBJECT_0 0x00000000u
 #define WAIT_TIMEOUT 0x00000102u
 #define WAIT_FAILED 0xFFFFFFFFu
 #define STILL_ACTIVE 259u
-
-#define ERROR_MOD_NOT_FOUND 126
-#define ERROR_PROC_NOT_FOUND 127
-#define ERROR_INSUFFICIENT_BUFFER 122
 
 struct STARTUPINFOW {
     DWORD cb;

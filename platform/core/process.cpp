@@ -1,4 +1,4 @@
-#include "platform/ui/process.h"
+#include "platform/core/process.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,8 +2,8 @@
 // program's own folder.
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/wintypes.h"
-#include "platform/ui/resource.h"
 
 typedef intptr_t (*FARPROC)();
 

@@ -1,5 +1,5 @@
 // Rectangle arithmetic. Rectangles hold their left and top edges and exclude their right and bottom.
-#include "platform/ui/gdi.h"
+#include "platform/core/rect.h"
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
     if (!rect) return FALSE;
@@ -65,7 +65,7 @@ BOOL UnionRect(LPRECT dest, const RECT* a, const RECT* b) {
 }
 
 namespace {
-// Coordinates wrap around at 32 bits, as on the original platform (and without undefined overflow).
+// Coordinates wrap around at 32 bits instead of overflowing (which would be undefined).
 LONG plus(LONG a, int b) { return LONG(uint32_t(a) + uint32_t(b)); }
 LONG minus(LONG a, int b) { return LONG(uint32_t(a) - uint32_t(b)); }
 }  // namespace
