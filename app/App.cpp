@@ -10,7 +10,13 @@ App::App()
       hAccel(nullptr),
       hPopupMenu(nullptr),
       encoding(ENC_DETECT),
-      modified(0) {
+      modified(0),
+      signature(0),
+      lineEndsMixed(0),
+      notExact(0),
+      lostCount(0),
+      lostLine(0),
+      lostColumn(0) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
 }

@@ -12,7 +12,7 @@ bool fileExists(LPCWSTR path) {
 void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
     if (!cmdLine || !cmdLine[0]) return;
     if (fileExists(cmdLine)) {
-        app.openDocument(cmdLine, false, ENC_SJIS);
+        app.openDocument(cmdLine, false, ENC_DETECT);
         return;
     }
     ArgList args;
@@ -22,7 +22,7 @@ void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
         // Options start with '-'. A '/' starts an absolute path here, so such an argument is tried as a
         // file like any other; one that names no file opens nothing.
         if (arg[0] == u'-') continue;
-        app.openDocument(arg, false, ENC_SJIS);
+        app.openDocument(arg, false, ENC_DETECT);
     }
     freeArgList(args.count, args.items);
 }

@@ -115,27 +115,55 @@ bool takeHandedOnMark() {
     return true;
 }
 
+bool App::saveChangesFirst() {
+    if (!modified) return true;
+    WCHAR prompt[64], caption[32];
+    if (LoadStringW(hInstance, IDS_SAVE_PROMPT, prompt, 64) <= 0) prompt[0] = 0;
+    if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
+    int answer = MessageBoxW(hwndMain, prompt, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) return fileSave();
+    return answer == IDNO;
+}
+
 bool App::closeDocument() {
-    if (modified) {
-        WCHAR prompt[64], caption[32];
-        if (LoadStringW(hInstance, IDS_SAVE_PROMPT, prompt, 64) <= 0) prompt[0] = 0;
-        if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
-        int answer = MessageBoxW(hwndMain, prompt, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDYES) {
-            if (!fileSave()) return false;
-        } else if (answer != IDNO) {
-            return false;
-        }
-    }
+    if (!saveChangesFirst()) return false;
     view.reset();
     modified = 0;
     path[0] = 0;
-    // The save writes the document's own line end; a new document has CR LF, whatever the last file had.
+    // A new document is Shift-JIS with CR LF line ends, whatever the last file was.
+    encoding = ENC_SJIS;
+    signature = 0;
+    lineEndsMixed = 0;
+    notExact = 0;
     newline[0] = u'\r';
     newline[1] = u'\n';
     newline[2] = 0;
     updateTitle();
     return true;
+}
+
+bool App::reopenDocument(Encoding e) {
+    if (path[0] == 0 || !saveChangesFirst()) return false;
+    // A file that can no longer be read leaves the document as it was.
+    if (!loadDocument(e)) return false;
+    modified = 0;
+    updateTitle();
+    return true;
+}
+
+void App::setSaveFormat(Encoding e, bool withSignature) {
+    encoding = e;
+    signature = withSignature;
+    modified = 1;
+    updateTitle();
+}
+
+void App::setNewline(const WCHAR* units) {
+    newline[0] = units[0];
+    newline[1] = units[0] ? units[1] : 0;
+    newline[2] = 0;
+    modified = 1;
+    updateTitle();
 }
 
 bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
@@ -192,12 +220,13 @@ bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
 
 bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
-    if (saveDocument()) {
+    SaveOutcome outcome = saveWithQuestions();
+    if (outcome == SAVE_DONE) {
         modified = 0;
         updateTitle();
         return true;
     }
-    showSaveFailed(*this);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this);
     return false;
 }
 
@@ -218,12 +247,13 @@ bool App::fileSaveAs() {
     WCHAR previous[MAX_PATH];
     copyPath(previous, path);
     copyPath(path, chosen);
-    if (saveDocument()) {
+    SaveOutcome outcome = saveWithQuestions();
+    if (outcome == SAVE_DONE) {
         modified = 0;
         updateTitle();
         return true;
     }
     copyPath(path, previous);
-    showSaveFailed(*this);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this);
     return false;
 }

@@ -1,4 +1,7 @@
 #include "app/App.h"
+
+#include <cstdint>
+
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
@@ -29,17 +32,27 @@ bool App::loadDocument(Encoding e) {
     int32_t tabWidth = view.style ? view.style->tabWidth : view.defaultStyle.tabWidth;
     if (tabWidth < 1) tabWidth = 1;
 
-    // The whole text is read into a chain of its own before the view is touched.
+    // The whole text is read into a chain of its own before the view is touched. The reader puts
+    // each character's units straight at the end of the current line, whose buffer grows by doubling;
+    // a line's width is worked out once, when it is complete.
     TextLine* first = TextLine::create();
     if (!first) return false;
     TextLine* current = first;
-    BYTE bytes[2];
     bool complete = true;
     for (;;) {
-        int32_t n = file.readChar(bytes);
+        if (current->length > current->capacity - 2) {
+            int32_t grown = current->capacity > INT32_MAX / 2 ? -1 : 2 * current->capacity;
+            if (grown >= 0 && grown < current->length + 2) grown = current->length + TextLine::initialCapacity;
+            if (grown < 0 || !current->reserve(grown)) {
+                complete = false;
+                break;
+            }
+        }
+        WCHAR* at = current->text + current->length;
+        int32_t n = file.readUnits(at);
         if (n <= 0) break;
-        if (n == 1) bytes[1] = 0;
-        if (n == 1 && bytes[0] == 0x0A) {
+        if (n == 1 && at[0] == u'\n') {
+            current->recomputeWidth(tabWidth);
             TextLine* line = TextLine::create();
             if (!line) {
                 complete = false;
@@ -47,28 +60,28 @@ bool App::loadDocument(Encoding e) {
             }
             current->linkAfter(line);
             current = line;
-        } else if (n == 2 && bytes[1] == 0) {
-            // A lead byte followed by a zero byte: two characters, or the zero byte would be lost.
-            if (!current->appendMbChar(bytes[0], 0, tabWidth) || !current->appendMbChar(0, 0, tabWidth)) {
-                complete = false;
-                break;
-            }
-        } else if (!current->appendMbChar(bytes[0], bytes[1], tabWidth)) {
-            complete = false;
-            break;
+        } else {
+            current->length += n;
         }
     }
     if (!complete) {
         freeChain(first);
         return false;
     }
+    current->recomputeWidth(tabWidth);
     Encoding used = file.encoding;
     NewlineKind kind = file.dominantNewline();
+    bool hadSignature = file.signatureRead;
+    bool exact = file.exactRoundTrip;
+    int kinds = (file.crCount > 0) + (file.lfCount > 0) + (file.crlfCount > 0);
     file.close();
 
     view.reset();
     if (!view.attachLines(first)) return false;  // the view has freed the chain
     encoding = used;
+    signature = hadSignature;
+    lineEndsMixed = kinds > 1;
+    notExact = !exact;
     const WCHAR* nl = newlineText(kind);
     newline[0] = nl[0];
     newline[1] = nl[1];

@@ -29,6 +29,17 @@
 #define IDM_EDIT_MENU 32859
 #define IDM_HELP_MENU 32865
 
+// The encoding menu: its button, the re-read commands (IDM_REOPEN_FIRST plus the encoding's value), the
+// save formats (IDM_SAVE_FORMAT_FIRST plus the format's place in the menu) and the line ends.
+#define IDM_ENCODING_MENU 33300
+#define IDM_REOPEN_FIRST 33310
+#define IDM_REOPEN_LAST 33319
+#define IDM_SAVE_FORMAT_FIRST 33320
+#define IDM_SAVE_FORMAT_LAST 33330
+#define IDM_NEWLINE_CRLF 33340
+#define IDM_NEWLINE_LF 33341
+#define IDM_NEWLINE_CR 33342
+
 // Accelerator commands that have no action
 #define IDM_CTRL_J 32847
 #define IDM_CTRL_TAB 32854
@@ -44,3 +55,10 @@
 #define IDS_MENU_EDIT 32861
 #define IDS_MENU_FUNCTIONS 32864
 #define IDS_MENU_HELP 32867
+
+// The encoding menu's label, the questions before a save and the status bar's notes on the file read
+#define IDS_MENU_ENCODING 500
+#define IDS_SAVE_NOT_EXACT 501
+#define IDS_UNMAPPABLE 502
+#define IDS_STATUS_MIXED_LINE_ENDS 503
+#define IDS_STATUS_NOT_EXACT 504

@@ -38,7 +38,7 @@ TEST_F(DocumentTest, OpenedAndSavedUnchangedGivesBackTheBytes) {
         {"no line end at the end", "abc", u"\r\n"},
         {"empty lines only", "\r\n\r\n", u"\r\n"},
         {"Shift-JIS with half-width katakana and tabs", "\x93\xfa\x96\x7b\t\xb1\xb2\r\nx\ty\r\n", u"\r\n"},
-        {"UTF-8 with a signature, read as Shift-JIS",
+        {"UTF-8 with a signature",
          "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9"
          "\xe3\x83\x88\n\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\n",
          u"\n"},
@@ -63,7 +63,9 @@ TEST_F(DocumentTest, MixedLineEndsSaveAsTheMostFrequentOne) {
     start();
     openBytes("a\r\nb\nc\nd\r");
     EXPECT_EQ(std::u16string(app->newline), u"\n");
+    boxAnswers.push_back(IDYES);  // the question before a save that changes the line ends
     command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(readFile(file("doc.txt")), "a\nb\nc\nd\n");
 }
 
@@ -113,8 +115,6 @@ TEST_F(DocumentTest, NewDocumentsSaveWithCrLf) {
         {"one empty line", u"", ""},
         {"two lines", u"ab\rc", "ab\r\nc"},
         {"Japanese and a tab", u"日本\t語", "\x93\xfa\x96\x7b\t\x8c\xea"},
-        {"a character without a Shift-JIS form", u"a€b", "a?b"},
-        {"an emoji", u"x😀", "x??"},
     };
     start();
     int n = 0;

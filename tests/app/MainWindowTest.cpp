@@ -16,9 +16,9 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(title(), u"[無題] - Pennaro");
     EXPECT_EQ(statusText(), u"1,1");
     ASSERT_NE(app->hwndMenuBar, nullptr);
-    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 3);
-    const std::u16string labels[] = {u"ファイル", u"編集", u"ヘルプ"};
-    for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 4);
+    const std::u16string labels[] = {u"ファイル", u"編集", u"文字コード(&C)", u"ヘルプ"};
+    for (int i = 0; i < 4; ++i) {
         TBBUTTON button{};
         SendMessageW(app->hwndMenuBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
         ASSERT_NE(button.iString, 0);
@@ -94,9 +94,11 @@ TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
         {{IDM_UNDO, u"元に戻す(&U)\tCtrl+Z"}, {IDM_REDO, u"やり直す(&R)\tCtrl+Y"}, {0, u""},
          {IDM_CUT, u"切り取り(&T)\tCtrl+X"}, {IDM_COPY, u"コピー(&C)\tCtrl+C"}, {IDM_PASTE, u"貼り付け(&P)\tCtrl+V"},
          {IDM_DELETE, u"削除(&D)"}, {IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A"}},
+        {{static_cast<UINT>(-1), u"開き直す(&R)"}, {0, u""}, {static_cast<UINT>(-1), u"保存時の文字コード(&S)"},
+         {static_cast<UINT>(-1), u"改行コード(&L)"}},
         {{IDM_ABOUT, u"バージョン情報(&A) ..."}},
     };
-    for (int p = 0; p < 3; ++p) {
+    for (int p = 0; p < 4; ++p) {
         HMENU popup = GetSubMenu(bar, p);
         ASSERT_NE(popup, nullptr) << p;
         ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(popups[p].size())) << p;

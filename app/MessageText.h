@@ -1,0 +1,21 @@
+// The text of a message box or a status note: a string of the string table with %1 to %9 filled in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/ui.h"
+
+class MessageText {
+public:
+    static constexpr int32_t CAPACITY = 512;
+    WCHAR units[CAPACITY];
+    int32_t length = 0;
+
+    MessageText() { units[0] = 0; }
+    // Appends string `id` of the string table with %k replaced by args[k - 1]; a %k without an
+    // argument stays as it is. What does not fit is cut off.
+    void appendString(HINSTANCE instance, UINT id, const LPCWSTR* args = nullptr, int32_t argCount = 0);
+    void append(LPCWSTR s);
+    // The decimal digits of a count or position.
+    static void number(int64_t value, WCHAR (&out)[24]);
+};
