@@ -219,8 +219,11 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             caretMoved(*app, reinterpret_cast<const TextPos*>(wParam), reinterpret_cast<const TextPos*>(lParam));
             return 0;
         case UM_MODIFIED:
-            app->modified = 1;
-            app->updateTitle();
+            // Only the first change of a clean document changes the title.
+            if (!app->modified) {
+                app->modified = 1;
+                app->updateTitle();
+            }
             return 0;
         case UM_CLEARED:
             showSelectionState(*app, u"1,1", false);
