@@ -16,9 +16,11 @@ App::App()
       notExact(0),
       lostCount(0),
       lostLine(0),
-      lostColumn(0) {
+      lostColumn(0),
+      fileError(0) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
+    view.newline = newline;
 }
 
 // `find` goes before `view`: members are destroyed in the reverse order of their declaration.

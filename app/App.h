@@ -1,6 +1,7 @@
 // The application object: the handles of the main window and its children, the document and its state.
 #pragma once
 
+#include "app/PathName.h"
 #include "platform/ui/ui.h"
 #include "textfile/Encoding.h"
 #include "view/FindPattern.h"
@@ -18,7 +19,7 @@ public:
     FindPattern find;
     Encoding encoding;
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
-    WCHAR path[MAX_PATH]; // full path of the document; empty while untitled
+    WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
     BYTE signature;       // the save writes the encoding's signature first (the file had one, or it was chosen)
     // What the last load found that a save would not write back as it was: more than one kind of
@@ -30,6 +31,7 @@ public:
     int64_t lostCount;
     int64_t lostLine;
     int64_t lostColumn;
+    DWORD fileError;      // why the last load or save failed, as a last-error code
 
     App();
     virtual ~App();
@@ -37,14 +39,15 @@ public:
     App& operator=(const App&) = delete;
 
     // Reads the file named by `path` into the view and records its encoding and line end. False when
-    // the file cannot be read or memory runs out while reading it, and the view is then unchanged;
-    // false too when the view could not take the text in, and the view then holds one empty line.
+    // the file cannot be opened, a read fails or memory runs out while reading it, and the view is
+    // then unchanged; false too when the view could not take the text in, and the document is then
+    // an empty untitled one. `fileError` tells why.
     bool loadDocument(Encoding e);
     // Writes the view's lines to `path` in `encoding`, with its signature when `signature` is set,
     // separated by `newline`. The old file is replaced only once the new text is safely on the disk;
     // false when that failed, and the old file is then as it was. Characters the encoding cannot
     // hold are counted in lostCount; with `refuseLoss` set a text that holds any replaces nothing
-    // and the result is false.
+    // and the result is false. `fileError` tells why a save failed.
     bool saveDocument(bool refuseLoss = false);
     // Saves to `path` as the Save commands do: first asks when the last load found that the file
     // cannot be written back as it was, and when the text holds characters the encoding cannot hold
@@ -57,8 +60,6 @@ public:
     bool openDocument(LPCWSTR givenPath, bool replace, Encoding e);
     bool fileSave();
     bool fileSaveAs();
-    // Asks whether to save a modified document first; false when the user cancelled or the save failed.
-    bool saveChangesFirst();
     // Reads the document's file again in encoding `e`, after asking to save changes; false when
     // nothing was read.
     bool reopenDocument(Encoding e);

@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "app/App.h"
+#include "app/FailureReason.h"
+#include "app/FileReplacement.h"
 #include "app/PathName.h"
 #include "platform/core/files.h"
 #include "platform/core/utf.h"
@@ -33,16 +37,17 @@ BOOL runDialog(OPENFILENAMEW* ofn, LPCWSTR exportName, DialogFunction systemDial
 
 void copyPath(WCHAR* to, LPCWSTR from) {
     size_t n = 0;
-    while (n < MAX_PATH - 1 && from[n]) {
+    while (n < PATH_UNITS - 1 && from[n]) {
         to[n] = from[n];
         ++n;
     }
     to[n] = 0;
 }
 
+// True when `s` fits a path buffer and its name on disk is within the system's limit.
 bool fitsPath(LPCWSTR s) {
-    for (size_t n = 0; n < MAX_PATH; ++n)
-        if (!s[n]) return true;
+    for (size_t n = 0; n < PATH_UNITS; ++n)
+        if (!s[n]) return utf16ToUtf8(s, n).size() < PATH_UNITS;
     return false;
 }
 
@@ -57,10 +62,35 @@ bool endsWithName(LPCWSTR path, LPCWSTR name, size_t nameLength) {
     return start == 0 || path[start - 1] == u'/' || path[start - 1] == u'\\';
 }
 
-void showSaveFailed(App& app) {
-    WCHAR text[64];
-    if (LoadStringW(app.hInstance, IDS_SAVE_FAILED, text, 64) <= 0) text[0] = 0;
-    MessageBoxW(app.hwndMain, text, nullptr, MB_OK);
+void appendString(App& app, std::u16string& text, UINT id) {
+    WCHAR part[256];
+    if (LoadStringW(app.hInstance, id, part, 256) > 0) text += part;
+}
+
+// The box of a failed open or save: what failed, why, and the file.
+void showFailure(App& app, UINT headline, DWORD error, bool writing, LPCWSTR file) {
+    std::u16string text;
+    appendString(app, text, headline);
+    text += u'\n';
+    appendString(app, text, failureReasonString(error, writing));
+    if (file && file[0]) {
+        text += u'\n';
+        text += file;
+    }
+    MessageBoxW(app.hwndMain, text.c_str(), nullptr, MB_OK);
+}
+
+void showSaveFailed(App& app, LPCWSTR file) { showFailure(app, IDS_SAVE_FAILED, app.fileError, true, file); }
+
+// Asks before a save that has to rewrite its file in place; true when it may go on.
+bool allowedToSave(App& app, LPCWSTR file) {
+    if (!FileReplacement::rewritesInPlace(file)) return true;
+    std::u16string text, caption;
+    appendString(app, text, IDS_SAVE_IN_PLACE);
+    text += u'\n';
+    text += file;
+    appendString(app, caption, IDS_APP_TITLE);
+    return MessageBoxW(app.hwndMain, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void fillDialog(OPENFILENAMEW& ofn, App& app, WCHAR* file) {
@@ -70,7 +100,16 @@ void fillDialog(OPENFILENAMEW& ofn, App& app, WCHAR* file) {
     ofn.lpstrFilter = kFilter;
     ofn.nFilterIndex = 0;
     ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
+    ofn.nMaxFile = PATH_UNITS;
+}
+
+// True when the folder part of `file` (the current folder for a bare name) is a folder.
+bool folderExists(LPCWSTR file) {
+    int32_t cut = lastSeparatorIndex(file);
+    if (cut < 0) return true;
+    std::u16string folder(file, static_cast<size_t>(cut == 0 ? 1 : cut));
+    DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void refitToSip(App& app) {
@@ -94,7 +133,7 @@ void launchInstance(LPCWSTR path) {
     DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), program, programMax);
     if (n == 0 || n >= programMax) return;
     program[n] = 0;
-    WCHAR commandLine[MAX_PATH];
+    WCHAR commandLine[PATH_UNITS];
     copyPath(commandLine, path);
     PROCESS_INFORMATION info;
     std::memset(&info, 0, sizeof info);
@@ -115,18 +154,25 @@ bool takeHandedOnMark() {
     return true;
 }
 
-bool App::saveChangesFirst() {
-    if (!modified) return true;
-    WCHAR prompt[64], caption[32];
-    if (LoadStringW(hInstance, IDS_SAVE_PROMPT, prompt, 64) <= 0) prompt[0] = 0;
-    if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
-    int answer = MessageBoxW(hwndMain, prompt, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) return fileSave();
-    return answer == IDNO;
+namespace {
+
+// The save-changes prompt before the document goes: true when it may go (saved or given up).
+bool mayDiscard(App& app) {
+    if (!app.modified) return true;
+    {
+        WCHAR prompt[64], caption[32];
+        if (LoadStringW(app.hInstance, IDS_SAVE_PROMPT, prompt, 64) <= 0) prompt[0] = 0;
+        if (LoadStringW(app.hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
+        int answer = MessageBoxW(app.hwndMain, prompt, caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDYES) return app.fileSave();
+        return answer == IDNO;
+    }
 }
 
+}  // namespace
+
 bool App::closeDocument() {
-    if (!saveChangesFirst()) return false;
+    if (!mayDiscard(*this)) return false;
     view.reset();
     modified = 0;
     path[0] = 0;
@@ -143,7 +189,7 @@ bool App::closeDocument() {
 }
 
 bool App::reopenDocument(Encoding e) {
-    if (path[0] == 0 || !saveChangesFirst()) return false;
+    if (path[0] == 0 || !mayDiscard(*this)) return false;
     // A file that can no longer be read leaves the document as it was.
     if (!loadDocument(e)) return false;
     modified = 0;
@@ -167,12 +213,14 @@ void App::setNewline(const WCHAR* units) {
 }
 
 bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
-    WCHAR chosen[MAX_PATH];
+    WCHAR chosen[PATH_UNITS];
     chosen[0] = 0;
     if (givenPath) {
-        if (!fitsPath(givenPath)) return false;
-        DWORD attributes = GetFileAttributesW(givenPath);
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        if (!givenPath[0]) return false;
+        if (!fitsPath(givenPath)) {
+            showFailure(*this, IDS_OPEN_FAILED, ERROR_FILENAME_EXCED_RANGE, false, nullptr);
+            return false;
+        }
         copyPath(chosen, givenPath);
     } else {
         OPENFILENAMEW ofn;
@@ -181,58 +229,88 @@ bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
         BOOL r = runOpenDialog(&ofn);
         refitToSip(*this);
         if (!r) return false;
-        chosen[MAX_PATH - 1] = 0;
-        DWORD attributes = GetFileAttributesW(chosen);
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        chosen[PATH_UNITS - 1] = 0;
+        if (!fitsPath(chosen)) {
+            showFailure(*this, IDS_OPEN_FAILED, ERROR_FILENAME_EXCED_RANGE, false, nullptr);
+            return false;
+        }
+    }
+    DWORD attributes = GetFileAttributesW(chosen);
+    // A file named to the program that does not exist yet is a new document under that name, which
+    // its first save creates; its folder has to exist.
+    bool missing = givenPath && attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+    if (missing && !folderExists(chosen)) {
+        showFailure(*this, IDS_OPEN_FAILED, ERROR_PATH_NOT_FOUND, false, chosen);
+        return false;
+    }
+    if (!missing && (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+        DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? GetLastError() : ERROR_DIRECTORY;
+        showFailure(*this, IDS_OPEN_FAILED, error, false, chosen);
+        return false;
     }
 
-    // The name part as the file system stores it.
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(chosen, &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    found.cFileName[MAX_PATH - 1] = 0;
-    size_t nameLength = wideLength(found.cFileName);
-    if (!endsWithName(chosen, found.cFileName, nameLength)) {
-        int32_t cut = lastSeparatorIndex(chosen) + 1;
-        if (static_cast<size_t>(cut) + nameLength >= MAX_PATH) return false;
-        std::memcpy(chosen + cut, found.cFileName, nameLength * sizeof(WCHAR));
-        chosen[cut + nameLength] = 0;
+    if (!missing) {
+        // The name part as the file system stores it.
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW(chosen, &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            showFailure(*this, IDS_OPEN_FAILED, GetLastError(), false, chosen);
+            return false;
+        }
+        FindClose(search);
+        found.cFileName[MAX_PATH - 1] = 0;
+        size_t nameLength = wideLength(found.cFileName);
+        if (!endsWithName(chosen, found.cFileName, nameLength)) {
+            int32_t cut = lastSeparatorIndex(chosen) + 1;
+            if (static_cast<size_t>(cut) + nameLength >= PATH_UNITS) return false;
+            std::memcpy(chosen + cut, found.cFileName, nameLength * sizeof(WCHAR));
+            chosen[cut + nameLength] = 0;
+        }
     }
 
-    bool opened = true;
-    if (replace || (path[0] == 0 && !modified)) {
+    if (!replace && (path[0] != 0 || modified)) {
+        launchInstance(chosen);
+        updateTitle();
+        return true;
+    }
+    if (missing) {
         if (!closeDocument()) return false;
         copyPath(path, chosen);
+        updateTitle();
+        return true;
+    }
+    // The file is read before the document goes: a file that cannot be read changes nothing.
+    if (!mayDiscard(*this)) return false;
+    WCHAR previous[PATH_UNITS];
+    copyPath(previous, path);
+    copyPath(path, chosen);
+    bool opened = loadDocument(e);
+    if (opened) {
         modified = 0;
-        if (!loadDocument(e)) {
-            // A file that cannot be read leaves the empty untitled document, so that a later save
-            // cannot overwrite the file with it.
-            path[0] = 0;
-            opened = false;
-        }
-    } else {
-        launchInstance(chosen);
+    } else if (path[0]) {
+        copyPath(path, previous);
     }
     updateTitle();
+    if (!opened) showFailure(*this, IDS_READ_FAILED, fileError, false, chosen);
     return opened;
 }
 
 bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
+    if (!allowedToSave(*this, path)) return false;
     SaveOutcome outcome = saveWithQuestions();
     if (outcome == SAVE_DONE) {
         modified = 0;
         updateTitle();
         return true;
     }
-    if (outcome == SAVE_FAILED) showSaveFailed(*this);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this, path);
     return false;
 }
 
 bool App::fileSaveAs() {
     // The dialog edits a copy: `path` takes the new name only once the document is saved under it.
-    WCHAR chosen[MAX_PATH];
+    WCHAR chosen[PATH_UNITS];
     copyPath(chosen, path);
     OPENFILENAMEW ofn;
     fillDialog(ofn, *this, chosen);
@@ -241,10 +319,16 @@ bool App::fileSaveAs() {
     BOOL r = runSaveDialog(&ofn);
     refitToSip(*this);
     if (!r) return false;
-    chosen[MAX_PATH - 1] = 0;
+    chosen[PATH_UNITS - 1] = 0;
     if (chosen[0] == 0) return false;
+    if (!fitsPath(chosen)) {
+        fileError = ERROR_FILENAME_EXCED_RANGE;
+        showSaveFailed(*this, nullptr);
+        return false;
+    }
+    if (!allowedToSave(*this, chosen)) return false;
 
-    WCHAR previous[MAX_PATH];
+    WCHAR previous[PATH_UNITS];
     copyPath(previous, path);
     copyPath(path, chosen);
     SaveOutcome outcome = saveWithQuestions();
@@ -254,6 +338,6 @@ bool App::fileSaveAs() {
         return true;
     }
     copyPath(path, previous);
-    if (outcome == SAVE_FAILED) showSaveFailed(*this);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this, chosen);
     return false;
 }

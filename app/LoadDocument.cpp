@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
@@ -27,7 +28,10 @@ const WCHAR* newlineText(NewlineKind kind) {
 
 bool App::loadDocument(Encoding e) {
     TextFile file;
-    if (!file.open(path, 1, 0)) return false;
+    if (!file.open(path, 1, 0)) {
+        fileError = GetLastError();
+        return false;
+    }
     file.beginRead(e);
     int32_t tabWidth = view.style ? view.style->tabWidth : view.defaultStyle.tabWidth;
     if (tabWidth < 1) tabWidth = 1;
@@ -35,6 +39,7 @@ bool App::loadDocument(Encoding e) {
     // The whole text is read into a chain of its own before the view is touched. The reader puts
     // each character's units straight at the end of the current line, whose buffer grows by doubling;
     // a line's width is worked out once, when it is complete.
+    fileError = ERROR_NOT_ENOUGH_MEMORY;
     TextLine* first = TextLine::create();
     if (!first) return false;
     TextLine* current = first;
@@ -64,6 +69,11 @@ bool App::loadDocument(Encoding e) {
             current->length += n;
         }
     }
+    // A read that failed part way ends the text early: the part is not the file.
+    if (complete && file.readFailed()) {
+        fileError = file.failure() ? file.failure() : ERROR_READ_FAULT;
+        complete = false;
+    }
     if (!complete) {
         freeChain(first);
         return false;
@@ -77,7 +87,13 @@ bool App::loadDocument(Encoding e) {
     file.close();
 
     view.reset();
-    if (!view.attachLines(first)) return false;  // the view has freed the chain
+    if (!view.attachLines(first)) {
+        // The view has freed the chain and holds one empty line: the document is a new one now.
+        path[0] = 0;
+        modified = 0;
+        return false;
+    }
+    fileError = ERROR_SUCCESS;
     encoding = used;
     signature = hadSignature;
     lineEndsMixed = kinds > 1;

@@ -7,6 +7,7 @@
 #include "app/DocumentFormat.h"
 #include "app/MessageText.h"
 #include "app/PathName.h"
+#include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "view/TextPos.h"
 #include "view/ViewMessages.h"
@@ -180,6 +181,7 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case IDM_DELETE: app.view.clear(); return 0;
         default:
+            if (viewCommand(app, LOWORD(wParam))) return 0;
             if (encodingCommand(app, LOWORD(wParam))) return 0;
             return DefWindowProcW(hwnd, WM_COMMAND, wParam, lParam);
     }
@@ -342,7 +344,7 @@ void App::updateTitle() {
     } else {
         name = path + lastSeparatorIndex(path) + 1;
     }
-    TextBuilder<MAX_PATH + 32> title;
+    TextBuilder<PATH_UNITS + 32> title;
     title.append(u"[");
     title.append(name);
     if (modified) title.append(u" *");

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/FileReplacement.h"
+#include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
@@ -30,9 +31,15 @@ bool App::saveDocument(bool refuseLoss) {
     lostLine = 0;
     lostColumn = 0;
     FileReplacement replacement;
-    if (!replacement.prepare(path)) return false;
+    if (!replacement.prepare(path)) {
+        fileError = replacement.error();
+        return false;
+    }
     TextFile file;
-    if (!file.open(replacement.temporaryPath(), 0, 1)) return false;
+    if (!file.open(replacement.temporaryPath(), 0, 1)) {
+        fileError = GetLastError();
+        return false;
+    }
 
     // Line ends as the file had them; a document that never came from a file gets CR LF.
     WCHAR lineEnd[2];
@@ -60,6 +67,14 @@ bool App::saveDocument(bool refuseLoss) {
     }
     bool written = file.syncToDisk() && !file.writeFailed();
     file.close();
-    if (!written || file.writeFailed()) return false;
-    return replacement.commit();
+    if (!written || file.writeFailed()) {
+        fileError = file.failure() ? file.failure() : ERROR_WRITE_FAULT;
+        return false;
+    }
+    if (!replacement.commit()) {
+        fileError = replacement.error();
+        return false;
+    }
+    fileError = ERROR_SUCCESS;
+    return true;
 }

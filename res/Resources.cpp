@@ -26,6 +26,16 @@ const MenuTemplateItem editItems[] = {
     {MF_STRING, IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A", nullptr},
 };
 
+const MenuTemplateItem viewItems[] = {
+    {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
+    {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_STRING, IDM_ZOOM_IN, u"拡大(&I)\tCtrl++", nullptr},
+    {MF_STRING, IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-", nullptr},
+    {MF_STRING, IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0", nullptr},
+};
+
 // Re-reading the file in one of the ten encodings (IDM_REOPEN_FIRST plus the encoding's value).
 const MenuTemplateItem reopenItems[] = {
     {MF_STRING, IDM_REOPEN_FIRST + 0, u"Shift_JIS", nullptr},
@@ -79,6 +89,7 @@ const MenuTemplateItem helpItems[] = {
 const MenuTemplatePopup menuPopups[] = {
     {u"ファイル", fileItems, sizeof fileItems / sizeof fileItems[0]},
     {u"編集", editItems, sizeof editItems / sizeof editItems[0]},
+    {u"表示(&V)", viewItems, sizeof viewItems / sizeof viewItems[0]},
     {u"文字コード(&C)", encodingItems, sizeof encodingItems / sizeof encodingItems[0]},
     {u"ヘルプ", helpItems, sizeof helpItems / sizeof helpItems[0]},
 };
@@ -90,11 +101,12 @@ const WORD I_IMAGENONE_WORD = 0xFFFE;
 const WORD BUTTON_STATE = 0x04;   // TBSTATE_ENABLED
 const WORD BUTTON_STYLE = 0x18;   // TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE
 const WORD menuBar[] = {
-    IDR_MENUBAR, 4,
+    IDR_MENUBAR, 5,
     I_IMAGENONE_WORD, IDM_FILE_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_FILE, 0, 0,
     I_IMAGENONE_WORD, IDM_EDIT_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_EDIT, 0, 1,
-    I_IMAGENONE_WORD, IDM_ENCODING_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_ENCODING, 0, 2,
-    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 3,
+    I_IMAGENONE_WORD, IDM_VIEW_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_VIEW, 0, 2,
+    I_IMAGENONE_WORD, IDM_ENCODING_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_ENCODING, 0, 3,
+    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 4,
 };
 
 const BYTE KEY = FVIRTKEY | FNOINVERT;
@@ -114,6 +126,13 @@ const ACCEL accelerators[] = {
     {KEY | FCONTROL, 'X', IDM_CUT},
     {KEY | FCONTROL, 'Y', IDM_REDO},
     {KEY | FCONTROL, 'Z', IDM_UNDO},
+    {KEY | FCONTROL, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL | FSHIFT, VK_OEM_PLUS, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_ADD, IDM_ZOOM_IN},
+    {KEY | FCONTROL, VK_OEM_MINUS, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, VK_SUBTRACT, IDM_ZOOM_OUT},
+    {KEY | FCONTROL, '0', IDM_ZOOM_RESET},
+    {KEY | FCONTROL, VK_NUMPAD0, IDM_ZOOM_RESET},
 };
 
 const StringTableEntry strings[] = {
@@ -122,10 +141,30 @@ const StringTableEntry strings[] = {
     {IDS_SAVE_FAILED, u"保存に失敗しました。"},
     {IDS_LOADING, u"読み込み中..."},
     {IDS_UNTITLED, u"無題"},
+    {IDS_READ_FAILED, u"読み込みに失敗しました。"},
+    {IDS_OPEN_FAILED, u"ファイルを開けませんでした。"},
+    {IDS_SAVE_IN_PLACE,
+     u"このフォルダーには新しいファイルを作れないため、ファイルを直接書き換えます。"
+     u"書き換えの途中でパソコンが止まると、内容が失われることがあります。保存しますか？"},
+    {IDS_REASON_DISK_FULL, u"空き容量が不足しています。"},
+    {IDS_REASON_NO_WRITE_RIGHT, u"書き込みの権限がありません。"},
+    {IDS_REASON_NO_READ_RIGHT, u"読み取りの権限がありません。"},
+    {IDS_REASON_NOT_FOUND, u"ファイルが見つかりません。"},
+    {IDS_REASON_NO_FOLDER, u"フォルダーが見つかりません。"},
+    {IDS_REASON_PATH_TOO_LONG, u"パスが長すぎます。"},
+    {IDS_REASON_READ_ONLY_DISK, u"読み取り専用のディスクです。"},
+    {IDS_REASON_DEVICE_ERROR, u"ディスクの読み書きでエラーが起きました。"},
+    {IDS_REASON_NO_MEMORY, u"メモリが不足しています。"},
+    {IDS_REASON_FOLDER, u"フォルダーです。"},
+    {IDS_REASON_NOT_A_FILE, u"通常のファイルではありません。"},
+    {IDS_REASON_TOO_LARGE, u"ファイルが大きすぎます。"},
+    {IDS_REASON_UNKNOWN, u"原因がわかりません。"},
+    {IDS_REASON_BAD_NAME, u"ファイル名に使えない文字が含まれています。"},
     {IDS_MENU_FILE, u"ファイル"},
     {IDS_MENU_EDIT, u"編集"},
     {IDS_MENU_FUNCTIONS, u"機能"},
     {IDS_MENU_HELP, u"ヘルプ"},
+    {IDS_MENU_VIEW, u"表示(&V)"},
     {IDS_MENU_ENCODING, u"文字コード(&C)"},
     {IDS_SAVE_NOT_EXACT, u"このファイルは読み込んだときと同じバイト列では保存されません（%1）。\n保存しますか？"},
     {IDS_UNMAPPABLE,

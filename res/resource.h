@@ -29,6 +29,21 @@
 #define IDM_EDIT_MENU 32859
 #define IDM_HELP_MENU 32865
 
+// The view menu
+#define IDM_VIEW_MENU 33200
+#define IDM_WRAP_NONE 33201
+#define IDM_WRAP_WINDOW 33202
+#define IDM_WRAP_COLUMN 33203
+#define IDM_LINE_NUMBERS 33204
+#define IDM_TAB_MARKS 33205
+#define IDM_LINE_END_MARKS 33206
+#define IDM_EOF_MARK 33207
+#define IDM_ZOOM_IN 33208
+#define IDM_ZOOM_OUT 33209
+#define IDM_ZOOM_RESET 33210
+// The wrap column dialog and its field
+#define IDD_WRAP_COLUMN 33250
+#define IDC_WRAP_COLUMN 33251
 // The encoding menu: its button, the re-read commands (IDM_REOPEN_FIRST plus the encoding's value), the
 // save formats (IDM_SAVE_FORMAT_FIRST plus the format's place in the menu) and the line ends.
 #define IDM_ENCODING_MENU 33300
@@ -51,10 +66,29 @@
 #define IDS_SAVE_FAILED 4
 #define IDS_LOADING 5
 #define IDS_UNTITLED 6
+// Failed opens and saves, with their reasons
+#define IDS_READ_FAILED 200
+#define IDS_OPEN_FAILED 201
+#define IDS_SAVE_IN_PLACE 202
+#define IDS_REASON_DISK_FULL 210
+#define IDS_REASON_NO_WRITE_RIGHT 211
+#define IDS_REASON_NO_READ_RIGHT 212
+#define IDS_REASON_NOT_FOUND 213
+#define IDS_REASON_NO_FOLDER 214
+#define IDS_REASON_PATH_TOO_LONG 215
+#define IDS_REASON_READ_ONLY_DISK 216
+#define IDS_REASON_DEVICE_ERROR 217
+#define IDS_REASON_NO_MEMORY 218
+#define IDS_REASON_FOLDER 219
+#define IDS_REASON_NOT_A_FILE 220
+#define IDS_REASON_TOO_LARGE 221
+#define IDS_REASON_UNKNOWN 222
+#define IDS_REASON_BAD_NAME 223
 #define IDS_MENU_FILE 32858
 #define IDS_MENU_EDIT 32861
 #define IDS_MENU_FUNCTIONS 32864
 #define IDS_MENU_HELP 32867
+#define IDS_MENU_VIEW 400
 
 // The encoding menu's label, the questions before a save and the status bar's notes on the file read
 #define IDS_MENU_ENCODING 500

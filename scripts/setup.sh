@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   fonts-ipafont-gothic fontconfig
+  fonts-noto-color-emoji fonts-nanum fonts-hanazono
   nkf libc-bin
   xvfb xdotool x11-utils
   python3

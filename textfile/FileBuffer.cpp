@@ -3,7 +3,7 @@
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
 
-FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0) {}
+FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0) {}
 
 FileBuffer::~FileBuffer() { close(); }
 
@@ -15,10 +15,12 @@ bool FileBuffer::open(LPCWSTR path, BYTE forReading, BYTE createAlways) {
     if (handle == INVALID_HANDLE_VALUE) return false;
     // A new file starts with a clean record; a failed open leaves the last file's record as it was.
     failed = 0;
+    failureCode = 0;
     buffer = static_cast<BYTE*>(allocFixed(BUFFER_SIZE));
     if (!buffer) {
         CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     reading = forReading ? 1 : 0;
@@ -31,7 +33,7 @@ bool FileBuffer::open(LPCWSTR path, BYTE forReading, BYTE createAlways) {
 void FileBuffer::close() {
     if (handle == INVALID_HANDLE_VALUE) return;
     if (!reading) transfer();
-    if (!CloseHandle(handle) && !reading) failed = 1;
+    if (!CloseHandle(handle) && !reading) recordFailure(GetLastError());
     handle = INVALID_HANDLE_VALUE;
     freeIfNotNull(buffer);
     buffer = nullptr;
@@ -40,12 +42,20 @@ void FileBuffer::close() {
 void FileBuffer::transfer() {
     if (!buffer) return;
     if (reading) {
+        // A failed read ends the text here and is recorded, so that no caller takes the part read
+        // for the whole file.
         DWORD got = 0;
-        filled = ReadFile(handle, buffer, BUFFER_SIZE, &got, nullptr) ? got : 0;
+        if (ReadFile(handle, buffer, BUFFER_SIZE, &got, nullptr)) {
+            filled = got;
+        } else {
+            filled = 0;
+            recordFailure(GetLastError());
+        }
     } else {
         DWORD written = 0;
         DWORD held = static_cast<DWORD>(pos);
-        if (!WriteFile(handle, buffer, held, &written, nullptr) || written != held) failed = 1;
+        if (!WriteFile(handle, buffer, held, &written, nullptr)) recordFailure(GetLastError());
+        else if (written != held) recordFailure(ERROR_WRITE_FAULT);
     }
     pos = 0;
 }
@@ -109,6 +119,6 @@ DWORD FileBuffer::size() {
 bool FileBuffer::syncToDisk() {
     if (!buffer || reading) return false;
     transfer();
-    if (!FlushFileBuffers(handle)) failed = 1;
+    if (!FlushFileBuffers(handle)) recordFailure(GetLastError());
     return !failed;
 }

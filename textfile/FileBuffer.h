@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/core/wintypes.h"
 
 class FileBuffer {
@@ -51,7 +52,11 @@ public:
     void transfer();
 
     // True when a write, flush or close since the last `open` failed or wrote short.
-    bool writeFailed() const { return failed != 0; }
+    bool writeFailed() const { return failed != 0 && !reading; }
+    // True when a read since the last `open` failed; the reads then behaved as at the end of the file.
+    bool readFailed() const { return failed != 0 && reading; }
+    // The last-error code of the first failure since the last `open` (0 when it gave none).
+    DWORD failure() const { return failureCode; }
     // Writes the bytes held and flushes the file to the disk; true when every write so far succeeded.
     bool syncToDisk();
 
@@ -75,7 +80,11 @@ public:
 
 protected:
     // Counts the file as not written, so that the caller cannot take the save for a success.
-    void markWriteFailed() { failed = 1; }
+    void markWriteFailed(DWORD error = ERROR_NOT_ENOUGH_MEMORY) { recordFailure(error); }
+    void recordFailure(DWORD error) {
+        if (!failed) failureCode = error;
+        failed = 1;
+    }
 
 private:
     DWORD readSlow(void* dst, int32_t n);
@@ -83,4 +92,5 @@ private:
     int readByteSlow();
 
     BYTE failed;
+    DWORD failureCode;
 };

@@ -121,6 +121,26 @@ bool TextLine::appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth) {
     return true;
 }
 
+bool TextLine::appendUnits(const WCHAR* units, int32_t count, int32_t tabWidth) {
+    if (count <= 0) return true;
+    if (length > capacity - count) {
+        int32_t n = 2 * capacity;
+        if (n < length + count) n = length + initialCapacity;
+        if (!reserve(n)) return false;
+    }
+    std::memcpy(text + length, units, static_cast<size_t>(count) * sizeof(WCHAR));
+    if (units[0] == 0x0009) {
+        width = tabWidth * (width / tabWidth + 1);
+    } else {
+        int32_t n;
+        const int32_t cells = cellsOf(codePointAt(units, count, 0, n));
+        // A character of no width joins the one before it; at the start of a line it takes a cell.
+        if (cells > 0 || length == 0) width += cells > 0 ? cells : 1;
+    }
+    length += count;
+    return true;
+}
+
 bool TextLine::insertChars(int32_t index, const WCHAR* chars, int32_t count, int32_t tabWidth) {
     if (!reserve(length + count)) return false;
     if (count > 0) {
@@ -142,13 +162,13 @@ void TextLine::removeChars(int32_t from, int32_t to, int32_t tabWidth) {
 
 void TextLine::recomputeWidth(int32_t tabWidth) {
     int32_t x = 0;
-    for (int32_t i = 0; i < length; ++i) x = advanceColumn(x, text[i], tabWidth);
+    for (int32_t i = 0; i < length;) i = stepChar(text, length, i, x, tabWidth);
     width = x;
 }
 
 int32_t TextLine::indexToColumn(int32_t index, int32_t tabWidth) const {
     int32_t x = 0;
-    for (int32_t i = 0; i < index; ++i) x = advanceColumn(x, text[i], tabWidth);
+    for (int32_t i = 0; i < index;) i = stepChar(text, length, i, x, tabWidth);
     return x;
 }
 
@@ -168,11 +188,13 @@ int32_t TextLine::columnToIndex(int32_t column, bool forward, int32_t tabWidth) 
         }
     }
     int32_t x = 0;
-    for (int32_t i = 0; i < length; ++i) {
+    int32_t start = 0;  // the character before i
+    for (int32_t i = 0; i < length;) {
         if (x == k) return i;
-        if (x > k) return forward ? i : i - 1;
-        x = advanceColumn(x, text[i], tabWidth);
+        if (x > k) return forward ? i : start;
+        start = i;
+        i = stepChar(text, length, i, x, tabWidth);
     }
     if (x <= k) return length;
-    return forward ? length : length - 1;
+    return forward ? length : start;
 }

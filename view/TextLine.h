@@ -5,16 +5,11 @@
 #include <cstdint>
 
 #include "platform/core/wintypes.h"
+#include "view/CharStep.h"
 
 // True when the character's code page 932 form starts with a double-byte lead byte
 // (0x81-0x9F or 0xE0-0xFC): such a character takes two cells, every other one cell.
 bool isDoubleWidth(WCHAR ch);
-
-// The column reached by a character that starts at column x.
-inline int32_t advanceColumn(int32_t x, WCHAR ch, int32_t tabWidth) {
-    if (ch == 0x0009) return tabWidth * (x / tabWidth + 1);
-    return x + (isDoubleWidth(ch) ? 2 : 1);
-}
 
 class TextLine {
 public:
@@ -53,6 +48,10 @@ public:
     // Appends one character given as code page 932 bytes (trail 0 for a single byte).
     // False (and unchanged) when the buffer cannot grow.
     bool appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth);
+    // Appends one character of `count` units (1, or 2 for a surrogate pair), growing the buffer as
+    // appendMbChar does and the width by the character's cells. False (and unchanged) when the
+    // buffer cannot grow.
+    bool appendUnits(const WCHAR* units, int32_t count, int32_t tabWidth);
     // Inserts `count` units before the character at `index`; false (and unchanged) when
     // the buffer cannot grow.
     bool insertChars(int32_t index, const WCHAR* chars, int32_t count, int32_t tabWidth);
@@ -60,6 +59,8 @@ public:
     void removeChars(int32_t from, int32_t to, int32_t tabWidth);
     void recomputeWidth(int32_t tabWidth);
 
+    // Columns and indices count characters as CharStep.h steps them: a surrogate pair, or a
+    // character with the marks of no width after it, is one character.
     // Start column of the character at `index` (the width for index == length).
     int32_t indexToColumn(int32_t index, int32_t tabWidth) const;
     // Character index for a cell column, or -1 when the column lies off this line in the

@@ -36,6 +36,14 @@ public:
     int32_t lineCount;
     EditRecord* undoHead;
     EditRecord* redoHead;
+    WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
+
+    // Display options. The markers can be hidden one by one; `newline` names the document's line end
+    // (the owner's own text, CR LF when null) and decides which line-end marker is shown.
+    bool showTabMarks = true;
+    bool showLineEndMarks = true;
+    bool showEofMark = true;
+    const WCHAR* newline = nullptr;
 
     TextView();
     virtual ~TextView();
@@ -89,6 +97,18 @@ public:
     // Makes a loaded chain (its first line's prev null) the document, in place of the last line.
     // The view owns the chain afterwards; false when it could not be taken in (it is then freed).
     bool attachLines(TextLine* chain);
+
+    // Zoom: the font height in pixels, kept even (a cell is half of it) between minFontHeight and
+    // maxFontHeight; the caret stays in view.
+    static constexpr int32_t minFontHeight = 8;
+    static constexpr int32_t maxFontHeight = 72;
+    static constexpr int32_t defaultFontHeight = 14;
+    int32_t fontHeight() const;
+    void setFontHeight(int32_t height);
+    // Steps through the zoom sizes: positive steps larger, negative smaller.
+    void zoom(int32_t steps);
+    // Shows or hides the markers and repaints.
+    void setMarkers(bool tabs, bool lineEnds, bool endOfFile);
 
     // Window
     HWND createWindow(HWND ownerWindow, HINSTANCE instance);

@@ -146,7 +146,10 @@ EditRecord* TextView::deleteForward() {
         delete record;
         return nullptr;
     }
-    record->text = static_cast<WCHAR*>(allocFixed(2 * sizeof(WCHAR)));
+    // A character is one or more units (a surrogate pair, marks of no width); a joined line is CR LF.
+    const int32_t end = index < line->length ? nextCharIndex(line->text, line->length, index) : index;
+    const int32_t units = end - index > 2 ? end - index : 2;
+    record->text = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(units) * sizeof(WCHAR)));
     if (!record->text) {
         busy = 0;
         delete record;
@@ -175,9 +178,9 @@ EditRecord* TextView::deleteForward() {
         invalidateFromLine(caretPos.line);
     } else {
         const bool recount = line->width == maxWidth;
-        record->text[0] = line->text[index];
-        record->length = 1;
-        line->removeChars(index, index + 1, tabs);
+        std::memcpy(record->text, line->text + index, static_cast<size_t>(end - index) * sizeof(WCHAR));
+        record->length = end - index;
+        line->removeChars(index, end, tabs);
         updateScrollRanges(recount);
         invalidateToRowEnd(caretPos);
     }

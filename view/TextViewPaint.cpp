@@ -3,8 +3,15 @@
 
 namespace {
 const WCHAR tabMark[] = u">";
-const WCHAR lineEndMark[] = u"\uFF63";
 const WCHAR eofMark[] = u"[EOF]";
+const WCHAR replacementMark[] = u"\uFFFD";
+
+// The line-end marker of the document's kind of line end: CR LF, LF alone or CR alone.
+const WCHAR* lineEndMark(const WCHAR* newline) {
+    if (newline && newline[0] == 0x000A) return u"\u2193";
+    if (newline && newline[0] == 0x000D && newline[1] != 0x000A) return u"\u2190";
+    return u"\uFF63";
+}
 }  // namespace
 
 void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count) {
@@ -14,32 +21,62 @@ void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_
 
 void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos) {
     SetTextColor(dc, s->textColor);
-    const int32_t cell = cellWidth();
+    const int64_t cell = cellWidth();
     const int32_t tabs = tabWidth();
-    const int64_t stop = static_cast<int64_t>(cell) * tabs;
-    int64_t x = pos.originX;
+    const WCHAR* text = line->text;
+    const int32_t length = line->length;
+    int32_t column = 0;
     int32_t i = 0;
-    for (; i < line->length; ++i) {
-        const WCHAR ch = line->text[i];
+    while (i < length) {
+        const int32_t from = i;
+        const int64_t x = pos.originX + column * cell;
+        i = stepChar(text, length, i, column, tabs);
+        const int64_t after = pos.originX + column * cell;
+        const WCHAR ch = text[from];
+        // A character is drawn whenever any of its cells reaches into the view; the device context
+        // clips what lies left of it.
+        const bool seen = after > 0;
         if (ch == 0x0009) {
+            if (showTabMarks) {
+                SetTextColor(dc, s->markColor);
+                drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
+                SetTextColor(dc, s->textColor);
+            }
+        } else if (seen && isEscapeUnit(ch)) {
+            // An invalid byte of the file: its two hex digits, one per cell, in the marker colour.
+            static const char digits[] = "0123456789ABCDEF";
+            const WCHAR high = static_cast<WCHAR>(digits[(ch >> 4) & 0xF]);
+            const WCHAR low = static_cast<WCHAR>(digits[ch & 0xF]);
             SetTextColor(dc, s->markColor);
-            drawCell(dc, static_cast<int32_t>(x), pos.y, tabMark, 1);
+            drawCell(dc, static_cast<int32_t>(x), pos.y, &high, 1);
+            drawCell(dc, static_cast<int32_t>(x + cell), pos.y, &low, 1);
             SetTextColor(dc, s->textColor);
-            x = pos.originX + stop * ((x - pos.originX) / stop + 1);
-        } else {
-            const int32_t n = isDoubleWidth(ch) ? 2 : 1;
-            if (x + cell > 0) drawCell(dc, static_cast<int32_t>(x), pos.y, &line->text[i], 1);
-            x += static_cast<int64_t>(n) * cell;
+        } else if (seen && (isHighSurrogate(ch) || isLowSurrogate(ch)) && (i - from == 1 || !isLowSurrogate(text[from + 1]))) {
+            // A surrogate without its partner: the replacement character, inside its cell.
+            SetTextColor(dc, s->markColor);
+            RECT r = {static_cast<LONG>(x), pos.y, static_cast<LONG>(after), pos.y + lineHeight()};
+            DrawTextW(dc, replacementMark, 1, &r, DT_NOPREFIX | DT_SINGLELINE);
+            SetTextColor(dc, s->textColor);
+        } else if (seen && i - from == 1) {
+            drawCell(dc, static_cast<int32_t>(x), pos.y, &text[from], 1);
+        } else if (seen) {
+            // A surrogate pair or a character with its marks: drawn together, inside its cells.
+            RECT r = {static_cast<LONG>(x), pos.y, static_cast<LONG>(after), pos.y + lineHeight()};
+            DrawTextW(dc, &text[from], i - from, &r, DT_NOPREFIX | DT_SINGLELINE);
         }
-        if (x > pos.right) break;
+        if (after > pos.right) {
+            // The line goes on past the rectangle: no marker.
+            if (i < length) return;
+            break;
+        }
     }
-    // Stopped before the last character: the line goes on past the rectangle, no marker.
-    if (i + 1 < line->length) return;
+    if (line->next ? !showLineEndMarks : !showEofMark) return;
+    const int32_t x = static_cast<int32_t>(pos.originX + column * cell);
     SetTextColor(dc, s->markColor);
     if (line->next) {
-        drawCell(dc, static_cast<int32_t>(x), pos.y, lineEndMark, 1);
+        drawCell(dc, x, pos.y, lineEndMark(newline), 1);
     } else {
-        drawCell(dc, static_cast<int32_t>(x), pos.y, eofMark, 5);
+        drawCell(dc, x, pos.y, eofMark, 5);
     }
     SetTextColor(dc, s->textColor);
 }

@@ -102,6 +102,15 @@ void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
     view->moveCaret(column - view->caretPos.column, line - view->caretPos.line, false, extend);
 }
 
+// Ctrl+wheel: one zoom step per notch, away from the user larger; part notches add up.
+void wheelZoom(TextView* view, int delta) {
+    static int rest = 0;
+    rest += delta;
+    const int notches = rest / WHEEL_DELTA;
+    rest -= notches * WHEEL_DELTA;
+    if (notches) view->zoom(notches);
+}
+
 }  // namespace
 
 LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -140,7 +149,21 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CHAR: {
             view->scrollCaretIntoView();
             const WCHAR code = static_cast<WCHAR>(LOWORD(wParam));
-            if (insertable(code)) view->pushUndo(view->insertText(&code, 1));
+            // A character beyond the BMP comes as two messages, its high then its low surrogate:
+            // the high one waits for its partner, and the pair goes in as one character.
+            const WCHAR waiting = view->pendingHigh;
+            view->pendingHigh = 0;
+            if (waiting && isLowSurrogate(code)) {
+                const WCHAR pair[2] = {waiting, code};
+                view->pushUndo(view->insertText(pair, 2));
+                return 0;
+            }
+            if (waiting) view->pushUndo(view->insertText(&waiting, 1));
+            if (isHighSurrogate(code)) {
+                view->pendingHigh = code;
+            } else if (insertable(code)) {
+                view->pushUndo(view->insertText(&code, 1));
+            }
             return 0;
         }
         case WM_IME_COMPOSITION:
@@ -166,6 +189,12 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_LBUTTONDBLCLK:
             return 0;
+        case WM_MOUSEWHEEL:
+            if (LOWORD(wParam) & MK_CONTROL) {
+                wheelZoom(view, GET_WHEEL_DELTA_WPARAM(wParam));
+                return 0;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         case WM_CONTEXTMENU: {
             // The owner shows its popup menu at the point; from the keyboard, at the caret's cell.
             POINT p;

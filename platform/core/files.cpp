@@ -21,23 +21,18 @@ struct KernelObject {
 
 int writeFailSkip = 0;
 int writeFailCount = 0;
+int readFailSkip = 0;
+int readFailCount = 0;
 
-DWORD errorFromErrno(int e) {
-    switch (e) {
-        case ENOENT: return ERROR_FILE_NOT_FOUND;
-        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR: return ERROR_ACCESS_DENIED;
-        case ENOSPC:
-        case EDQUOT: return ERROR_DISK_FULL;
-        case ENAMETOOLONG: return ERROR_INVALID_NAME;
-        case EEXIST: return ERROR_ALREADY_EXISTS;
-        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-        case EBADF: return ERROR_INVALID_HANDLE;
-        default: return ERROR_INVALID_PARAMETER;
+// Counts down a failure hook: true when this call is to fail.
+bool injectFailure(int& skip, int& count) {
+    if (count <= 0) return false;
+    if (skip > 0) {
+        --skip;
+        return false;
     }
+    --count;
+    return true;
 }
 
 KernelObject* asObject(HANDLE h, Kind kind) {
@@ -63,6 +58,26 @@ DWORD attributesOf(const std::string& native, const struct stat& st) {
 }
 
 }  // namespace
+
+DWORD errorFromErrno(int e) {
+    switch (e) {
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return ERROR_ACCESS_DENIED;
+        case EROFS: return ERROR_WRITE_PROTECT;
+        case ENOSPC:
+        case EDQUOT: return ERROR_DISK_FULL;
+        case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+        case EEXIST: return ERROR_ALREADY_EXISTS;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        case EIO: return ERROR_IO_DEVICE;
+        case EFBIG: return ERROR_FILE_TOO_LARGE;
+        default: return ERROR_INVALID_PARAMETER;
+    }
+}
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD,
                    HANDLE) {
@@ -111,9 +126,10 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBU
         return INVALID_HANDLE_VALUE;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        SetLastError(ERROR_ACCESS_DENIED);
+        SetLastError(known && !S_ISDIR(st.st_mode) ? ERROR_BAD_FILE_TYPE : ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     int fl = fcntl(fd, F_GETFL);
@@ -133,6 +149,10 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED
     KernelObject* o = asObject(file, Kind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (injectFailure(readFailSkip, readFailCount)) {
+        SetLastError(ERROR_IO_DEVICE);
         return FALSE;
     }
     // Fill as much of the request as the file holds, as a read of a disk file does.
@@ -160,14 +180,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (writeFailCount > 0) {
-        if (writeFailSkip > 0) {
-            --writeFailSkip;
-        } else {
-            --writeFailCount;
-            SetLastError(ERROR_DISK_FULL);
-            return FALSE;
-        }
+    if (injectFailure(writeFailSkip, writeFailCount)) {
+        SetLastError(ERROR_DISK_FULL);
+        return FALSE;
     }
     DWORD total = 0;
     const auto* src = static_cast<const char*>(buffer);
@@ -322,4 +337,9 @@ int fileDescriptor(HANDLE file) {
 void setWriteFailure(int skip, int count) {
     writeFailSkip = skip;
     writeFailCount = count;
+}
+
+void setReadFailure(int skip, int count) {
+    readFailSkip = skip;
+    readFailCount = count;
 }

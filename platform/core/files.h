@@ -48,7 +48,8 @@ struct WIN32_FIND_DATAW {
 };
 
 // The share mode is accepted and not enforced: POSIX has no mandatory sharing. Only regular files
-// open (a directory, device or FIFO fails with ERROR_ACCESS_DENIED, without waiting on a FIFO).
+// open (a directory fails with ERROR_ACCESS_DENIED, a device or FIFO with ERROR_BAD_FILE_TYPE,
+// without waiting on a FIFO).
 // CREATE_NEW on an existing file fails with ERROR_FILE_EXISTS; CREATE_ALWAYS and OPEN_ALWAYS on an
 // existing file succeed with last error ERROR_ALREADY_EXISTS; TRUNCATE_EXISTING needs GENERIC_WRITE.
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
@@ -71,7 +72,12 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 BOOL DeleteFileW(LPCWSTR path);
 
+// The last-error code that stands for the errno value `e`.
+DWORD errorFromErrno(int e);
+
 // The POSIX descriptor behind a file handle, or -1.
 int fileDescriptor(HANDLE file);
 // Test hook: the next `count` WriteFile calls after `skip` successful ones fail as on a full disk.
 void setWriteFailure(int skip, int count);
+// Test hook: the next `count` ReadFile calls after `skip` successful ones fail as on a damaged disk.
+void setReadFailure(int skip, int count);

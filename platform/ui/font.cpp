@@ -1,5 +1,6 @@
 // Fonts: LOGFONTW to a Qt font with the metrics of the original platform, and the glyph cache through
-// which text is drawn.
+// which text is drawn, with glyphs the font lacks taken from a fallback font that has them.
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -183,6 +184,19 @@ const GlyphEntry* glyphFor(FontObject* f, WCHAR unit) {
         return &e;
     }
     QRawFont raw = runs[0].rawFont();
+    quint32 glyph = runs[0].glyphIndexes()[0];
+    QPointF pos = runs[0].positions()[0];
+    qreal advance = line.naturalTextWidth();
+    // A glyph from a fallback font (the font itself lacks it) is made no wider than the font's
+    // em, the width of its own full-width characters, so that it stays inside the cells a
+    // character of the font would take.
+    const qreal em = f->font.pixelSize();
+    if (em > 0 && advance > em + 0.5 && raw.pixelSize() > 0 && raw.familyName() != QFontInfo(f->font).family()) {
+        const qreal k = em / advance;
+        raw.setPixelSize(raw.pixelSize() * k);
+        pos.setX(pos.x() * k);
+        advance = em;
+    }
     int face = -1;
     for (int i = 0; i < f->faceCount; ++i) {
         if (f->faces[i] == raw) {
@@ -199,12 +213,10 @@ const GlyphEntry* glyphFor(FontObject* f, WCHAR unit) {
         face = f->faceCount++;
         f->faces[face] = raw;
     }
-    quint32 glyph = runs[0].glyphIndexes()[0];
-    QPointF pos = runs[0].positions()[0];
     e.glyph = glyph;
     e.offsetX = pos.x();
     e.offsetY = pos.y() - line.ascent();
-    e.advance = line.naturalTextWidth();
+    e.advance = advance;
     e.face = static_cast<signed char>(face);
     e.run.setRawFont(raw);
     e.run.setGlyphIndexes({glyph});
@@ -214,17 +226,36 @@ const GlyphEntry* glyphFor(FontObject* f, WCHAR unit) {
 
 namespace {
 
-int surrogateLength(const WCHAR* text, int i, int count) {
-    WCHAR u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) return 2;
-    return 1;
+// A unit that the toolkit draws together with the character before it.
+bool joinsPrevious(char32_t c) {
+    return QChar::isMark(c) || c == 0x200C || c == 0x200D;
 }
 
-qreal drawAsText(FontObject* f, QPainter& painter, qreal pen, qreal baseline, const WCHAR* text, int n) {
-    QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), n);
-    if (painter.font() != f->font) painter.setFont(f->font);
-    painter.drawText(QPointF(pen, baseline), s);
-    return QFontMetricsF(f->font).horizontalAdvance(s);
+// The units from i that are drawn as one piece of text: a surrogate pair, and the marks and
+// joiners that follow it or a unit without a glyph of its own.
+int textRunLength(const WCHAR* text, int i, int count) {
+    int n = 1;
+    if (QChar::isHighSurrogate(text[i]) && i + 1 < count && QChar::isLowSurrogate(text[i + 1])) n = 2;
+    while (i + n < count) {
+        char32_t c = text[i + n];
+        int units = 1;
+        if (QChar::isHighSurrogate(text[i + n]) && i + n + 1 < count && QChar::isLowSurrogate(text[i + n + 1])) {
+            c = QChar::surrogateToUcs4(text[i + n], text[i + n + 1]);
+            units = 2;
+        }
+        if (!joinsPrevious(c)) break;
+        n += units;
+    }
+    return n;
+}
+
+// Whether the unit after i joins it, so that the glyph at i cannot be drawn on its own.
+bool joinedAfter(const WCHAR* text, int i, int count) {
+    if (i + 1 >= count) return false;
+    char32_t c = text[i + 1];
+    if (QChar::isHighSurrogate(text[i + 1]) && i + 2 < count && QChar::isLowSurrogate(text[i + 2]))
+        c = QChar::surrogateToUcs4(text[i + 1], text[i + 2]);
+    return joinsPrevious(c);
 }
 
 bool growBatch(DeviceContext* dc) {
@@ -247,6 +278,64 @@ bool growBatch(DeviceContext* dc) {
     dc->batchPositions = positions;
     dc->batchCapacity = capacity;
     return true;
+}
+
+// Sets the painter's pen to the context's text colour.
+void usePen(DeviceContext* dc) {
+    QColor c = colorFromRef(dc->textColor);
+    if (!dc->penValid || dc->penColor != c) {
+        dc->painter->setPen(c);
+        dc->penColor = c;
+        dc->penValid = true;
+    }
+}
+
+// Adds one cached glyph to the context's batch at the pen position on the baseline.
+void batchGlyph(FontObject* f, DeviceContext* dc, const GlyphEntry* e, qreal pen, qreal baseline) {
+    if (dc->batchCount > 0 && (dc->batchFont != f || dc->batchFace != e->face || dc->batchColor != dc->textColor))
+        flushText(dc);
+    if (dc->batchCount == dc->batchCapacity && !growBatch(dc)) {
+        // No room to gather: draw this glyph alone.
+        flushText(dc);
+        usePen(dc);
+        dc->painter->drawGlyphRun(QPointF(pen, baseline), e->run);
+        return;
+    }
+    dc->batchFont = f;
+    dc->batchFace = e->face;
+    dc->batchColor = dc->textColor;
+    dc->batchGlyphs[dc->batchCount] = e->glyph;
+    dc->batchPositions[dc->batchCount] = QPointF(pen + e->offsetX, baseline + e->offsetY);
+    ++dc->batchCount;
+}
+
+// The one walk over a text's units, measuring it and, with a context, drawing it: a unit with a
+// cached glyph is drawn from the cache (its face may be a fallback font that has the glyph); a
+// surrogate pair, a unit followed by marks or joiners, and a unit the cache cannot hold as one
+// glyph go to the toolkit's text drawing, which shapes them and falls back to other fonts itself.
+qreal walkUnits(FontObject* f, DeviceContext* dc, qreal x, qreal y, const WCHAR* text, int count) {
+    const qreal baseline = y + f->ascent;
+    qreal pen = x;
+    for (int i = 0; i < count; ++i) {
+        const GlyphEntry* e = glyphFor(f, text[i]);
+        if (!e) continue;
+        if (e->face >= 0 && !joinedAfter(text, i, count)) {
+            if (dc) batchGlyph(f, dc, e, pen, baseline);
+            pen += e->advance;
+        } else if (e->face != -1 || joinedAfter(text, i, count)) {
+            const int n = textRunLength(text, i, count);
+            const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(text + i), n);
+            if (dc) {
+                flushText(dc);
+                usePen(dc);
+                if (dc->painter->font() != f->font) dc->painter->setFont(f->font);
+                dc->painter->drawText(QPointF(pen, baseline), s);
+            }
+            pen += QFontMetricsF(f->font).horizontalAdvance(s);
+            i += n - 1;
+        }
+    }
+    return pen - x;
 }
 
 }  // namespace
@@ -278,83 +367,9 @@ void releaseTextBatch(DeviceContext* dc) {
 }
 
 qreal drawUnits(FontObject* f, DeviceContext* dc, qreal x, qreal y, const WCHAR* text, int count) {
-    qreal baseline = y + f->ascent;
-    qreal pen = x;
-    for (int i = 0; i < count; ++i) {
-        const GlyphEntry* e = glyphFor(f, text[i]);
-        if (!e) continue;
-        if (e->face >= 0) {
-            if (dc->batchCount > 0 && (dc->batchFont != f || dc->batchFace != e->face || dc->batchColor != dc->textColor))
-                flushText(dc);
-            if (dc->batchCount == dc->batchCapacity && !growBatch(dc)) {
-                // No room to gather: draw this glyph alone.
-                flushText(dc);
-                QPainter& painter = *dc->painter;
-                painter.setPen(colorFromRef(dc->textColor));
-                dc->penValid = false;
-                painter.drawGlyphRun(QPointF(pen, baseline), e->run);
-                pen += e->advance;
-                continue;
-            }
-            dc->batchFont = f;
-            dc->batchFace = e->face;
-            dc->batchColor = dc->textColor;
-            dc->batchGlyphs[dc->batchCount] = e->glyph;
-            dc->batchPositions[dc->batchCount] = QPointF(pen + e->offsetX, baseline + e->offsetY);
-            ++dc->batchCount;
-            pen += e->advance;
-        } else if (e->face == -3) {
-            flushText(dc);
-            int n = surrogateLength(text, i, count);
-            QPainter& painter = *dc->painter;
-            QColor c = colorFromRef(dc->textColor);
-            if (!dc->penValid || dc->penColor != c) {
-                painter.setPen(c);
-                dc->penColor = c;
-                dc->penValid = true;
-            }
-            pen += drawAsText(f, painter, pen, baseline, text + i, n);
-            i += n - 1;
-        }
-    }
-    return pen - x;
+    return walkUnits(f, dc, x, y, text, count);
 }
 
-qreal drawUnitsDirect(FontObject* f, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count) {
-    qreal baseline = y + f->ascent;
-    qreal pen = x;
-    for (int i = 0; i < count; ++i) {
-        const GlyphEntry* e = glyphFor(f, text[i]);
-        if (!e) continue;
-        if (e->face >= 0) {
-            painter.drawGlyphRun(QPointF(pen, baseline), e->run);
-            pen += e->advance;
-        } else if (e->face == -3) {
-            int n = surrogateLength(text, i, count);
-            pen += drawAsText(f, painter, pen, baseline, text + i, n);
-            i += n - 1;
-        }
-    }
-    return pen - x;
-}
-
-qreal measureUnits(FontObject* f, const WCHAR* text, int count) {
-    qreal width = 0;
-    for (int i = 0; i < count; ++i) {
-        WCHAR u = text[i];
-        const GlyphEntry* e = glyphFor(f, u);
-        if (!e) continue;
-        if (e->face == -3) {
-            int n = 1;
-            if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) n = 2;
-            width += QFontMetricsF(f->font).horizontalAdvance(
-                QString::fromUtf16(reinterpret_cast<const char16_t*>(text + i), n));
-            i += n - 1;
-        } else {
-            width += e->advance;
-        }
-    }
-    return width;
-}
+qreal measureUnits(FontObject* f, const WCHAR* text, int count) { return walkUnits(f, nullptr, 0, 0, text, count); }
 
 }  // namespace uilayer

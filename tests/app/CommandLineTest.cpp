@@ -1,5 +1,7 @@
 // The files named on the command line, and the copies of the program that get the files handed on.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +24,8 @@ protected:
         ::unsetenv("PENNARO_TEST_CHILD_LOG");
         AppFixture::TearDown();
     }
-    // The lines the handed-on copies wrote, once `count` of them have ended (bounded wait).
+    // The lines the handed-on copies wrote, once `count` of them have ended (bounded wait), sorted:
+    // the copies run side by side.
     std::string children(size_t count) {
         std::string text;
         for (int i = 0; i < 500; ++i) {
@@ -32,7 +35,13 @@ protected:
             if (lines >= count) break;
             ::usleep(10000);
         }
-        return text;
+        std::vector<std::string> sorted;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            sorted.push_back(text.substr(at, end - at + 1));
+        std::sort(sorted.begin(), sorted.end());
+        std::string joined;
+        for (const std::string& line : sorted) joined += line;
+        return joined;
     }
     std::string log;
 };
@@ -58,7 +67,7 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
         {"a path with blanks, unquoted", wide(file("a b.txt")), u"[a b.txt] - Pennaro", u"with blanks", ""},
         {"a quoted path, options and a plain path",
          u"\"" + wide(file("a b.txt")) + u"\" -x /y " + wide(file("plain.txt")), u"[a b.txt] - Pennaro",
-         u"with blanks", "marked|taken|" + file("plain.txt") + "\n"},
+         u"with blanks", "marked|taken|" + file("plain.txt") + "\nmarked|taken|/y\n"},
         {"an absolute path is a file, not an option", wide(file("plain.txt")) + u" -v", u"[plain.txt] - Pennaro",
          u"plain", ""},
         {"empty quotes open nothing", u"\"\"", u"[無題] - Pennaro", u"", ""},

@@ -1,10 +1,13 @@
 // Loading files into the view and saving them back.
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 
 #include "tests/app/AppFixture.h"
@@ -14,6 +17,21 @@
 #include "res/resource.h"
 
 namespace {
+
+// The names in `folder`, one a line.
+std::string listingOf(const std::string& folder) {
+    std::string names;
+    FILE* ls = ::popen(("ls -A '" + folder + "'").c_str(), "r");
+    char buf[256];
+    while (ls && std::fgets(buf, sizeof buf, ls)) names += buf;
+    if (ls) ::pclose(ls);
+    return names;
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 class DocumentTest : public AppFixture {
 protected:
@@ -256,6 +274,152 @@ TEST(FileReplacementTest, AWriterThroughTheGroupKeepsTheFilesGroup) {
     EXPECT_EQ(st.st_uid, writer);  // only the superuser can give a file away
     EXPECT_EQ(st.st_gid, group);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A file with other hard links keeps them: it is rewritten in place, and so is a file the user may
+// write in a folder where he may make no file, once he agreed to it.
+TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
+    // The superuser may write every folder: he acts as another user here.
+    const bool superuser = ::geteuid() == 0;
+    const uid_t user = superuser ? 65534 : ::geteuid();
+    const struct {
+        const char* what;
+        bool link;    // the file has a second hard link
+        bool locked;  // the folder is not writable for the user
+        int answer;   // to the question before a rewrite in place; 0: none asked
+        std::string after;
+    } cases[] = {
+        {"a hard link", true, false, 0, "new old"},
+        {"a locked folder, agreed", false, true, IDYES, "new old"},
+        {"a locked folder, refused", false, true, IDNO, "old"},
+        {"a hard link in a locked folder", true, true, IDYES, "new old"},
+    };
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    start();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.locked && !superuser) continue;
+        const std::string folder = file("folder" + std::to_string(n++));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.locked ? 0755 : 0777), 0);
+        const std::string doc = folder + "/doc.txt", other = folder + "/other.txt";
+        writeFile(doc, "old");
+        if (superuser) ASSERT_EQ(::chown(doc.c_str(), user, user), 0);
+        if (c.link) ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        const ino_t inode = inodeOf(doc);
+        // Real and effective ids both, so that access checks see the user too; the saved id brings the
+        // superuser back.
+        if (superuser) ASSERT_EQ(::setresuid(user, user, 0), 0);
+        if (app->modified) boxAnswers.push_back(IDNO);
+        dialogAnswers.push_back(wide(doc));
+        command(IDM_OPEN);
+        boxes.clear();
+        type(u"new ");
+        if (c.answer) boxAnswers.push_back(c.answer);
+        command(IDM_SAVE);
+        if (superuser) ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        ASSERT_EQ(boxes.size(), c.answer ? 1u : 0u) << (boxes.empty() ? "" : utf16ToUtf8(boxes[0].text.c_str()));
+        if (c.answer) {
+            EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
+            EXPECT_NE(boxes[0].text.find(wide(doc)), std::u16string::npos);
+        }
+        EXPECT_EQ(readFile(doc), c.after);
+        EXPECT_EQ(inodeOf(doc), inode);
+        if (c.link) EXPECT_EQ(readFile(other), c.after);
+        EXPECT_EQ(listingOf(folder), c.link ? "doc.txt\nother.txt\n" : "doc.txt\n");
+        EXPECT_EQ(app->modified, c.after == "old");
+    }
+}
+
+// A full disk stops the save before the old file is touched, a replacement and a rewrite in place
+// alike, and leaves nothing behind.
+TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
+    const std::string disk = file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    std::string big;
+    while (big.size() < 200000) big += "a line of text\r\n";
+    writeFile(file("big.txt"), big);
+    const struct {
+        const char* what;
+        bool link;
+    } cases[] = {{"replaced", false}, {"rewritten in place", true}};
+    start();
+    dialogAnswers.push_back(wide(file("big.txt")));
+    command(IDM_OPEN);
+    type(u"x");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string doc = disk + "/doc.txt", other = disk + "/other.txt";
+        writeFile(doc, "old");
+        if (c.link) ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        boxes.clear();
+        dialogAnswers.push_back(wide(doc));
+        command(IDM_SAVEAS);
+        ASSERT_EQ(boxes.size(), 1u) << utf16ToUtf8(boxes.back().text.c_str());
+        EXPECT_EQ(boxes[0].text, u"保存に失敗しました。\n空き容量が不足しています。\n" + wide(doc));
+        EXPECT_EQ(readFile(doc), "old");
+        EXPECT_EQ(listingOf(disk), c.link ? "doc.txt\nother.txt\n" : "doc.txt\n");
+        ::unlink(other.c_str());
+    }
+    finish();
+}
+
+// A save ended part way by a kill leaves the old file as it was and no temporary file for long:
+// an unnamed one vanishes with the process, a named one goes at the next save of the file.
+TEST(FileReplacementTest, ASaveKilledPartWayLeavesTheOldFile) {
+    char pattern[] = "/tmp/pennaro-killed-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, path = dir + "/doc.txt";
+    const struct {
+        const char* what;
+        bool unnamed;
+        size_t leftBehind;
+    } cases[] = {{"an unnamed temporary file", true, 0}, {"a named temporary file", false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path, std::ios::binary) << "old";
+        FileReplacement::useUnnamedFiles(c.unnamed);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FileReplacement replacement;
+            if (!replacement.prepare(utf8ToUtf16(path).c_str())) ::_exit(3);
+            int fd = ::open(utf16ToUtf8(replacement.temporaryPath()).c_str(), O_WRONLY | O_TRUNC);
+            std::string part(100000, 'n');
+            if (fd < 0 || ::write(fd, part.data(), part.size()) != static_cast<ssize_t>(part.size())) ::_exit(4);
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+        std::string listing = listingOf(dir);
+        EXPECT_EQ(static_cast<size_t>(std::count(listing.begin(), listing.end(), '\n')), 1 + c.leftBehind) << listing;
+        // The next save.
+        FileReplacement replacement;
+        ASSERT_TRUE(replacement.prepare(utf8ToUtf16(path).c_str()));
+        int fd = ::open(utf16ToUtf8(replacement.temporaryPath()).c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "new", 3), 3);
+        ::close(fd);
+        ASSERT_TRUE(replacement.commit());
+        EXPECT_EQ(listingOf(dir), "doc.txt\n");
+    }
+    FileReplacement::useUnnamedFiles(true);
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

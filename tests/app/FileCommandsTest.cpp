@@ -11,6 +11,9 @@ namespace {
 
 const std::u16string kPrompt = u"現在の文書を保存しますか？";
 const std::u16string kFailed = u"保存に失敗しました。";
+const std::u16string kReadFailed = u"読み込みに失敗しました。";
+const std::u16string kOpenFailed = u"ファイルを開けませんでした。";
+const std::u16string kDiskFull = u"空き容量が不足しています。";
 
 class FileCommandsTest : public AppFixture {
 protected:
@@ -30,6 +33,11 @@ protected:
         while (ls && std::fgets(buf, sizeof buf, ls)) names += buf;
         if (ls) ::pclose(ls);
         return names;
+    }
+    // The text of a failure box: what failed, why, and the file.
+    static std::u16string failure(const std::u16string& headline, const std::u16string& reason,
+                                  const std::string& path) {
+        return headline + u"\n" + reason + (path.empty() ? u"" : u"\n" + wide(path));
     }
     void expectPrompt(const BoxSeen& box) {
         EXPECT_EQ(box.text, kPrompt);
@@ -56,7 +64,7 @@ TEST_F(FileCommandsTest, TheDialogsGetTheirSettings) {
         EXPECT_EQ(d.defExt, expected[i].defExt) << i;
         EXPECT_EQ(d.filter, u"テキスト文書(*.txt)|*.txt|すべてのファイル|*.*|") << i;
         EXPECT_EQ(d.owner, app->hwndMain) << i;
-        EXPECT_EQ(d.maxFile, static_cast<DWORD>(MAX_PATH)) << i;
+        EXPECT_EQ(d.maxFile, static_cast<DWORD>(PATH_UNITS)) << i;
         EXPECT_EQ(d.filterIndex, 0u) << i;
         EXPECT_TRUE(d.nothingElse) << i;
         EXPECT_EQ(d.initialFile, u"") << i;
@@ -127,7 +135,7 @@ TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsThePrompt) {
         ASSERT_EQ(boxes.size(), c.boxes);
         expectPrompt(boxes[0]);
         if (c.boxes > 1) {
-            EXPECT_EQ(boxes[1].text, kFailed);
+            EXPECT_EQ(boxes[1].text, failure(kFailed, kDiskFull, file("memo.txt")));
         }
         EXPECT_EQ(title(), c.title);
         EXPECT_EQ(documentText(), c.text);
@@ -196,35 +204,86 @@ TEST_F(FileCommandsTest, OpenAsksForTheFileFirstAndThenWhetherToSave) {
     }
 }
 
-TEST_F(FileCommandsTest, OpenRefusesWhatIsNoReadableFile) {
-    writeFile(file("long.txt"), "x");
+TEST_F(FileCommandsTest, OpenSaysWhyAFileCannotBeOpened) {
+    ASSERT_EQ(::mkfifo(file("pipe.txt").c_str(), 0644), 0);
+    const std::string tooLong = dir + "/" + std::string(5000, 'x');
+    const std::string nameTooLong = dir + "/" + std::string(300, 'x');
     const struct {
         const char* what;
-        std::u16string path;
+        std::string path;
+        std::u16string box;  // empty: none
     } cases[] = {
-        {"missing", wide(file("missing.txt"))},
-        {"folder", wide(dir)},
-        {"longer than a path may be", wide(dir + "/" + std::string(300, 'x'))},
-        {"empty", u""},
+        {"folder", dir, failure(kOpenFailed, u"フォルダーです。", dir)},
+        {"longer than a path may be", tooLong, failure(kOpenFailed, u"パスが長すぎます。", "")},
+        {"a name longer than a name may be", nameTooLong, failure(kOpenFailed, u"パスが長すぎます。", nameTooLong)},
+        {"in a missing folder", file("none/a.txt"), failure(kOpenFailed, u"フォルダーが見つかりません。", file("none/a.txt"))},
+        {"a pipe", file("pipe.txt"), failure(kReadFailed, u"通常のファイルではありません。", file("pipe.txt"))},
+        {"empty", "", u""},
     };
     start();
+    type(u"keep");
     for (const auto& c : cases) {
-        EXPECT_FALSE(app->openDocument(c.path.c_str(), true, 0)) << c.what;
-        EXPECT_EQ(title(), u"[無題] - Pennaro") << c.what;
+        boxes.clear();
+        boxAnswers.push_back(IDNO);
+        EXPECT_FALSE(app->openDocument(wide(c.path).c_str(), true, 0)) << c.what;
+        // Nothing changed.
+        EXPECT_EQ(title(), u"[無題 *] - Pennaro") << c.what;
+        EXPECT_EQ(documentText(), u"keep") << c.what;
+        ASSERT_FALSE(boxes.empty() && !c.box.empty()) << c.what;
+        if (!c.box.empty()) {
+            EXPECT_EQ(boxes.back().text, c.box) << c.what;
+            EXPECT_EQ(boxes.back().type & MB_TYPEMASK, MB_OK) << c.what;
+        }
     }
-    EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesAnUntitledDocument) {
-    start();
-    ASSERT_EQ(::mkfifo(file("pipe.txt").c_str(), 0644), 0);
-    type(u"keep");
-    dialogAnswers.push_back(wide(file("pipe.txt")));
-    boxAnswers.push_back(IDNO);
-    command(IDM_OPEN);
-    EXPECT_EQ(title(), u"[無題] - Pennaro");
-    EXPECT_EQ(app->path[0], 0);
-    EXPECT_FALSE(app->modified);
+TEST_F(FileCommandsTest, AReadFailurePartWayRefusesTheFile) {
+    // Larger than one buffer, so that the second read fails.
+    std::string big;
+    while (big.size() < 200000) big += "line of text\r\n";
+    writeFile(file("big.txt"), big);
+    writeFile(file("memo.txt"), "old");
+    const struct {
+        const char* what;
+        const char* opened;  // the document before, in the scratch folder; null: untitled
+        std::u16string title;
+        std::u16string text;
+    } cases[] = {
+        {"an untitled modified document", nullptr, u"[無題 *] - Pennaro", u"keepx"},
+        {"a titled document", "memo.txt", u"[memo.txt *] - Pennaro", u"xold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.opened ? wide(file(c.opened)) : u"");
+        if (!c.opened) type(u"keep");
+        type(u"x");
+        boxAnswers.push_back(IDNO);
+        dialogAnswers.push_back(wide(file("big.txt")));
+        setReadFailure(1, 1);
+        command(IDM_OPEN);
+        setReadFailure(0, 0);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].text, failure(kReadFailed, u"ディスクの読み書きでエラーが起きました。", file("big.txt")));
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(documentText(), c.text);
+        EXPECT_EQ(readFile(file("big.txt")), big);
+        TearDown();
+        SetUp();
+        boxes.clear();
+        writeFile(file("big.txt"), big);
+        writeFile(file("memo.txt"), "old");
+    }
+}
+
+TEST_F(FileCommandsTest, AMissingFileNamedToTheProgramIsANewDocumentUnderItsName) {
+    start(wide(file("new.txt")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(title(), u"[new.txt] - Pennaro");
+    EXPECT_FALSE(exists(file("new.txt")));
+    type(u"first");
+    command(IDM_SAVE);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(readFile(file("new.txt")), "first");
 }
 
 TEST_F(FileCommandsTest, ExitAndCloseFollowThePrompt) {
@@ -271,7 +330,7 @@ TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
     command(IDM_SAVE);
     setWriteFailure(0, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(boxes[0].text, failure(kFailed, kDiskFull, file("memo.txt")));
     EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
     EXPECT_EQ(readFile(file("memo.txt")), "old");
@@ -290,7 +349,7 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentsName) {
     command(IDM_SAVEAS);
     setWriteFailure(0, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(boxes[0].text, failure(kFailed, kDiskFull, file("new.txt")));
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
     EXPECT_EQ(std::u16string(app->path), wide(file("memo.txt")));
     EXPECT_FALSE(exists(file("new.txt")));
@@ -302,8 +361,16 @@ TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentsName) {
 TEST_F(FileCommandsTest, SaveWhereNoFileCanBeMadeFails) {
     // A name under a plain file, under a missing folder, the folder itself, and a file without any
     // write permission (refused for every user, the superuser too).
-    const char* targets[] = {"plain/new.txt", "missing/new.txt", "", "plain"};
-    for (const char* name : targets) {
+    const struct {
+        const char* name;
+        std::u16string reason;
+    } targets[] = {
+        {"plain/new.txt", u"フォルダーが見つかりません。"},
+        {"missing/new.txt", u"フォルダーが見つかりません。"},
+        {"", u"フォルダーです。"},
+        {"plain", u"書き込みの権限がありません。"},
+    };
+    for (const auto& [name, reason] : targets) {
         SCOPED_TRACE(name);
         writeFile(file("plain"), "a file, not a folder");
         ASSERT_EQ(::chmod(file("plain").c_str(), 0444), 0);
@@ -313,7 +380,7 @@ TEST_F(FileCommandsTest, SaveWhereNoFileCanBeMadeFails) {
         app->path[w.size()] = 0;
         command(IDM_SAVE);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, kFailed);
+        EXPECT_EQ(boxes[0].text, failure(kFailed, reason, *name ? file(name) : dir));
         EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
         EXPECT_TRUE(app->modified);
         EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
@@ -330,7 +397,7 @@ TEST_F(FileCommandsTest, SavingOntoAFolderFails) {
     dialogAnswers.push_back(wide(file("folder.txt")));
     command(IDM_SAVEAS);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kFailed);
+    EXPECT_EQ(boxes[0].text, failure(kFailed, u"フォルダーです。", file("folder.txt")));
     EXPECT_EQ(title(), u"[無題 *] - Pennaro");
 }
 
@@ -366,7 +433,7 @@ TEST_F(DialogLibraryTest, TheLibrarysDialogsServeWhenItHasThem) {
     command(IDM_OPEN);
     EXPECT_EQ(title(), u"[saved.txt] - Pennaro");
     EXPECT_TRUE(dialogs.empty());
-    EXPECT_EQ(readFile(file("calls.log")), "open 260\nsave 260\nopen 260\n");
+    EXPECT_EQ(readFile(file("calls.log")), "open 4096\nsave 4096\nopen 4096\n");
 }
 
 TEST_F(DialogLibraryTest, TheSystemDialogsServeWithoutTheExports) {
@@ -406,7 +473,7 @@ TEST_F(FileCommandsTest, RunningOutOfMemoryWhileSavingKeepsTheOldFile) {
             command(IDM_UNDO);
         } else {
             ++failed;
-            EXPECT_EQ(boxes[0].text, kFailed) << skip;
+            EXPECT_EQ(boxes[0].text, failure(kFailed, u"メモリが不足しています。", file("memo.txt"))) << skip;
             EXPECT_EQ(now, "old") << skip;
             EXPECT_EQ(title(), u"[memo.txt *] - Pennaro") << skip;
         }

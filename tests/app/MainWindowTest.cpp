@@ -16,9 +16,9 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(title(), u"[無題] - Pennaro");
     EXPECT_EQ(statusText(), u"1,1");
     ASSERT_NE(app->hwndMenuBar, nullptr);
-    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 4);
-    const std::u16string labels[] = {u"ファイル", u"編集", u"文字コード(&C)", u"ヘルプ"};
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 5);
+    const std::u16string labels[] = {u"ファイル", u"編集", u"表示(&V)", u"文字コード(&C)", u"ヘルプ"};
+    for (int i = 0; i < 5; ++i) {
         TBBUTTON button{};
         SendMessageW(app->hwndMenuBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
         ASSERT_NE(button.iString, 0);
@@ -98,8 +98,10 @@ TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
          {static_cast<UINT>(-1), u"改行コード(&L)"}},
         {{IDM_ABOUT, u"バージョン情報(&A) ..."}},
     };
+    // The view menu (position 2) has tests of its own.
+    const int positions[] = {0, 1, 3, 4};
     for (int p = 0; p < 4; ++p) {
-        HMENU popup = GetSubMenu(bar, p);
+        HMENU popup = GetSubMenu(bar, positions[p]);
         ASSERT_NE(popup, nullptr) << p;
         ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(popups[p].size())) << p;
         for (int i = 0; i < GetMenuItemCount(popup); ++i) {

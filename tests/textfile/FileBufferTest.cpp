@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
 #include "textfile/FileBuffer.h"
@@ -15,6 +17,7 @@ class FileBufferTest : public TempDirTest {
 protected:
     void TearDown() override {
         setWriteFailure(0, 0);
+        setReadFailure(0, 0);
         setAllocFailure(0, 0);
         TempDirTest::TearDown();
     }
@@ -193,6 +196,37 @@ TEST_F(FileBufferTest, RemembersFailedWrites) {
         ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
         EXPECT_FALSE(f.writeFailed());
         f.close();
+    }
+}
+
+TEST_F(FileBufferTest, RemembersFailedReadsAndEndsTheTextThere) {
+    const size_t size = 3 * FileBuffer::BUFFER_SIZE + 10;
+    const struct {
+        const char* name;
+        int skip;  // fills that succeed first
+        bool failed;
+    } cases[] = {
+        {"no failure", 1000, false},
+        {"the first fill, inside open", 0, true},
+        {"a fill in the middle", 2, true},
+        {"the fill that finds the end", 4, true},
+    };
+    putFile(pattern(size));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBuffer f;
+        setReadFailure(c.skip, 1);
+        ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+        Bytes got(size + 1);
+        DWORD n = f.read(got.data(), static_cast<int32_t>(got.size()));
+        setReadFailure(0, 0);
+        EXPECT_EQ(n, c.failed ? std::min(size, static_cast<size_t>(c.skip) * FileBuffer::BUFFER_SIZE) : size);
+        EXPECT_EQ(f.read(got.data(), 1), 0u);
+        EXPECT_EQ(f.readFailed(), c.failed);
+        EXPECT_FALSE(f.writeFailed());
+        EXPECT_EQ(f.failure(), c.failed ? static_cast<DWORD>(ERROR_IO_DEVICE) : 0u);
+        ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+        EXPECT_FALSE(f.readFailed());
     }
 }
 

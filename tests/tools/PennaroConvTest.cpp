@@ -458,6 +458,84 @@ TEST_F(PennaroConv, NamesThatAreNotUtf8) {
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"bad\xff", "good", "out\xfe"}));
 }
 
+// Pipes, process substitutions and devices are read to their end like standard input, then
+// converted with their encoding detected from the start of the text.
+TEST_F(PennaroConv, ReadsStreamsLikeStandardInput) {
+    const std::string sjis = "\x93\xfa\x96\x7b\r\nabc\r\n";
+    put("in", sjis);
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        const char* command;  // run by bash in work/; $C is the converter
+        std::string expected;
+    } cases[] = {
+        {"a named pipe", "cat in > fifo & \"$C\" -t eucjp fifo", "\xc6\xfc\xcb\xdc\r\nabc\r\n"},
+        {"a process substitution", "\"$C\" -t eucjp <(cat in)", "\xc6\xfc\xcb\xdc\r\nabc\r\n"},
+        {"a character device", "\"$C\" -t eucjp /dev/null", ""},
+        {"guessing a process substitution", "\"$C\" --guess <(cat in)", "sjis crlf\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(std::string(c.command).find('\''), std::string::npos);
+        std::string script = "cd '" + work.string() + "' && TMPDIR='" + tmp.string() + "' C='" + PENNARO_CONV +
+                             "' bash -c '" + c.command + "' > '" + (io / "stdout").string() + "' 2> '" +
+                             (io / "stderr").string() + "'";
+        EXPECT_EQ(std::system(script.c_str()), 0) << readAll(io / "stderr");
+        EXPECT_EQ(readAll(io / "stdout"), c.expected);
+        EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+    }
+}
+
+// A read that fails, at the start or part way, is an error: no text of the part read is written.
+TEST_F(PennaroConv, ReadFailuresExitOne) {
+    std::string text;
+    while (text.size() < 300000) text += "\x82\xa0line\r\n";
+    put("failing.txt", text);
+    put("out", "keep me");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* failAt;  // byte from which reads of failing.txt fail; null: none injected
+        const char* named;
+    } cases[] = {
+        {"a file that cannot be read at all", {"-o", "out", "/proc/self/mem"}, nullptr, "'/proc/self/mem'"},
+        {"a read failing part way", {"-o", "out", "failing.txt"}, "200000", "'failing.txt'"},
+        {"the first read failing", {"-o", "out", "failing.txt"}, "0", "'failing.txt'"},
+        {"guessing", {"--guess", "failing.txt"}, "100000", "'failing.txt'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.failAt) {
+            ::setenv("LD_PRELOAD", PENNARO_READ_FAILURE_SHIM, 1);
+            ::setenv("PENNARO_FAILING_NAME", "/failing.txt", 1);
+            ::setenv("PENNARO_FAILING_AT", c.failAt, 1);
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+        }
+        RunResult r = run(c.args);
+        if (c.failAt) {
+            ::unsetenv("LD_PRELOAD");
+            ::unsetenv("PENNARO_FAILING_NAME");
+            ::unsetenv("PENNARO_FAILING_AT");
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Input/output error"), std::string::npos) << r.err;
+        EXPECT_EQ(get("out"), "keep me");
+        EXPECT_EQ(workFiles(), (std::vector<std::string>{"failing.txt", "out"}));
+    }
+}
+
+// An input that never ends stops the converter with a message once it cannot be held, never a
+// hang; here the spool's file size limit is reached long before the text's 4 GB.
+TEST_F(PennaroConv, AnEndlessInputIsRefused) {
+    RunResult r = runWithFileSizeLimit(1 << 20, {"-o", "out", "/dev/zero"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("'/dev/zero'"), std::string::npos) << r.err;
+    EXPECT_EQ(workFiles(), std::vector<std::string>{});
+}
+
 // A standard stream that is closed fails like any unusable file: the converter must not take its
 // descriptor number for a file of its own and report success.
 TEST_F(PennaroConv, ClosedStandardStreamsFail) {

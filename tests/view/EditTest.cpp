@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "ViewFixture.h"
 
@@ -351,6 +352,57 @@ TEST_F(EditTest, NothingChangesWhileTheLineListIsBusy) {
         EXPECT_EQ(view.caretPos, c.caret) << c.name;
         EXPECT_TRUE(messages.empty()) << c.name;
         EXPECT_EQ(undoDepth(), 0) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A character of two units (a surrogate pair, or a letter with its combining mark) through every
+// way of editing, each case undone to the start and redone to its end.
+TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
+    auto tap = [](EditTest& t, int x, bool shift) {
+        SendMessageW(t.view.hwnd, WM_LBUTTONDOWN, shift ? MK_SHIFT : 0, MAKELPARAM(x, 7));
+        SendMessageW(t.view.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 7));
+    };
+    struct Case {
+        const char* name;
+        std::u16string doc;
+        int column;
+        std::function<void(EditTest&)> act;
+        std::u16string text;
+        TextPos caret, anchor;
+        int records;
+    } cases[] = {
+        {"typed as two messages: one insertion", u"ab", 1, [](EditTest& t) { t.typeText(u"😀"); }, u"a😀b", P(3, 0), P(3, 0), 1},
+        {"a pair after text typed", u"", 0, [](EditTest& t) { t.typeText(u"x𠀋y"); }, u"x𠀋y", P(4, 0), P(4, 0), 3},
+        {"a high surrogate without its partner goes in alone", u"", 0, [](EditTest& t) { t.typeText(u"\xD83Dx"); }, u"\xD83Dx", P(2, 0), P(2, 0), 2},
+        {"typed over a selection", u"a😀b", 0, [](EditTest& t) { t.place(3, 0, 1, 0); t.typeText(u"🍣"); }, u"a🍣b", P(3, 0), P(3, 0), 2},
+        {"BackSpace", u"a😀b", 3, [](EditTest& t) { t.key(VK_BACK); }, u"ab", P(1, 0), P(1, 0), 1},
+        {"Delete", u"a😀b", 1, [](EditTest& t) { t.key(VK_DELETE); }, u"ab", P(1, 0), P(1, 0), 1},
+        {"BackSpace after a mark", u"ae\u0301", 2, [](EditTest& t) { t.key(VK_BACK); }, u"a", P(1, 0), P(1, 0), 1},
+        {"Delete before a mark", u"e\u0301a", 0, [](EditTest& t) { t.key(VK_DELETE); }, u"a", P(0, 0), P(0, 0), 1},
+        {"Right then Left", u"😀b", 0, [](EditTest& t) { t.key(VK_RIGHT); t.key(VK_RIGHT); t.key(VK_LEFT); }, u"😀b", P(2, 0), P(2, 0), 0},
+        {"Shift+Right selects it, cut", u"a😀b", 1, [](EditTest& t) { t.key(VK_RIGHT, true); t.view.cut(); }, u"ab", P(1, 0), P(1, 0), 1},
+        {"a tap on its second cell", u"😀b", 0, [&tap](EditTest& t) { tap(t, 11, false); }, u"😀b", P(2, 0), P(2, 0), 0},
+        {"a Shift+tap inside it ends the selection before it", u"a😀b", 0, [&tap](EditTest& t) { tap(t, 16, true); t.key(VK_DELETE); }, u"😀b", P(0, 0), P(0, 0), 1},
+    };
+    for (const auto& c : cases) {
+        load({c.doc, u"end"});
+        place(c.column, 0, c.column, 0);
+        const int before = undoDepth();
+        c.act(*this);
+        EXPECT_EQ(lineText(0), c.text) << c.name;
+        EXPECT_EQ(view.caretPos, c.caret) << c.name;
+        EXPECT_EQ(view.anchorPos, c.anchor) << c.name;
+        EXPECT_EQ(view.lineAt(0)->width, view.lineAt(0)->indexToColumn(view.lineAt(0)->length, 4)) << c.name;
+        const int records = undoDepth() - before;
+        EXPECT_EQ(records, c.records) << c.name;
+        for (int i = 0; i < records; ++i) view.undo();
+        EXPECT_EQ(lineText(0), c.doc) << c.name;
+        for (int i = 0; i < records; ++i) view.redo();
+        EXPECT_EQ(lineText(0), c.text) << c.name;
     }
 }
 

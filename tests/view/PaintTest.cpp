@@ -64,7 +64,10 @@ TEST_F(PaintTest, CellsAndMarkers) {
         {"tab at column 0", {u"\tx"}, 0, {}, {}, {"m...tmmmmm.."}},
         {"tab after text", {u"abcde\tx"}, 0, {}, {}, {"tttttm..tmmm"}},
         {"double width", {u"漢a"}, 0, {}, {}, {"tttmmmmm...."}},
-        {"scrolled into a double-width character", {u"漢a", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}, 1, {}, {}, {".tm........."}},
+        {"scrolled into a double-width character: its second half shows", {u"漢a", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"}, 1, {}, {}, {"ttm........."}},
+        {"escape units show their byte in two marker cells", {u"\xDC80" u"a\xDCFF"}, 0, {}, {}, {"mmtmmmmmmm.."}},
+        {"a lone surrogate is one marker cell", {u"\xD800" u"a"}, 0, {}, {}, {"mtmmmmm....."}},
+        {"a pair and a letter with its mark", {u"𠀋e\u0301a"}, 0, {}, {}, {"ttttmmmmm..."}},
         {"selection in a line", {u"abcdef"}, 0, P(4, 0), P(1, 0), {"tTTTttmmmmm."}},
         {"same, caret first", {u"abcdef"}, 0, P(1, 0), P(4, 0), {"tTTTttmmmmm."}},
         {"a selected line break", {u"ab", u"cd"}, 0, P(2, 0), P(0, 1), {"ttM.........", "ttmmmmm....."}},
@@ -84,6 +87,45 @@ TEST_F(PaintTest, CellsAndMarkers) {
         render();
         for (size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(row(static_cast<int>(r)), c.rows[r]) << c.name << " row " << r;
     }
+}
+
+TEST_F(PaintTest, MarkersHiddenOneByOne) {
+    struct Case {
+        bool tabs, lineEnds, eof;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {true, true, true, {"m...tm......", "tmmmmm......"}},
+        {false, true, true, {"....tm......", "tmmmmm......"}},
+        {true, false, true, {"m...t.......", "tmmmmm......"}},
+        {true, true, false, {"m...tm......", "t..........."}},
+        {false, false, false, {"....t.......", "t..........."}},
+    };
+    for (const auto& c : cases) {
+        load({u"\tx", u"y"});
+        view.setMarkers(c.tabs, c.lineEnds, c.eof);
+        render();
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(row(static_cast<int>(r)), c.rows[r]) << c.tabs << c.lineEnds << c.eof << " row " << r;
+    }
+}
+
+TEST_F(PaintTest, LineEndMarkerShowsTheKindOfLineEnd) {
+    // CR LF keeps the half-width corner; the arrows of LF and CR are full-width glyphs.
+    const WCHAR* kinds[] = {u"\r\n", u"\n", u"\r"};
+    const char* shown[] = {"tm.", "tmm", "tmm"};
+    QImage marks[3];
+    for (int k = 0; k < 3; ++k) {
+        load({u"a", u""});
+        view.newline = kinds[k];
+        InvalidateRect(view.hwnd, nullptr, TRUE);
+        render();
+        EXPECT_EQ(row(0, 3), shown[k]) << k;
+        marks[k] = cellImage(1, 0);
+    }
+    view.newline = nullptr;
+    EXPECT_NE(marks[0], marks[1]);
+    EXPECT_NE(marks[0], marks[2]);
+    EXPECT_NE(marks[1], marks[2]);
 }
 
 TEST_F(PaintTest, EveryCharacterSitsOnItsCell) {
@@ -142,6 +184,32 @@ TEST_F(PaintTest, PaintLeavesTheViewAlone) {
     EXPECT_EQ(view.caretPos, caret);
     EXPECT_EQ(view.anchorPos, anchor);
     EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Scrolled by the bar's arrows, a row of double-width characters is drawn from the strips the
+// scroll uncovers: each character must come out whole, as a paint of the whole view draws it.
+TEST_F(PaintTest, ScrollingByArrowsDrawsDoubleWidthCharactersWhole) {
+    load({u"日本語の文章を横に少しずつ動かしても文字は半分にならないはずです。全角文字だけの行", u"a"});
+    render();
+    const QImage whole = image;
+    for (int steps : {1, 15}) {
+        for (WPARAM request : {WPARAM(SB_LINERIGHT), WPARAM(SB_LINELEFT)}) {
+            for (int i = 0; i < steps; ++i) {
+                SendMessageW(view.hwnd, WM_HSCROLL, request, 0);
+                render();
+            }
+        }
+        ASSERT_EQ(view.scrollCol, 0);
+        EXPECT_TRUE(image == whole) << steps << " columns right and back";
+    }
+    // One column to the right, the view shows the second half of the first character at its edge.
+    SendMessageW(view.hwnd, WM_HSCROLL, SB_LINERIGHT, 0);
+    render();
+    EXPECT_TRUE(image.copy(0, 0, 7, 14) == whole.copy(7, 0, 7, 14));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/heap.h"
 #include "view/TextLine.h"
@@ -102,6 +103,87 @@ TEST(TextLine, WidthByCellRule) {
         line->recomputeWidth(c.tabWidth);
         EXPECT_EQ(line->width, c.width);
         delete line;
+    }
+}
+
+TEST(CellWidth, OfCharacters) {
+    struct Case { char32_t cp; int32_t cells; const char* why; } cases[] = {
+        {U'a', 1, "ASCII"},
+        {U'\x01', 1, "a control character"},
+        {U'ｱ', 1, "half-width katakana, one byte in code page 932"},
+        {U'漢', 2, "code page 932 double-byte"},
+        {U'Ω', 2, "Ambiguous, double-byte in code page 932"},
+        {U'\u00E9', 1, "Ambiguous without a code page 932 form"},
+        {U'\u20AC', 1, "Ambiguous without a code page 932 form"},
+        {U'\uD55C', 2, "Hangul syllable, Wide"},
+        {U'\u4E28', 2, "a CJK ideograph code page 932 lacks, Wide"},
+        {U'\uFF5F', 2, "Fullwidth bracket code page 932 lacks"},
+        {U'\u0E01', 1, "Thai letter, Neutral"},
+        {U'\U0002000B', 2, "CJK Extension B"},
+        {U'\U0001F600', 2, "emoji, Wide"},
+        {U'\U0001D11E', 1, "musical symbol, Neutral"},
+        {U'\u0301', 0, "combining acute accent"},
+        {U'\u3099', 0, "combining voiced sound mark"},
+        {U'\u20DD', 0, "enclosing circle"},
+        {U'\uFE0F', 0, "variation selector"},
+        {U'\U000E0100', 0, "variation selector supplement"},
+        {U'\u200B', 0, "zero width space"},
+        {U'\u200D', 0, "zero width joiner"},
+        {U'\uFEFF', 0, "zero width no-break space"},
+        {U'\u1161', 0, "Hangul medial vowel jamo"},
+        {U'\u00AD', 1, "soft hyphen stays visible"},
+        {U'\u0600', 1, "Arabic number sign, a prefix shown on its own"},
+        {0xDC80, 2, "escape unit of byte 0x80, shown as two hex digits"},
+        {0xDCFF, 2, "escape unit of byte 0xFF"},
+        {0xDC7F, 1, "a lone low surrogate that is no escape unit"},
+        {0xD800, 1, "a lone high surrogate"},
+    };
+    // Twice: worked out, then from the table.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) EXPECT_EQ(cellsOf(c.cp), c.cells) << c.why;
+}
+
+// Lines whose characters are several units: each boundary (index, column) in order. Every column
+// between two boundaries lies inside the character before it.
+TEST(TextLine, CharactersOfSeveralUnits) {
+    struct Boundary { int32_t index, column; };
+    struct Case { const char* name; std::u16string text; std::vector<Boundary> bounds; } cases[] = {
+        {"surrogate pairs", u"a😀𠀋b", {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {6, 6}}},
+        {"a mark joins its base", u"e\u0301x", {{0, 0}, {2, 1}, {3, 2}}},
+        {"marks after a pair and a wide base", u"😀\uFE0F漢\u3099", {{0, 0}, {3, 2}, {5, 4}}},
+        {"a mark at the start takes a cell", u"\u0301\u0302a", {{0, 0}, {2, 1}, {3, 2}}},
+        {"a mark after a tab goes with the tab", u"a\t\u200Bb", {{0, 0}, {1, 1}, {3, 4}, {4, 5}}},
+        {"lone surrogates are one unit each", u"\xDC80x\xD800", {{0, 0}, {1, 2}, {2, 3}, {3, 4}}},
+    };
+    for (const auto& c : cases) {
+        Chain chain({c.text, u""});  // the line has a successor
+        TextLine* line = chain.at(0);
+        const int32_t n = static_cast<int32_t>(c.text.size());
+        EXPECT_EQ(line->width, c.bounds.back().column) << c.name;
+        TextLine* appended = TextLine::create();
+        for (size_t b = 0; b + 1 < c.bounds.size(); ++b)
+            for (int32_t i = c.bounds[b].index; i < c.bounds[b + 1].index;) {
+                const int32_t units = isHighSurrogate(c.text[i]) && i + 1 < n && isLowSurrogate(c.text[i + 1]) ? 2 : 1;
+                appended->appendUnits(c.text.data() + i, units, tab);
+                i += units;
+            }
+        EXPECT_EQ(textOf(appended), c.text) << c.name;
+        EXPECT_EQ(appended->width, line->width) << c.name;
+        delete appended;
+        for (size_t b = 0; b < c.bounds.size(); ++b) {
+            const Boundary at = c.bounds[b];
+            EXPECT_EQ(line->indexToColumn(at.index, tab), at.column) << c.name << " index " << at.index;
+            EXPECT_EQ(line->columnToIndex(at.column, false, tab), at.index) << c.name << " column " << at.column;
+            EXPECT_EQ(line->columnToIndex(at.column, true, tab), at.index) << c.name << " column " << at.column;
+            if (b == 0) continue;
+            const Boundary before = c.bounds[b - 1];
+            EXPECT_EQ(prevCharIndex(line->text, n, at.index), before.index) << c.name;
+            EXPECT_EQ(nextCharIndex(line->text, n, before.index), at.index) << c.name;
+            for (int32_t k = before.column + 1; k < at.column; ++k) {
+                EXPECT_EQ(line->columnToIndex(k, false, tab), before.index) << c.name << " inside, column " << k;
+                EXPECT_EQ(line->columnToIndex(k, true, tab), at.index) << c.name << " inside, column " << k;
+            }
+        }
     }
 }
 

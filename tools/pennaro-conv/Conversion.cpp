@@ -30,6 +30,7 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline)
         reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
         return false;
     }
+    if (inputReadFailed(input, name)) return false;
     *newline = options.newline == NEWLINE_KEEP ? input.dominantNewline() : options.newline;
     return true;
 }
@@ -67,6 +68,10 @@ int runGuess(const ConvOptions& options) {
         }
         input.beginRead(ENC_DETECT);
         skipAllText(input);
+        if (inputReadFailed(input, name)) {
+            status = 1;
+            continue;
+        }
         if (options.inputCount > 1) std::printf("%s: ", name);
         std::printf("%s %s\n", encodingName(input.encoding), newlineName(input.dominantNewline()));
     }

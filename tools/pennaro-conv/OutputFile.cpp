@@ -36,15 +36,7 @@ char* folderOf(const char* path) {
 }
 
 // The errno value that stands for the text layer's last write failure.
-int writeFailureReason() {
-    switch (GetLastError()) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-        case ERROR_ACCESS_DENIED: return EACCES;
-        case ERROR_NOT_ENOUGH_MEMORY: return ENOMEM;
-        default: return EIO;
-    }
-}
+int writeFailureReason() { return errnoFromError(GetLastError()); }
 
 mode_t newFileMode() {
     mode_t mask = umask(0);
@@ -134,9 +126,10 @@ bool OutputFile::openReplacing(TextFile& file) {
     if (exists && fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
         // Only a privileged process can give the file away; the permissions still apply.
     }
-    temp.closeDescriptor();
+    // An unnamed file lives as long as its descriptor.
+    if (!temp.unnamed()) temp.closeDescriptor();
     std::u16string path;
-    if (!toLayerPath(temp.path, &path)) {
+    if (!toLayerPath(temp.openName(), &path)) {
         reportFileError("write", displayName, errno);
         return false;
     }
@@ -177,7 +170,7 @@ bool OutputFile::openStream(TextFile& file, int targetFd) {
         return false;
     }
     std::u16string path;
-    if (!toLayerPath(temp.path, &path)) {
+    if (!toLayerPath(temp.openName(), &path)) {
         reportFileError("create a temporary file for", displayName, errno);
         return false;
     }

@@ -5,15 +5,54 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <initializer_list>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/heap.h"
 
 namespace {
 
-const char TEMPLATE[] = "/.pennaro-conv.XXXXXX";
+// "/.pennaro-conv.PID.XXXXXX": the process that made a file can be told from its name.
+const char PREFIX[] = ".pennaro-conv.";
+
+// True for the name of a temporary file of a process that no longer runs.
+bool isStale(const char* name) {
+    if (std::strncmp(name, PREFIX, sizeof PREFIX - 1) != 0) return false;
+    const char* p = name + sizeof PREFIX - 1;
+    long pid = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+    if (digits == 0 || *p != '.' || std::strlen(p + 1) != 6) return false;
+    if (pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void removeStaleFiles(const char* folder) {
+    DIR* d = ::opendir(folder);
+    if (!d) return;
+    int saved = errno;
+    while (struct dirent* e = ::readdir(d)) {
+        if (!isStale(e->d_name)) continue;
+        struct stat st;
+        if (::fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+    errno = saved;
+}
+
+// A fresh "FOLDER/.pennaro-conv.PID.XXXXXX" from the local heap, or null.
+char* templateIn(const char* folder) {
+    std::string name = std::string(folder) + "/" + PREFIX + std::to_string(::getpid()) + ".XXXXXX";
+    char* copy = static_cast<char*>(allocFixed(name.size() + 1));
+    if (copy) std::memcpy(copy, name.c_str(), name.size() + 1);
+    return copy;
+}
 
 // The names of the temporary files that exist now, for the signal handler. Slots are filled and
 // emptied only on the main thread; the handler only reads them.
@@ -57,11 +96,12 @@ void removeTempFilesOnSignal() {
 
 void emptyStandardOutputOnSignal(bool on) { emptyStandardOutput = on ? 1 : 0; }
 
-TempFile::TempFile() : path(nullptr), fd(-1) {}
+TempFile::TempFile() : path(nullptr), fd(-1), folderName(nullptr) { fdName[0] = 0; }
 
 TempFile::~TempFile() {
     closeDescriptor();
     removeName();
+    freeIfNotNull(folderName);
 }
 
 bool TempFile::create(const char* folder) {
@@ -69,14 +109,26 @@ bool TempFile::create(const char* folder) {
         folder = std::getenv("TMPDIR");
         if (!folder || !folder[0]) folder = "/tmp";
     }
-    size_t folderLength = std::strlen(folder);
-    path = static_cast<char*>(allocFixed(folderLength + sizeof TEMPLATE));
+    fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        size_t n = std::strlen(folder);
+        folderName = static_cast<char*>(allocFixed(n + 1));
+        if (!folderName) {
+            closeDescriptor();
+            errno = ENOMEM;
+            return false;
+        }
+        std::memcpy(folderName, folder, n + 1);
+        std::snprintf(fdName, sizeof fdName, "/proc/self/fd/%d", fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    removeStaleFiles(folder);
+    path = templateIn(folder);
     if (!path) {
         errno = ENOMEM;
         return false;
     }
-    std::memcpy(path, folder, folderLength);
-    std::memcpy(path + folderLength, TEMPLATE, sizeof TEMPLATE);
     fd = mkostemp(path, O_CLOEXEC);
     if (fd < 0) {
         int saved = errno;
@@ -90,6 +142,28 @@ bool TempFile::create(const char* folder) {
 }
 
 bool TempFile::renameTo(const char* target) {
+    if (!path && unnamed() && folderName) {
+        // The complete file gets a name beside its target, which it then replaces in one step.
+        for (int attempt = 0; !path; ++attempt) {
+            char* name = templateIn(folderName);
+            if (!name) {
+                errno = ENOMEM;
+                return false;
+            }
+            std::snprintf(name + std::strlen(name) - 6, 7, "%06d", attempt % 1000000);
+            if (::linkat(AT_FDCWD, fdName, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) {
+                path = name;
+                remember(path);
+                break;
+            }
+            int saved = errno;
+            freeIfNotNull(name);
+            if (saved != EEXIST || attempt == 100) {
+                errno = saved;
+                return false;
+            }
+        }
+    }
     if (!path) {
         errno = ENOENT;
         return false;
@@ -133,7 +207,7 @@ bool writeFully(int fd, const void* data, size_t n) {
     return true;
 }
 
-bool copyToEnd(int from, int to) {
+bool copyToEnd(int from, int to, unsigned long long limit) {
     constexpr size_t CHUNK = 65536;
     char* chunk = static_cast<char*>(allocFixed(CHUNK));
     if (!chunk) {
@@ -141,11 +215,18 @@ bool copyToEnd(int from, int to) {
         return false;
     }
     bool ok = true;
+    unsigned long long total = 0;
     for (;;) {
         ssize_t got = ::read(from, chunk, CHUNK);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        total += static_cast<unsigned long long>(got);
+        if (total > limit) {
+            errno = EOVERFLOW;
             ok = false;
             break;
         }

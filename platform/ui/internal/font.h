@@ -51,8 +51,6 @@ const GlyphEntry* glyphFor(FontObject* font, WCHAR unit);
 // has a painter). Cached glyphs join the context's batch; units without a cached single glyph
 // (surrogate pairs, marks) go through the toolkit's text drawing. Returns the advance.
 qreal drawUnits(FontObject* font, DeviceContext* dc, qreal x, qreal y, const WCHAR* text, int count);
-// Draws `count` units on any painter, with its current pen (no batching).
-qreal drawUnitsDirect(FontObject* font, QPainter& painter, qreal x, qreal y, const WCHAR* text, int count);
 qreal measureUnits(FontObject* font, const WCHAR* text, int count);
 
 struct BrushObject {

@@ -23,6 +23,7 @@ protected:
     }
     void TearDown() override {
         setWriteFailure(0, 0);
+        setReadFailure(0, 0);
         std::string cmd = "rm -rf '" + dir + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -187,6 +188,25 @@ TEST_F(FilesTest, WriteFailureHook) {
     }
     EXPECT_TRUE(CloseHandle(h));
     EXPECT_EQ(get("f"), "ad");
+}
+
+TEST_F(FilesTest, ReadFailureHook) {
+    put("f", "abcd");
+    HANDLE h = CreateFileW(path("f").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    setReadFailure(1, 2);
+    const bool ok[] = {true, false, false, true};
+    std::string got;
+    for (int i = 0; i < 4; ++i) {
+        char c = 0;
+        DWORD n = 99;
+        EXPECT_EQ(ReadFile(h, &c, 1, &n, nullptr), ok[i] ? TRUE : FALSE) << i;
+        EXPECT_EQ(n, ok[i] ? 1u : 0u);
+        if (ok[i]) got += c;
+        else EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_DEVICE));
+    }
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(got, "ab");
 }
 
 TEST_F(FilesTest, FileAttributes) {

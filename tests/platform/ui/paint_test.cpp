@@ -429,3 +429,45 @@ TEST(Rects, Arithmetic) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters the Japanese face lacks come from fallback fonts the setup installs: each is drawn with
+// ink of its own (not the empty box of a missing glyph) inside the em square it is given.
+TEST(Text, GlyphsTheFontLacksComeFromFallbackFontsInsideTheirEm) {
+    struct Case { const char* name; std::u16string text; } cases[] = {
+        {"Hangul", u"\uD55C"}, {"emoji", u"\U0001F600"}, {"CJK Extension B", u"\U0002000B"}, {"Thai", u"\u0E01"},
+    };
+    Fixture f;
+    HFONT font = gothic(14);
+    for (const auto& c : cases) {
+        Painter p;
+        DeleteObject(p.fill);
+        p.fill = CreateSolidBrush(RGB(255, 255, 255));
+        p.install();
+        const std::u16string missing = u"\U0010FFFD";  // a private code point no font has
+        p.draw = [&](HDC dc, const PAINTSTRUCT&) {
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, RGB(0, 0, 0));
+            RECT r = {14, 14, 15, 15};
+            DrawTextW(dc, c.text.data(), int(c.text.size()), &r, DT_NOPREFIX | DT_NOCLIP);
+            RECT m = {56, 14, 57, 15};
+            DrawTextW(dc, missing.data(), int(missing.size()), &m, DT_NOPREFIX | DT_NOCLIP);
+            SelectObject(dc, old);
+        };
+        InvalidateRect(f.view, nullptr, TRUE);
+        QImage image;
+        ASSERT_TRUE(uilayer::renderWindowToImage(f.view, image));
+        QRect ink = inkOf(image, QRect(0, 0, 50, 42));
+        ASSERT_FALSE(ink.isEmpty()) << c.name;
+        EXPECT_GE(ink.left(), 14) << c.name;
+        EXPECT_LE(ink.right(), 14 + 14) << c.name;
+        EXPECT_GE(ink.top(), 14 - 1) << c.name;
+        EXPECT_LE(ink.bottom(), 14 + 14) << c.name;
+        EXPECT_FALSE(image.copy(14, 14, 14, 14) == image.copy(56, 14, 14, 14)) << c.name << " drawn as a missing glyph";
+    }
+    DeleteObject(font);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// How the view steps through the UTF-16 units of a line: one character is a surrogate pair or a
+// single unit, together with the characters of no width that follow it (combining marks, variation
+// selectors, zero-width format characters), so that the caret, a deletion or a selection end never
+// falls between a character and what belongs to it. Each character starts where the previous one
+// ends; its width in cells is that of its first code point (see CellWidth.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/wintypes.h"
+#include "view/CellWidth.h"
+
+inline bool isHighSurrogate(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool isLowSurrogate(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The code point at i (a lone surrogate stands for itself) and the number of its units, 1 or 2.
+inline char32_t codePointAt(const WCHAR* text, int32_t length, int32_t i, int32_t& units) {
+    const WCHAR u = text[i];
+    if (isHighSurrogate(u) && i + 1 < length && isLowSurrogate(text[i + 1])) {
+        units = 2;
+        return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    units = 1;
+    return u;
+}
+
+// One character: its end index and the column after it, for a character starting at index i and
+// column x (i < length). A tab reaches the next multiple of the tab width; a character whose first
+// code point has no width (at the start of a line) takes one cell.
+inline int32_t stepChar(const WCHAR* text, int32_t length, int32_t i, int32_t& x, int32_t tabWidth) {
+    const WCHAR u = text[i];
+    if (u == 0x0009) {
+        x = tabWidth * (x / tabWidth + 1);
+        ++i;
+    } else {
+        int32_t units;
+        const int32_t cells = cellsOf(codePointAt(text, length, i, units));
+        x += cells == 0 ? 1 : cells;
+        i += units;
+    }
+    while (i < length) {
+        int32_t units;
+        if (text[i] < 0x0300 || cellsOf(codePointAt(text, length, i, units)) != 0) break;
+        i += units;
+    }
+    return i;
+}
+
+// The index after the character at i (i < length).
+inline int32_t nextCharIndex(const WCHAR* text, int32_t length, int32_t i) {
+    int32_t x = 0;
+    return stepChar(text, length, i, x, 1);
+}
+
+// The index where the character before index i starts (0 < i <= length).
+inline int32_t prevCharIndex(const WCHAR* text, int32_t length, int32_t i) {
+    for (;;) {
+        --i;
+        if (i > 0 && isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1])) --i;
+        if (i == 0) return 0;
+        int32_t units;
+        if (text[i] < 0x0300 || text[i] == 0x0009 || cellsOf(codePointAt(text, length, i, units)) != 0) return i;
+    }
+}
