@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <cstdint>
-
 #include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
@@ -36,28 +34,17 @@ bool App::loadDocument(Encoding e) {
     int32_t tabWidth = view.style ? view.style->tabWidth : view.defaultStyle.tabWidth;
     if (tabWidth < 1) tabWidth = 1;
 
-    // The whole text is read into a chain of its own before the view is touched. The reader puts
-    // each character's units straight at the end of the current line, whose buffer grows by doubling;
-    // a line's width is worked out once, when it is complete.
+    // The whole text is read into a chain of its own before the view is touched.
     fileError = ERROR_NOT_ENOUGH_MEMORY;
     TextLine* first = TextLine::create();
     if (!first) return false;
     TextLine* current = first;
     bool complete = true;
+    WCHAR units[2];
     for (;;) {
-        if (current->length > current->capacity - 2) {
-            int32_t grown = current->capacity > INT32_MAX / 2 ? -1 : 2 * current->capacity;
-            if (grown >= 0 && grown < current->length + 2) grown = current->length + TextLine::initialCapacity;
-            if (grown < 0 || !current->reserve(grown)) {
-                complete = false;
-                break;
-            }
-        }
-        WCHAR* at = current->text + current->length;
-        int32_t n = file.readUnits(at);
+        int32_t n = file.readUnits(units);
         if (n <= 0) break;
-        if (n == 1 && at[0] == u'\n') {
-            current->recomputeWidth(tabWidth);
+        if (n == 1 && units[0] == u'\n') {
             TextLine* line = TextLine::create();
             if (!line) {
                 complete = false;
@@ -65,8 +52,9 @@ bool App::loadDocument(Encoding e) {
             }
             current->linkAfter(line);
             current = line;
-        } else {
-            current->length += n;
+        } else if (!current->appendUnits(units, n, tabWidth)) {
+            complete = false;
+            break;
         }
     }
     // A read that failed part way ends the text early: the part is not the file.
@@ -78,7 +66,6 @@ bool App::loadDocument(Encoding e) {
         freeChain(first);
         return false;
     }
-    current->recomputeWidth(tabWidth);
     Encoding used = file.encoding;
     NewlineKind kind = file.dominantNewline();
     bool hadSignature = file.signatureRead;
