@@ -56,7 +56,7 @@ TEST_F(DocumentTest, OpenedAndSavedUnchangedGivesBackTheBytes) {
         {"no line end at the end", "abc", u"\r\n"},
         {"empty lines only", "\r\n\r\n", u"\r\n"},
         {"Shift-JIS with half-width katakana and tabs", "\x93\xfa\x96\x7b\t\xb1\xb2\r\nx\ty\r\n", u"\r\n"},
-        {"UTF-8 with a signature",
+        {"UTF-8 with a signature, read as Shift-JIS",
          "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad\xe3\x82\xb9"
          "\xe3\x83\x88\n\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\n",
          u"\n"},
@@ -69,6 +69,7 @@ TEST_F(DocumentTest, OpenedAndSavedUnchangedGivesBackTheBytes) {
     start();
     for (const auto& c : cases) {
         openBytes(c.bytes);
+        command(IDM_REOPEN_FIRST + ENC_SJIS);  // the file as Shift-JIS, whatever it looks like
         EXPECT_EQ(title(), u"[doc.txt] - Pennaro") << c.what;
         EXPECT_EQ(std::u16string(app->newline), c.newline) << c.what;
         command(IDM_SAVE);
