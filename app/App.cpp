@@ -14,10 +14,13 @@ App::App()
       signature(0),
       lineEndsMixed(0),
       notExact(0),
+      formatChanged(0),
       lostCount(0),
       lostLine(0),
       lostColumn(0),
-      fileError(0) {
+      fileError(0),
+      busyDepth(0),
+      diskCheckWanted(false) {
     std::memset(newline, 0, sizeof newline);
     std::memset(path, 0, sizeof path);
     view.newline = newline;

@@ -1,6 +1,11 @@
 // The application object: the handles of the main window and its children, the document and its state.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DiskStamp.h"
 #include "app/PathName.h"
 #include "platform/ui/ui.h"
 #include "textfile/Encoding.h"
@@ -27,11 +32,19 @@ public:
     // sequences...). The first save asks before it writes such a file; a save clears both.
     BYTE lineEndsMixed;
     BYTE notExact;
+    BYTE formatChanged;   // the encoding menu changed the format since the last load or save
     // Characters the last save's encoding could not hold: how many, and where the first was.
     int64_t lostCount;
     int64_t lostLine;
     int64_t lostColumn;
     DWORD fileError;      // why the last load or save failed, as a last-error code
+    DiskStamp diskStamp;       // the file as last loaded or saved
+    DiskStamp dismissedStamp;  // the file as it was when the user chose to keep the text over a change
+    // Files handed over by another start or dropped on the window, waiting to be opened: the path and
+    // whether it replaces the document (after the save-changes prompt).
+    std::vector<std::pair<std::u16string, bool>> pendingFiles;
+    int32_t busyDepth;       // commands (with their boxes and dialogs) under way in the main window
+    bool diskCheckWanted;    // the window was activated while busy: look at the disk afterwards
 
     App();
     virtual ~App();
@@ -69,4 +82,17 @@ public:
 
     // Shows the document's name and its modified mark in the main window's title.
     void updateTitle();
+
+    // After a successful load or save: notes the file's state on the disk and adds it to the recent files.
+    void noteFileState();
+    // When the file changed on the disk since it was loaded or saved, asks whether to load it again;
+    // when it is gone, says so in the status bar. The document is marked modified when its text and
+    // the file now differ.
+    void checkDiskChanges();
+    // Before a save over the document's file: true to go on (the file is as loaded, or the user agreed to
+    // overwrite the other program's change).
+    bool confirmSaveOverChanged();
+    // Opens the files in `pendingFiles` as the command line does (those marked to replace the document
+    // after the save-changes prompt); called when nothing else is under way.
+    void openPendingFiles();
 };

@@ -3,17 +3,22 @@
 #include "app/App.h"
 #include "app/ArgList.h"
 #include "platform/core/files.h"
+#include "platform/core/utf.h"
+
+#include <climits>
+#include <unistd.h>
 
 bool fileExists(LPCWSTR path) {
     DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES && attributes != FILE_ATTRIBUTE_DIRECTORY;
 }
 
-void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
-    if (!cmdLine || !cmdLine[0]) return;
+std::vector<std::u16string> commandLineFiles(LPCWSTR cmdLine) {
+    std::vector<std::u16string> files;
+    if (!cmdLine || !cmdLine[0]) return files;
     if (fileExists(cmdLine)) {
-        app.openDocument(cmdLine, false, ENC_DETECT);
-        return;
+        files.emplace_back(cmdLine);
+        return files;
     }
     ArgList args;
     splitCommandLine(&args, cmdLine);
@@ -22,7 +27,36 @@ void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
         // Options start with '-'. A '/' starts an absolute path here, so such an argument is tried as a
         // file like any other; one that names no file opens nothing.
         if (arg[0] == u'-') continue;
-        app.openDocument(arg, false, ENC_DETECT);
+        files.emplace_back(arg);
     }
     freeArgList(args.count, args.items);
+    return files;
+}
+
+std::vector<std::u16string> absoluteCommandLineFiles(LPCWSTR cmdLine) {
+    std::vector<std::u16string> files = commandLineFiles(cmdLine);
+    std::u16string folder;
+    for (std::u16string& f : files) {
+        if (f.empty() || f[0] == u'/') continue;
+        if (folder.empty()) {
+            char buffer[PATH_MAX];
+            if (!::getcwd(buffer, sizeof buffer)) continue;
+            folder = utf8ToUtf16(std::string(buffer));
+            if (folder != u"/") folder += u'/';
+        }
+        f = folder + f;
+    }
+    return files;
+}
+
+void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
+    for (const std::u16string& f : commandLineFiles(cmdLine)) app.openDocument(f.c_str(), false, ENC_DETECT);
+}
+
+void App::openPendingFiles() {
+    while (!pendingFiles.empty()) {
+        auto [file, replace] = pendingFiles.front();
+        pendingFiles.erase(pendingFiles.begin());
+        openDocument(file.c_str(), replace, ENC_DETECT);
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/FileReplacement.h"
 #include "app/PathName.h"
 #include "platform/core/files.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 #include "res/resource.h"
 
@@ -47,7 +48,10 @@ void copyPath(WCHAR* to, LPCWSTR from) {
 // True when `s` fits a path buffer and its name on disk is within the system's limit.
 bool fitsPath(LPCWSTR s) {
     for (size_t n = 0; n < PATH_UNITS; ++n)
-        if (!s[n]) return utf16ToUtf8(s, n).size() < PATH_UNITS;
+        if (!s[n]) {
+            std::string native;
+            return !nativeFromPath(s, n, native) || native.size() < PATH_UNITS;
+        }
     return false;
 }
 
@@ -75,7 +79,7 @@ void showFailure(App& app, UINT headline, DWORD error, bool writing, LPCWSTR fil
     appendString(app, text, failureReasonString(error, writing));
     if (file && file[0]) {
         text += u'\n';
-        text += file;
+        text += readablePath(file);
     }
     MessageBoxW(app.hwndMain, text.c_str(), nullptr, MB_OK);
 }
@@ -88,7 +92,7 @@ bool allowedToSave(App& app, LPCWSTR file) {
     std::u16string text, caption;
     appendString(app, text, IDS_SAVE_IN_PLACE);
     text += u'\n';
-    text += file;
+    text += readablePath(file);
     appendString(app, caption, IDS_APP_TITLE);
     return MessageBoxW(app.hwndMain, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
@@ -181,6 +185,7 @@ bool App::closeDocument() {
     signature = 0;
     lineEndsMixed = 0;
     notExact = 0;
+    formatChanged = 0;
     newline[0] = u'\r';
     newline[1] = u'\n';
     newline[2] = 0;
@@ -200,6 +205,7 @@ bool App::reopenDocument(Encoding e) {
 void App::setSaveFormat(Encoding e, bool withSignature) {
     encoding = e;
     signature = withSignature;
+    formatChanged = 1;
     modified = 1;
     updateTitle();
 }
@@ -208,6 +214,7 @@ void App::setNewline(const WCHAR* units) {
     newline[0] = units[0];
     newline[1] = units[0] ? units[1] : 0;
     newline[2] = 0;
+    formatChanged = 1;
     modified = 1;
     updateTitle();
 }
@@ -298,9 +305,11 @@ bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
 bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
     if (!allowedToSave(*this, path)) return false;
+    if (!confirmSaveOverChanged()) return false;
     SaveOutcome outcome = saveWithQuestions();
     if (outcome == SAVE_DONE) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }
@@ -310,8 +319,10 @@ bool App::fileSave() {
 
 bool App::fileSaveAs() {
     // The dialog edits a copy: `path` takes the new name only once the document is saved under it.
+    // It shows the name as the user reads it; kept as it is, that stands for the name on disk.
     WCHAR chosen[PATH_UNITS];
-    copyPath(chosen, path);
+    const std::u16string shown = readablePath(path);
+    copyPath(chosen, shown.c_str());
     OPENFILENAMEW ofn;
     fillDialog(ofn, *this, chosen);
     ofn.lpstrDefExt = u"txt";
@@ -321,6 +332,7 @@ bool App::fileSaveAs() {
     if (!r) return false;
     chosen[PATH_UNITS - 1] = 0;
     if (chosen[0] == 0) return false;
+    if (path[0] && shown != path && shown == chosen) copyPath(chosen, path);
     if (!fitsPath(chosen)) {
         fileError = ERROR_FILENAME_EXCED_RANGE;
         showSaveFailed(*this, nullptr);
@@ -334,6 +346,7 @@ bool App::fileSaveAs() {
     SaveOutcome outcome = saveWithQuestions();
     if (outcome == SAVE_DONE) {
         modified = 0;
+        view.markClean();
         updateTitle();
         return true;
     }

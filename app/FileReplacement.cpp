@@ -13,6 +13,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 
 namespace {
@@ -138,8 +139,8 @@ bool FileReplacement::fail(DWORD code) {
 }
 
 bool FileReplacement::rewritesInPlace(LPCWSTR path) {
-    if (!path || !path[0]) return false;
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) return false;
     char resolved[PATH_MAX];
     struct stat st;
     if (!::realpath(native.c_str(), resolved) || ::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -152,8 +153,8 @@ bool FileReplacement::rewritesInPlace(LPCWSTR path) {
 bool FileReplacement::prepare(LPCWSTR path) {
     abandon();
     failure = 0;
-    if (!path || !path[0]) return fail(ERROR_INVALID_NAME);
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) return fail(ERROR_INVALID_NAME);
     if (native.size() >= PATH_MAX) return fail(ERROR_FILENAME_EXCED_RANGE);
     char resolved[PATH_MAX];
     struct stat st;
@@ -201,7 +202,8 @@ bool FileReplacement::makeTemporary(const std::string& folder) {
     // writer only.
     const mode_t mode = targetExists ? 0600 : 0666;
     std::string name;
-    if (unnamedFiles) {
+    // The unnamed file is written and linked through its entry in /proc.
+    if (unnamedFiles && ::access("/proc/self/fd", X_OK) == 0) {
         int fd;
         do {
             fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
@@ -235,7 +237,7 @@ bool FileReplacement::makeTemporary(const std::string& folder) {
             break;
         }
     }
-    std::u16string wide = utf8ToUtf16(name);
+    std::u16string wide = pathFromNative(name);
     auto* w = static_cast<WCHAR*>(allocFixed((wide.size() + 1) * sizeof(WCHAR)));
     if (!w) {
         abandon();

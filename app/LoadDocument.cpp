@@ -85,9 +85,11 @@ bool App::loadDocument(Encoding e) {
     signature = hadSignature;
     lineEndsMixed = kinds > 1;
     notExact = !exact;
+    formatChanged = 0;
     const WCHAR* nl = newlineText(kind);
     newline[0] = nl[0];
     newline[1] = nl[1];
     newline[2] = 0;
+    noteFileState();
     return true;
 }

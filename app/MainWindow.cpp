@@ -7,6 +7,8 @@
 #include "app/DocumentFormat.h"
 #include "app/MessageText.h"
 #include "app/PathName.h"
+#include "app/RecentFiles.h"
+#include "app/WindowPlacement.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "view/TextPos.h"
@@ -158,6 +160,51 @@ bool encodingCommand(App& app, UINT command) {
         return true;
     }
     return false;
+// Counts a command under way, with its boxes and dialogs: what arrives meanwhile (an activation, files
+// handed over) waits until the outermost one ends.
+class Busy {
+public:
+    explicit Busy(App& app) : app_(app) { ++app_.busyDepth; }
+    ~Busy() {
+        if (--app_.busyDepth > 0 || !app_.hwndMain) return;
+        if (app_.diskCheckWanted) PostMessageW(app_.hwndMain, UM_CHECKDISK, 0, 0);
+        if (!app_.pendingFiles.empty()) PostMessageW(app_.hwndMain, UM_OPENPENDING, 0, 0);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    App& app_;
+};
+
+// Files given by another start: NUL-separated paths.
+void takeHandedOverFiles(App& app, const COPYDATASTRUCT* data) {
+    if (!data || data->dwData != PENNARO_COPYDATA_FILES || !data->lpData) return;
+    const auto* units = static_cast<const WCHAR*>(data->lpData);
+    size_t count = data->cbData / sizeof(WCHAR);
+    size_t start = 0;
+    for (size_t i = 0; i <= count; ++i) {
+        if (i == count || units[i] == 0) {
+            if (i > start) app.pendingFiles.emplace_back(std::u16string(units + start, i - start), false);
+            start = i + 1;
+        }
+    }
+    PostMessageW(app.hwndMain, UM_OPENPENDING, 0, 0);
+}
+
+// Files dropped on the window: the first takes the document's place (after the save-changes prompt),
+// the others open in windows of their own.
+void takeDroppedFiles(App& app, HDROP drop) {
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT n = DragQueryFileW(drop, i, nullptr, 0);
+        std::u16string path(n + 1, u'\0');
+        n = DragQueryFileW(drop, i, path.data(), n + 1);
+        path.resize(n);
+        if (!path.empty()) app.pendingFiles.emplace_back(path, i == 0);
+    }
+    DragFinish(drop);
+    PostMessageW(app.hwndMain, UM_OPENPENDING, 0, 0);
 }
 
 void exitCommand(App& app) {
@@ -182,6 +229,10 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_DELETE: app.view.clear(); return 0;
         default:
             if (viewCommand(app, LOWORD(wParam))) return 0;
+            if (LOWORD(wParam) >= IDM_RECENT_FIRST && LOWORD(wParam) <= IDM_RECENT_LAST) {
+                openRecentFile(app, LOWORD(wParam) - IDM_RECENT_FIRST);
+                return 0;
+            }
             if (encodingCommand(app, LOWORD(wParam))) return 0;
             return DefWindowProcW(hwnd, WM_COMMAND, wParam, lParam);
     }
@@ -198,6 +249,7 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!app) return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_DESTROY:
+            rememberMainWindow(*app);
             PostQuitMessage(0);
             return 0;
         case WM_SIZE:
@@ -205,14 +257,42 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && app->view.hwnd) SetFocus(app->view.hwnd);
+            // Another program may have changed the file, or the recent files, meanwhile.
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                app->diskCheckWanted = true;
+                if (app->busyDepth == 0) PostMessageW(hwnd, UM_CHECKDISK, 0, 0);
+            }
+            return 0;
+        case UM_CHECKDISK:
+            if (app->busyDepth == 0 && app->diskCheckWanted) {
+                Busy busy(*app);
+                app->diskCheckWanted = false;
+                refreshRecentMenu(*app);
+                app->checkDiskChanges();
+            }
+            return 0;
+        case UM_OPENPENDING:
+            if (app->busyDepth == 0 && !app->pendingFiles.empty()) {
+                Busy busy(*app);
+                app->openPendingFiles();
+            }
+            return 0;
+        case WM_COPYDATA:
+            takeHandedOverFiles(*app, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            return TRUE;
+        case WM_DROPFILES:
+            takeDroppedFiles(*app, reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_WININICHANGE:
             if (wParam == SPI_SETSIPINFO) fitToSip(*app);
             return 0;
-        case WM_COMMAND:
+        case WM_COMMAND: {
+            Busy busy(*app);
             return onCommand(*app, hwnd, wParam, lParam);
+        }
         case WM_SYSCOMMAND:
             if (wParam == SC_CLOSE) {
+                Busy busy(*app);
                 exitCommand(*app);
                 return 0;
             }
@@ -224,6 +304,14 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             // Only the first change of a clean document changes the title.
             if (!app->modified) {
                 app->modified = 1;
+                app->updateTitle();
+            }
+            return 0;
+        case UM_CLEAN:
+            // Undo or redo came back to the text last loaded or saved; a save format chosen since
+            // still waits for a save.
+            if (!app->formatChanged) {
+                app->modified = 0;
                 app->updateTitle();
             }
             return 0;
@@ -338,11 +426,13 @@ void showDocumentFormat(App& app) {
 void App::updateTitle() {
     WCHAR untitled[64];
     LPCWSTR name;
+    std::u16string readable;
     if (path[0] == 0) {
         if (LoadStringW(hInstance, IDS_UNTITLED, untitled, 64) <= 0) untitled[0] = 0;
         name = untitled;
     } else {
-        name = path + lastSeparatorIndex(path) + 1;
+        readable = readablePath(path);
+        name = readable.c_str() + lastSeparatorIndex(readable.c_str()) + 1;
     }
     TextBuilder<PATH_UNITS + 32> title;
     title.append(u"[");

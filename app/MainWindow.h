@@ -7,6 +7,12 @@ class App;
 
 #define PENNARO_MAIN_CLASS u"Pennaro Text Editor"
 
+// Private messages of the main window to itself.
+#define UM_CHECKDISK 1420    // look whether the document's file changed on the disk
+#define UM_OPENPENDING 1421  // open the files handed over or dropped
+// The WM_COPYDATA kind by which a second start hands its files over: NUL-separated UTF-16 paths.
+#define PENNARO_COPYDATA_FILES 0x504E4631u
+
 LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND createMenuBar(App& app, HWND hwnd);

@@ -1,10 +1,18 @@
-// The text of a message box or a status note: a string of the string table with %1 to %9 filled in.
+// Texts of the string table with words put in: a file's name, or numbered arguments.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ui/ui.h"
 
+// The string `id` with its "%s" replaced by `name` (the text as it is when it has none).
+std::u16string formatString(HINSTANCE instance, UINT id, LPCWSTR name);
+// The name part of a path (after its last separator).
+LPCWSTR fileNamePart(LPCWSTR path);
+
+// The text of a message box or a status note built in a fixed buffer: strings of the string table
+// with %1 to %9 filled in.
 class MessageText {
 public:
     static constexpr int32_t CAPACITY = 512;

@@ -76,5 +76,6 @@ bool App::saveDocument(bool refuseLoss) {
         return false;
     }
     fileError = ERROR_SUCCESS;
+    noteFileState();
     return true;
 }

@@ -56,5 +56,6 @@ App::SaveOutcome App::saveWithQuestions() {
     // The file now holds the text as this program writes it.
     lineEndsMixed = 0;
     notExact = 0;
+    formatChanged = 0;
     return SAVE_DONE;
 }

@@ -7,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/FileCommands.h"
 #include "app/MainWindow.h"
+#include "app/RecentFiles.h"
+#include "app/WindowPlacement.h"
 #include "platform/core/heap.h"
 #include "platform/core/utf.h"
 #include "res/Resources.h"
@@ -41,19 +43,32 @@ WCHAR* appendText(WCHAR* to, LPCWSTR s) {
 
 }  // namespace
 
-int pennaroMain() {
-    // A copy started to open a handed-on file opens it itself; any other start defers to a running copy.
-    if (!takeHandedOnMark()) {
-        HWND running = FindWindowW(PENNARO_MAIN_CLASS, nullptr);
-        if (running) {
-            SetForegroundWindow(running);
-            return 0;
-        }
+static bool handOver(HWND running, LPCWSTR cmdLine) {
+    std::u16string data;
+    for (const std::u16string& f : absoluteCommandLineFiles(cmdLine)) {
+        data += f;
+        data += u'\0';
     }
-    registerPennaroResources();
+    bool delivered = true;
+    if (!data.empty()) {
+        COPYDATASTRUCT cds = {PENNARO_COPYDATA_FILES, static_cast<DWORD>(data.size() * sizeof(WCHAR)), data.data()};
+        delivered = SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)) != 0;
+    }
+    SetForegroundWindow(running);
+    return delivered;
+}
+
+int pennaroMain() {
     LPCWSTR cmdLine = GetCommandLineW();
     if (!cmdLine) cmdLine = u"";
     while (*cmdLine == u' ') ++cmdLine;
+    // A copy started to open a handed-on file opens it itself. Any other start takes the program's socket,
+    // or, when a running copy holds it, gives that copy its files and brings it to the front.
+    if (!takeHandedOnMark()) {
+        HWND running = nullptr;
+        if (!claimInstance(PENNARO_MAIN_CLASS, &running)) return running && handOver(running, cmdLine) ? 0 : 1;
+    }
+    registerPennaroResources();
     App app;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     int exitCode = 1;
@@ -91,6 +106,9 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     app.hwndMain = CreateWindowExW(0, PENNARO_MAIN_CLASS, u"Pennaro", WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &app);
     if (!app.hwndMain) return false;
+    placeMainWindow(app);
+    refreshRecentMenu(app);
+    DragAcceptFiles(app.hwndMain, TRUE);
     ShowWindow(app.hwndMain, showCommand);
     UpdateWindow(app.hwndMain);
     openCommandLineFiles(app, cmdLine ? cmdLine : u"");

@@ -6,11 +6,18 @@
 
 namespace {
 
+const MenuTemplateItem recentItems[] = {
+    {MF_STRING | MF_GRAYED, IDM_RECENT_NONE, u"(なし)", nullptr},
+};
+const MenuTemplatePopup recentPopup = {u"最近使ったファイル(&F)", recentItems, 1};
+
 const MenuTemplateItem fileItems[] = {
     {MF_STRING, IDM_NEW, u"新規作成(&N)\tCtrl+N", nullptr},
     {MF_STRING, IDM_OPEN, u"開く(&O)...\tCtrl+O", nullptr},
     {MF_STRING, IDM_SAVE, u"上書保存(&S)\tCtrl+S", nullptr},
     {MF_STRING, IDM_SAVEAS, u"名前を付けて保存(&A)...", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_POPUP, 0, u"最近使ったファイル(&F)", &recentPopup},
     {MF_SEPARATOR, 0, nullptr, nullptr},
     {MF_STRING, IDM_EXIT, u"終了(&X)", nullptr},
 };
@@ -164,6 +171,13 @@ const StringTableEntry strings[] = {
     {IDS_MENU_EDIT, u"編集"},
     {IDS_MENU_FUNCTIONS, u"機能"},
     {IDS_MENU_HELP, u"ヘルプ"},
+    {IDS_RECENT_GONE, u"%s が見つかりません。最近使ったファイルから外しました。"},
+    {IDS_FILE_CHANGED, u"%s は他のプログラムによって変更されました。読み込み直しますか？"},
+    {IDS_FILE_CHANGED_MODIFIED,
+     u"%s は他のプログラムによって変更されました。読み込み直しますか？\n読み込み直すと、保存していない変更は失われます。"},
+    {IDS_FILE_GONE, u"ファイルが削除されたか移動されました"},
+    {IDS_SAVE_OVER_CHANGED, u"%s は読み込んだ後で他のプログラムによって変更されています。上書きしますか？"},
+    {IDS_RECENT_NONE, u"(なし)"},
     {IDS_MENU_VIEW, u"表示(&V)"},
     {IDS_MENU_ENCODING, u"文字コード(&C)"},
     {IDS_SAVE_NOT_EXACT, u"このファイルは読み込んだときと同じバイト列では保存されません（%1）。\n保存しますか？"},
@@ -177,7 +191,7 @@ const StringTableEntry strings[] = {
 const DialogItemTemplate aboutItems[] = {
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 95, 3, 29, 14, IDOK, u"BUTTON", u"OK"},
     {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 7, 3, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(IDI_APP)},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. 0.1.1"},
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. " PENNARO_VERSION},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 19, 95, 8, -1, u"STATIC", u"Pennaro プロジェクト"},
 };
 

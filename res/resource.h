@@ -29,6 +29,10 @@
 #define IDM_EDIT_MENU 32859
 #define IDM_HELP_MENU 32865
 
+// Recently used files: the first of ten items, and the grayed item of an empty list
+#define IDM_RECENT_FIRST 33100
+#define IDM_RECENT_LAST 33109
+#define IDM_RECENT_NONE 33110
 // The view menu
 #define IDM_VIEW_MENU 33200
 #define IDM_WRAP_NONE 33201
@@ -88,6 +92,12 @@
 #define IDS_MENU_EDIT 32861
 #define IDS_MENU_FUNCTIONS 32864
 #define IDS_MENU_HELP 32867
+#define IDS_RECENT_GONE 300
+#define IDS_FILE_CHANGED 301
+#define IDS_FILE_CHANGED_MODIFIED 302
+#define IDS_FILE_GONE 303
+#define IDS_SAVE_OVER_CHANGED 304
+#define IDS_RECENT_NONE 305
 #define IDS_MENU_VIEW 400
 
 // The encoding menu's label, the questions before a save and the status bar's notes on the file read

@@ -2,7 +2,10 @@
 
 #include "platform/core/heap.h"
 
-EditRecord::~EditRecord() { freeIfNotNull(text); }
+EditRecord::~EditRecord() {
+    freeIfNotNull(text);
+    destroyStack(group);
+}
 
 void* EditRecord::operator new(size_t bytes) noexcept { return allocFixed(bytes); }
 void EditRecord::operator delete(void* p) noexcept { freeIfNotNull(p); }

@@ -15,6 +15,8 @@ public:
     TextPos start;               // where the text was removed, or where the insertion begins
     TextPos end;                 // insertion: just after the inserted text
     EditRecord* next = nullptr;  // the record below this one on its stack
+    uint64_t serial = 0;         // names the text as it is while this record is on top of the undo stack; 0 until pushed
+    EditRecord* group = nullptr; // a step of several records: owned, newest first, applied in that order
 
     EditRecord() = default;
     virtual ~EditRecord();

@@ -38,6 +38,21 @@ public:
     EditRecord* redoHead;
     WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
 
+    // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
+    // while they run on at the caret (see typeChars); `clock` gives the time in milliseconds.
+    uint64_t (*clock)();
+    uint64_t caretMoves;     // moveCaret calls so far
+    EditRecord* collecting;  // the group that beginUndoGroup opened, or null
+    uint64_t lastSerial;     // the last serial given to a record
+    uint64_t cleanSerial;    // the serial of the top record when the text was last loaded or saved, 0: none
+    uint8_t runKind;         // the kind of edit running on, or 0 when the next edit starts a new step
+    uint8_t runClass;        // wordbreak::CharKind of the last character of the run
+    uint64_t runTime;
+    uint64_t runMoves;       // caretMoves just after the run's last edit
+
+    // Highlighted in the paint pass: the matches of this pattern in the rows shown (null: none).
+    FindPattern* highlight;
+
     // Display options. The markers can be hidden one by one; `newline` names the document's line end
     // (the owner's own text, CR LF when null) and decides which line-end marker is shown.
     bool showTabMarks = true;
@@ -57,6 +72,8 @@ public:
     void paint(const PAINTSTRUCT& ps);
     void drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos);
     void drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count);
+    // Fills the cells of the highlighted pattern's matches in one row.
+    void drawMatches(const TextLine* line, HDC dc, HBRUSH brush, const DrawPos& pos);
 
     // Scrolling and invalidation
     void updateScrollRanges(bool recount);
@@ -88,9 +105,47 @@ public:
     void pushUndo(EditRecord* record);
     void undo();
     void redo();
+    // Typed units, Backspace and Delete as undo steps a person makes: one step runs on while the
+    // caret moves by nothing else, no line break goes in or out, the characters stay of one kind
+    // (a word character followed by a blank or punctuation ends it) and no second passes between
+    // two edits.
+    void typeChars(const WCHAR* units, int32_t count);  // one character: one unit or a pair
+    void backspaceKey();
+    void deleteKey();
+    // Inserts text as one step of its own (a commit of the input method).
+    void insertStep(const WCHAR* chars, int32_t count);
+    // The records pushed between the two calls become one step.
+    void beginUndoGroup();
+    void endUndoGroup();
+    // The text as it is now is the one last loaded or saved.
+    void markClean();
+    bool isClean() const;
+    void endRun() { runKind = 0; }
+
+    // Word-wise movement and editing, by ICU's word boundaries within a line; a line break is a
+    // stop of its own.
+    TextPos wordStop(TextPos from, bool forward) const;
+    void moveByWord(bool forward, bool extend);
+    void deleteWord(bool forward);
+    // Selects the word (or blank run, or punctuation) at a position, or a whole line with its break.
+    void selectWordAt(TextPos pos);
+    void selectLine(int32_t line);
+    // The span selectWordAt would select, as positions.
+    void wordSpanAt(TextPos pos, TextPos& start, TextPos& end) const;
 
     // Search: 1 when a match after the selection was found and selected, 0 otherwise.
     int findNext(FindPattern& find);
+    // Finds the next match after the selection (the previous one before it, backward), going round
+    // the document once when `wrap`, and selects it.
+    enum FindResult { FindFound, FindWrapped, FindNone, FindFailed };
+    FindResult find(FindPattern& pattern, bool backward, bool wrap);
+    // Replaces the selection when it is a match, as one step, then finds the next match.
+    FindResult replaceAndFind(FindPattern& pattern, const WCHAR* replacement, bool wrap);
+    // Replaces every match in the document, or in the selection, as one step; the number replaced,
+    // or -1 when the search failed (nothing is then changed).
+    int64_t replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection);
+    // Puts the caret at the start of a line (1-based, clamped to the document).
+    void goToLine(int64_t number);
 
     // Document
     void reset();
@@ -134,6 +189,12 @@ private:
     EditRecord* applyRecord(EditRecord* record, bool& failed);
     // Applies the top record of one stack and puts its inverse on the other.
     void moveRecord(EditRecord*& from, EditRecord*& to);
+    // Whether the edit of `kind` about to be made may join the step on top of the undo stack.
+    bool runGoesOn(uint8_t kind, int32_t codePoint) const;
+    // Whether a character of this kind may follow the run's last one in one step.
+    bool runClassGoesOn(int32_t codePoint) const;
+    void deleteKeyStep(bool backward);
+    void runMade(uint8_t kind, int32_t codePoint);
     void destroyLines();
 };
 

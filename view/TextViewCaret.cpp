@@ -28,6 +28,7 @@ bool TextView::orderedSelection(TextPos& start, TextPos& end) const {
 }
 
 void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend) {
+    ++caretMoves;
     if (!extend && caretPos != anchorPos) invalidateSpan(caretPos, anchorPos);
     TextLine* line = lineAt(caretPos.line);
     if (!line) return;

@@ -1,6 +1,16 @@
 // Construction, document reset, attaching a loaded chain, and teardown.
 #include "view/TextView.h"
 
+#include <chrono>
+
+namespace {
+uint64_t steadyMilliseconds() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+}  // namespace
+
 TextView::TextView()
     : hwnd(nullptr),
       owner(nullptr),
@@ -17,7 +27,17 @@ TextView::TextView()
       maxWidth(0),
       lineCount(0),
       undoHead(nullptr),
-      redoHead(nullptr) {
+      redoHead(nullptr),
+      clock(steadyMilliseconds),
+      caretMoves(0),
+      collecting(nullptr),
+      lastSerial(0),
+      cleanSerial(0),
+      runKind(0),
+      runClass(0),
+      runTime(0),
+      runMoves(0),
+      highlight(nullptr) {
     defaultStyle.initStyle(14, u"ＭＳ ゴシック", 4, RGB(0, 0, 0), RGB(255, 255, 255), RGB(180, 130, 255));
 }
 
@@ -30,6 +50,8 @@ TextView::~TextView() {
     EditRecord::destroyStack(undoHead);
     EditRecord::destroyStack(redoHead);
     undoHead = redoHead = nullptr;
+    delete collecting;
+    collecting = nullptr;
 }
 
 void TextView::destroyLines() {
@@ -60,6 +82,9 @@ void TextView::reset() {
     EditRecord::destroyStack(undoHead);
     EditRecord::destroyStack(redoHead);
     undoHead = redoHead = nullptr;
+    // The fresh document is the clean state: the empty undo stack.
+    cleanSerial = 0;
+    runKind = 0;
     if (!style) applyStyle(&defaultStyle);
     firstLine = topLine = fresh;
     scrollLine = 0;

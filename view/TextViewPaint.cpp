@@ -81,6 +81,24 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
     SetTextColor(dc, s->textColor);
 }
 
+void TextView::drawMatches(const TextLine* line, HDC dc, HBRUSH brush, const DrawPos& pos) {
+    const int32_t cell = cellWidth();
+    const int32_t tabs = tabWidth();
+    int32_t end = -1;
+    for (int32_t at = 0; at <= line->length;) {
+        const int32_t start = highlight->findIn(line->text, line->length, at, false, end);
+        if (start < 0) break;
+        const int64_t left = pos.originX + static_cast<int64_t>(line->indexToColumn(start, tabs)) * cell;
+        const int64_t right = pos.originX + static_cast<int64_t>(line->indexToColumn(end, tabs)) * cell;
+        if (left > pos.right) break;
+        if (right > 0) {
+            RECT r = {static_cast<LONG>(left < 0 ? 0 : left), pos.y, static_cast<LONG>(right), pos.y + lineHeight()};
+            FillRect(dc, &r, brush);
+        }
+        at = end;
+    }
+}
+
 void TextView::paint(const PAINTSTRUCT& ps) {
     HDC dc = ps.hdc;
     if (!style || !topLine) {
@@ -112,9 +130,13 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     const int32_t cell = cellWidth();
     const int32_t height = lineHeight();
 
+    // The matches of the highlighted pattern have a face of their own under the text.
+    HBRUSH matchBrush = highlight && highlight->prepare() ? CreateSolidBrush(RGB(255, 230, 120)) : nullptr;
+
     busy = 1;
     int32_t row = 0;
     for (const TextLine* line = topLine; line; line = line->next, ++row) {
+        if (matchBrush) drawMatches(line, dc, matchBrush, pos);
         drawLine(line, dc, style, pos);
         if (selection && row >= startRow && row <= endRow) {
             const int64_t leftColumn = (row == startRow ? start.column : 0) - static_cast<int64_t>(scrollCol);
@@ -131,6 +153,7 @@ void TextView::paint(const PAINTSTRUCT& ps) {
         if (pos.y > bottom) break;
     }
     busy = 0;
+    if (matchBrush) DeleteObject(matchBrush);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);

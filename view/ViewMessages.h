@@ -9,3 +9,5 @@
 #define UM_CLEARED 1402
 // A popup menu was asked for; lParam: the screen point as MAKELPARAM(x, y).
 #define UM_POPUPMENU 1403
+// Undo or redo brought the text back to the state last loaded or saved; wParam and lParam 0.
+#define UM_CLEAN 1410

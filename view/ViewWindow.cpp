@@ -2,6 +2,9 @@
 // keys, typed characters, the input method, the scroll bars and the stylus into view operations.
 #include "view/ViewWindow.h"
 
+#include <cstdlib>
+
+#include "platform/core/heap.h"
 #include "view/TextView.h"
 
 const WCHAR viewClassName[] = u"Pennaro EditCtrl";
@@ -47,9 +50,29 @@ void TextView::focusChanged(bool gained) {
 namespace {
 
 bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool controlDown() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// Ctrl with a key: by words and to the ends of the document. False for the keys it leaves.
+bool controlKeyDown(TextView* view, WPARAM key, bool extend) {
+    switch (key) {
+        case VK_LEFT: view->moveByWord(false, extend); return true;
+        case VK_RIGHT: view->moveByWord(true, extend); return true;
+        case VK_HOME: view->moveCaret(-view->caretPos.column, -view->caretPos.line, false, extend); return true;
+        case VK_END: {
+            const TextLine* last = view->lineAt(view->lineCount - 1);
+            if (last)
+                view->moveCaret(last->width - view->caretPos.column, view->lineCount - 1 - view->caretPos.line, false, extend);
+            return true;
+        }
+        case VK_BACK: view->deleteWord(false); return true;
+        case VK_DELETE: view->deleteWord(true); return true;
+        default: return false;
+    }
+}
 
 bool keyDown(TextView* view, WPARAM key) {
     const bool extend = shiftDown();
+    if (controlDown() && controlKeyDown(view, key, extend)) return true;
     const int32_t page = view->pageLines();
     switch (key) {
         case VK_LEFT: view->moveCaret(-1, 0, false, extend); return true;
@@ -60,8 +83,8 @@ bool keyDown(TextView* view, WPARAM key) {
         case VK_NEXT: view->moveCaret(0, page, false, extend); return true;
         case VK_HOME: view->moveCaret(-1073741824, 0, true, extend); return true;
         case VK_END: view->moveCaret(33554432, 0, false, extend); return true;
-        case VK_BACK: view->pushUndo(view->deleteBackward()); return true;
-        case VK_DELETE: view->pushUndo(view->deleteForward()); return true;
+        case VK_BACK: view->backspaceKey(); return true;
+        case VK_DELETE: view->deleteKey(); return true;
         default: return false;
     }
 }
@@ -94,12 +117,86 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
     }
 }
 
+// The cell boundary nearest to a client point.
+TextPos cellAt(TextView* view, int32_t x, int32_t y) {
+    const int32_t cell = view->cellWidth();
+    TextPos p;
+    p.column = (x + cell / 2) / cell + view->scrollCol;
+    p.line = y / view->lineHeight() + view->scrollLine;
+    return p;
+}
+
 // Moves the caret to the cell boundary nearest to a client point.
 void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
-    const int32_t cell = view->cellWidth();
-    const int32_t column = (x + cell / 2) / cell + view->scrollCol;
-    const int32_t line = y / view->lineHeight() + view->scrollLine;
-    view->moveCaret(column - view->caretPos.column, line - view->caretPos.line, false, extend);
+    const TextPos p = cellAt(view, x, y);
+    view->moveCaret(p.column - view->caretPos.column, p.line - view->caretPos.line, false, extend);
+}
+
+// After a double click the drag selects whole words, after a triple click whole lines, from the
+// span the clicks selected to the one under the pointer.
+enum DragUnit { ByCell, ByWord, ByLine };
+DragUnit dragUnit = ByCell;
+TextPos originStart, originEnd;
+uint64_t doubleClickTime = 0;
+POINT doubleClickPoint = {0, 0};
+bool doubleClickSeen = false;
+constexpr uint64_t tripleClickTime = 500;  // milliseconds from the double click to the third press
+constexpr int32_t tripleClickSlop = 4;     // pixels the third press may lie from the double click
+
+// A position on the document for a cell, the line clamped to it.
+TextPos clampedCell(TextView* view, int32_t x, int32_t y) {
+    TextPos p = cellAt(view, x, y);
+    if (p.line < 0) p.line = 0;
+    if (p.line >= view->lineCount) p.line = view->lineCount - 1;
+    return p;
+}
+
+void spanAt(TextView* view, TextPos p, TextPos& start, TextPos& end) {
+    if (dragUnit == ByWord) {
+        view->wordSpanAt(p, start, end);
+        return;
+    }
+    start = TextPos{0, p.line};
+    const TextLine* line = view->lineAt(p.line);
+    end = line && !line->next ? TextPos{line->width, p.line} : TextPos{0, p.line + 1};
+}
+
+void selectSpan(TextView* view, TextPos anchor, TextPos caret) {
+    if (view->anchorPos != anchor)
+        view->moveCaret(anchor.column - view->caretPos.column, anchor.line - view->caretPos.line, false, false);
+    view->moveCaret(caret.column - view->caretPos.column, caret.line - view->caretPos.line, false, true);
+}
+
+void dragByUnits(TextView* view, int32_t x, int32_t y) {
+    TextPos start, end;
+    spanAt(view, clampedCell(view, x, y), start, end);
+    if (start < originStart) {
+        selectSpan(view, originEnd, start);
+    } else {
+        selectSpan(view, originStart, originEnd < end ? end : originEnd);
+    }
+}
+
+void startUnitDrag(TextView* view, HWND window, DragUnit unit, TextPos p) {
+    dragUnit = unit;
+    spanAt(view, p, originStart, originEnd);
+    selectSpan(view, originStart, originEnd);
+    SetCapture(window);
+    dragging = true;
+}
+
+// The committed text of the input method, as one step.
+void insertCommit(TextView* view, HWND window) {
+    HIMC imc = ImmGetContext(window);
+    const LONG bytes = ImmGetCompositionStringW(imc, GCS_RESULTSTR, nullptr, 0);
+    if (bytes > 0) {
+        const int32_t units = bytes / static_cast<LONG>(sizeof(WCHAR));
+        auto* text = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(units) * sizeof(WCHAR)));
+        if (text && ImmGetCompositionStringW(imc, GCS_RESULTSTR, text, static_cast<DWORD>(bytes)) == bytes)
+            view->insertStep(text, units);
+        freeIfNotNull(text);
+    }
+    ImmReleaseContext(window, imc);
 }
 
 // Ctrl+wheel: one zoom step per notch, away from the user larger; part notches add up.
@@ -155,19 +252,23 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             view->pendingHigh = 0;
             if (waiting && isLowSurrogate(code)) {
                 const WCHAR pair[2] = {waiting, code};
-                view->pushUndo(view->insertText(pair, 2));
+                view->typeChars(pair, 2);
                 return 0;
             }
-            if (waiting) view->pushUndo(view->insertText(&waiting, 1));
+            if (waiting) view->typeChars(&waiting, 1);
             if (isHighSurrogate(code)) {
                 view->pendingHigh = code;
             } else if (insertable(code)) {
-                view->pushUndo(view->insertText(&code, 1));
+                view->typeChars(&code, 1);
             }
             return 0;
         }
         case WM_IME_COMPOSITION:
             view->scrollCaretIntoView();
+            if (lParam & GCS_RESULTSTR) {
+                insertCommit(view, window);
+                return 0;
+            }
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_HSCROLL:
             view->scrollColumns(scrollDelta(view, window, false, wParam));
@@ -175,20 +276,43 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_VSCROLL:
             view->scrollLines(scrollDelta(view, window, true, wParam));
             return 0;
-        case WM_LBUTTONDOWN:
-            stylusTo(view, LOWORD(lParam), HIWORD(lParam), (wParam & MK_SHIFT) != 0);
+        case WM_LBUTTONDOWN: {
+            const int32_t x = LOWORD(lParam), y = HIWORD(lParam);
+            const bool third = doubleClickSeen && view->clock() - doubleClickTime <= tripleClickTime &&
+                               std::abs(x - doubleClickPoint.x) <= tripleClickSlop &&
+                               std::abs(y - doubleClickPoint.y) <= tripleClickSlop && !(wParam & MK_SHIFT);
+            doubleClickSeen = false;
+            if (third) {
+                startUnitDrag(view, window, ByLine, clampedCell(view, x, y));
+                return 0;
+            }
+            dragUnit = ByCell;
+            stylusTo(view, x, y, (wParam & MK_SHIFT) != 0);
             SetCapture(window);
             dragging = true;
             return 0;
+        }
         case WM_MOUSEMOVE:
-            if (dragging) stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+            if (!dragging) return 0;
+            if (dragUnit == ByCell) {
+                stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+            } else {
+                dragByUnits(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            }
             return 0;
         case WM_LBUTTONUP:
             dragging = false;
             ReleaseCapture();
             return 0;
-        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONDBLCLK: {
+            // The word under the pointer, whole; a third press soon after takes the line.
+            const int32_t x = LOWORD(lParam), y = HIWORD(lParam);
+            doubleClickSeen = true;
+            doubleClickTime = view->clock();
+            doubleClickPoint = POINT{x, y};
+            startUnitDrag(view, window, ByWord, clampedCell(view, x, y));
             return 0;
+        }
         case WM_MOUSEWHEEL:
             if (LOWORD(wParam) & MK_CONTROL) {
                 wheelZoom(view, GET_WHEEL_DELTA_WPARAM(wParam));

@@ -8,16 +8,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/handle_table.h"
+#include "platform/core/nativepath.h"
+#include "platform/core/process.h"
 #include "platform/core/utf.h"
 
 namespace {
 
-enum class Kind : uint32_t { file = 0x46494C45, find = 0x46494E44 };
-
 struct KernelObject {
-    Kind kind;
-    int fd;
+    int fd;  // -1 for a find handle
 };
+
+// Open files and finds by handle.
+HandleTable<KernelObject>& objects(HandleKind kind) {
+    static auto* files = new HandleTable<KernelObject>(HandleKind::file);
+    static auto* finds = new HandleTable<KernelObject>(HandleKind::find);
+    return kind == HandleKind::file ? *files : *finds;
+}
+
+// A new object of that kind and its handle; INVALID_HANDLE_VALUE (ERROR_NOT_ENOUGH_MEMORY) when there is
+// no room for either.
+HANDLE newObject(HandleKind kind, int fd) {
+    auto* o = new (std::nothrow) KernelObject{fd};
+    HANDLE handle = o ? objects(kind).add(o) : nullptr;
+    if (!handle) {
+        delete o;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return INVALID_HANDLE_VALUE;
+    }
+    return handle;
+}
 
 int writeFailSkip = 0;
 int writeFailCount = 0;
@@ -35,17 +55,14 @@ bool injectFailure(int& skip, int& count) {
     return true;
 }
 
-KernelObject* asObject(HANDLE h, Kind kind) {
-    if (!h || h == INVALID_HANDLE_VALUE) return nullptr;
-    auto* o = static_cast<KernelObject*>(h);
-    return o->kind == kind ? o : nullptr;
-}
+KernelObject* asObject(HANDLE h, HandleKind kind) { return objects(kind).find(h); }
 
-// A path as the operating system takes it; false when the UTF-16 path holds a NUL or is empty.
+// A path as the operating system takes it; false when the UTF-16 path is empty or names no bytes.
 bool nativePath(LPCWSTR path, std::string& out) {
-    if (!path || !path[0]) return false;
-    out = utf16ToUtf8(path);
-    return true;
+    out.clear();
+    if (path && path[0] && nativeFromPath(path, out)) return true;
+    out.clear();
+    return false;
 }
 
 DWORD attributesOf(const std::string& native, const struct stat& st) {
@@ -134,19 +151,18 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD /*share*/, SECURITY_ATTRIBU
     }
     int fl = fcntl(fd, F_GETFL);
     if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    auto* o = new (std::nothrow) KernelObject{Kind::file, fd};
-    if (!o) {
+    HANDLE handle = newObject(HandleKind::file, fd);
+    if (handle == INVALID_HANDLE_VALUE) {
         ::close(fd);
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return INVALID_HANDLE_VALUE;
     }
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-    return o;
+    return handle;
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED*) {
     if (read) *read = 0;
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -175,7 +191,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVERLAPPED*) {
     if (written) *written = 0;
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -201,7 +217,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return INVALID_SET_FILE_POINTER;
@@ -224,7 +240,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     struct stat st;
     if (!o || fstat(o->fd, &st) != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -237,7 +253,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -249,15 +265,9 @@ BOOL FlushFileBuffers(HANDLE file) {
     return TRUE;
 }
 
-namespace {
-HandleCloser otherCloser = nullptr;
-}
-
-void setHandleCloser(HandleCloser closer) { otherCloser = closer; }
-
 BOOL CloseHandle(HANDLE object) {
-    KernelObject* o = asObject(object, Kind::file);
-    if (!o && otherCloser && object && object != INVALID_HANDLE_VALUE && otherCloser(object)) return TRUE;
+    if (handleKind(object) == HandleKind::process) return closeProcessHandle(object);
+    KernelObject* o = objects(HandleKind::file).remove(object);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -296,22 +306,20 @@ HANDLE FindFirstFileW(LPCWSTR path, WIN32_FIND_DATAW* data) {
         data->nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(st.st_size) >> 32);
         data->nFileSizeLow = static_cast<DWORD>(st.st_size);
         size_t slash = native.find_last_of('/');
-        std::u16string name = utf8ToUtf16(slash == std::string::npos ? native : native.substr(slash + 1));
+        std::u16string name = pathFromNative(slash == std::string::npos ? native : native.substr(slash + 1));
         size_t n = name.size() < MAX_PATH - 1 ? name.size() : MAX_PATH - 1;
         std::memcpy(data->cFileName, name.data(), n * sizeof(WCHAR));
         data->cFileName[n] = 0;
     }
-    auto* o = new (std::nothrow) KernelObject{Kind::find, -1};
-    if (!o) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return INVALID_HANDLE_VALUE;
-    }
-    return o;
+    return newObject(HandleKind::find, -1);
 }
 
 BOOL FindClose(HANDLE find) {
-    KernelObject* o = asObject(find, Kind::find);
-    if (!o) return FALSE;
+    KernelObject* o = objects(HandleKind::find).remove(find);
+    if (!o) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     delete o;
     return TRUE;
 }
@@ -330,7 +338,7 @@ BOOL DeleteFileW(LPCWSTR path) {
 }
 
 int fileDescriptor(HANDLE file) {
-    KernelObject* o = asObject(file, Kind::file);
+    KernelObject* o = asObject(file, HandleKind::file);
     return o ? o->fd : -1;
 }
 

@@ -59,11 +59,9 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL FlushFileBuffers(HANDLE file);
+// Closes a file handle or a process handle; FALSE (ERROR_INVALID_HANDLE) for any other value, a handle
+// closed before among them.
 BOOL CloseHandle(HANDLE object);
-// Handles of other kinds (the window layer's processes) are closed by the function their owner
-// registers here; it returns false for a handle that is not one of its own.
-typedef bool (*HandleCloser)(HANDLE object);
-void setHandleCloser(HandleCloser closer);
 // FILE_ATTRIBUTE_DIRECTORY and FILE_ATTRIBUTE_READONLY (no write permission bit, or no write access
 // for this process), or FILE_ATTRIBUTE_NORMAL when neither applies.
 DWORD GetFileAttributesW(LPCWSTR path);

@@ -11,7 +11,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 
 extern char** environ;
@@ -23,32 +25,26 @@ char programInstance;
 
 LPWSTR commandLine = nullptr;
 
-// Process handles point into this table, so that any call that looks at a handle reads valid memory.
-// The first word tells a process handle from the other handles of the layer.
-constexpr uint32_t processKind = 0x50524F43;  // "PROC"
+// The processes this one started. A slot stays in use until its process has ended and been collected
+// and both of its handles are closed.
 struct ProcessSlot {
-    uint32_t kind;
+    bool used;
     pid_t pid;
     bool reaped;
     DWORD exitCode;
-    int handles;  // open handles (the process and its thread); a slot with none is only kept to reap it
+    int handles;  // open handles (the process and its thread, one value); at 0 the slot is only kept to reap it
+    HANDLE handle;
 };
 constexpr int maxProcesses = 64;
 ProcessSlot processes[maxProcesses];
 int nextSlot = 0;
 
-ProcessSlot* asProcess(HANDLE h) {
-    auto* p = static_cast<ProcessSlot*>(h);
-    if (p < processes || p >= processes + maxProcesses) return nullptr;
-    return p->kind == processKind && p->handles > 0 ? p : nullptr;
+HandleTable<ProcessSlot>& processHandles() {
+    static auto* table = new HandleTable<ProcessSlot>(HandleKind::process);
+    return *table;
 }
 
-bool closeProcessHandle(HANDLE h) {
-    ProcessSlot* p = asProcess(h);
-    if (!p) return false;
-    --p->handles;
-    return true;
-}
+ProcessSlot* asProcess(HANDLE h) { return processHandles().find(h); }
 
 void recordStatus(ProcessSlot* p, int status) {
     p->reaped = true;
@@ -64,7 +60,7 @@ void recordStatus(ProcessSlot* p, int status) {
 // Collects every started process that has ended, so none stays a zombie.
 void reapEnded() {
     for (ProcessSlot& p : processes) {
-        if (p.kind != processKind || p.reaped) continue;
+        if (!p.used || p.reaped) continue;
         int status = 0;
         if (::waitpid(p.pid, &status, WNOHANG) == p.pid) recordStatus(&p, status);
     }
@@ -74,7 +70,7 @@ ProcessSlot* freeSlot() {
     reapEnded();
     for (int n = 0; n < maxProcesses; ++n) {
         ProcessSlot& p = processes[(nextSlot + n) % maxProcesses];
-        if (p.kind != processKind || (p.reaped && p.handles == 0)) {
+        if (!p.used || (p.reaped && p.handles == 0)) {
             nextSlot = (nextSlot + n + 1) % maxProcesses;
             return &p;
         }
@@ -130,7 +126,7 @@ void commandLineFromProc() {
     size_t pos = 0;
     for (int i = 0; i < count; ++i) {
         size_t end = rest.find('\0', pos);
-        list[i] = utf8ToUtf16(rest.substr(pos, end - pos));
+        list[i] = pathFromNative(rest.substr(pos, end - pos));
         pos = end + 1;
     }
     buildCommandLine(count, list);
@@ -157,7 +153,8 @@ void initCommandLine(int argc, char** argv) {
     while (count < argc - 1 && argv[count + 1]) ++count;
     auto* list = new (std::nothrow) std::u16string[static_cast<size_t>(count > 0 ? count : 1)];
     if (!list) return;
-    for (int i = 0; i < count; ++i) list[i] = utf8ToUtf16(std::string(argv[i + 1]));
+    // Arguments keep their bytes: a file name that is not UTF-8 still names its file.
+    for (int i = 0; i < count; ++i) list[i] = pathFromNative(std::string(argv[i + 1]));
     buildCommandLine(count, list);
     delete[] list;
 }
@@ -189,7 +186,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
     }
-    std::u16string wide = utf8ToUtf16(path);
+    std::u16string wide = pathFromNative(path);
     if (wide.size() >= size) {
         std::memcpy(fileName, wide.data(), (size - 1) * sizeof(WCHAR));
         fileName[size - 1] = 0;
@@ -227,10 +224,14 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string path = utf16ToUtf8(program.data(), program.size());
-    std::string argument = utf16ToUtf8(line.data(), line.size());
+    std::string path, argument;
+    if (!nativeFromPath(program.data(), program.size(), path) || !nativeFromPath(line.data(), line.size(), argument)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
     ProcessSlot* slot = freeSlot();
-    if (!slot) {
+    HANDLE handle = slot && info ? processHandles().add(slot) : nullptr;
+    if (!slot || (info && !handle)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
@@ -238,6 +239,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
     char* argv[3] = {path.data(), line.empty() ? nullptr : argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
+        processHandles().remove(handle);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
@@ -247,14 +249,14 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
     int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
+        processHandles().remove(handle);
         SetLastError(rc == ENOENT ? ERROR_FILE_NOT_FOUND : rc == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    *slot = ProcessSlot{processKind, pid, false, STILL_ACTIVE, info ? 2 : 0};
-    setHandleCloser(closeProcessHandle);
+    *slot = ProcessSlot{true, pid, false, STILL_ACTIVE, info ? 2 : 0, handle};
     if (info) {
-        info->hProcess = slot;
-        info->hThread = slot;
+        info->hProcess = handle;
+        info->hThread = handle;
         info->dwProcessId = static_cast<DWORD>(pid);
         info->dwThreadId = static_cast<DWORD>(pid);
     }
@@ -328,5 +330,15 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
         if (::waitpid(p->pid, &status, WNOHANG) == p->pid) recordStatus(p, status);
     }
     *exitCode = p->reaped ? p->exitCode : STILL_ACTIVE;
+    return TRUE;
+}
+
+BOOL closeProcessHandle(HANDLE process) {
+    ProcessSlot* p = asProcess(process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (--p->handles == 0) processHandles().remove(p->handle);
     return TRUE;
 }

@@ -78,3 +78,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE while it runs, then its exit code (128 + the signal number when a signal ended it).
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+
+// CloseHandle for a process handle. The process and its thread share one handle value, which is closed
+// once for each; after that the handle names nothing.
+BOOL closeProcessHandle(HANDLE process);

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <new>
 
@@ -19,6 +21,7 @@ namespace {
 constexpr const char16_t* dialogClass = u"Pennaro.Dialog";
 constexpr const char16_t* buttonClass = u"BUTTON";
 constexpr const char16_t* staticClass = u"STATIC";
+constexpr const char16_t* editClass = u"EDIT";
 
 struct DialogState {
     HWND hwnd;
@@ -31,6 +34,7 @@ struct DialogState {
     int defaultId;
     HWND* controls;
     int controlCount;
+    bool modeless;
     DialogState* next;
 };
 
@@ -72,10 +76,18 @@ QString qtext(LPCWSTR s) { return s ? QString::fromUtf16(s) : QString(); }
 
 // Controls.
 QWidget* makeButton(HWND hwnd, QWidget* client) {
-    auto* button = new QPushButton(client);
-    button->setAutoDefault(false);
+    const DWORD type = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+    QAbstractButton* button;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+        button = new QCheckBox(client);
+        client->setFocusProxy(button);
+    } else {
+        auto* push = new QPushButton(client);
+        push->setAutoDefault(false);
+        button = push;
+    }
     button->setAutoFillBackground(true);  // the dialog face around its rounded corners, not the window's surface
-    QObject::connect(button, &QPushButton::clicked, button, [hwnd] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] {
         HWND parent = GetParent(hwnd);
         if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
     });
@@ -95,11 +107,18 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT: {
             LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
-            if (auto* b = contentOf<QPushButton>(hwnd)) b->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+            if (auto* b = contentOf<QAbstractButton>(hwnd)) b->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
             return r;
         }
         case BM_CLICK:
-            if (auto* b = contentOf<QPushButton>(hwnd)) b->click();
+            if (auto* b = contentOf<QAbstractButton>(hwnd)) b->click();
+            return 0;
+        case BM_GETCHECK: {
+            auto* b = contentOf<QCheckBox>(hwnd);
+            return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        }
+        case BM_SETCHECK:
+            if (auto* b = contentOf<QCheckBox>(hwnd)) b->setChecked(wParam == BST_CHECKED);
             return 0;
         default:
             return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -116,11 +135,57 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+void releaseState(DialogState* d);
+
+// A one-line edit field. The window text follows the field, so that WM_GETTEXT reads what is typed.
+QWidget* makeEdit(HWND hwnd, QWidget* client) {
+    auto* edit = new QLineEdit(client);
+    edit->setFrame(true);
+    client->setFocusProxy(edit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [hwnd](const QString& text) {
+        DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.utf16()));
+        HWND parent = GetParent(hwnd);
+        if (parent) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_CHANGE), reinterpret_cast<LPARAM>(hwnd));
+    });
+    return edit;
+}
+
+LRESULT CALLBACK editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
+            if (auto* e = contentOf<QLineEdit>(hwnd)) e->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+            return r;
+        }
+        case EM_SETSEL:
+            if (auto* e = contentOf<QLineEdit>(hwnd)) {
+                const int length = static_cast<int>(e->text().size());
+                int from = static_cast<int>(wParam), to = static_cast<int>(lParam);
+                if (from < 0) {
+                    e->deselect();
+                    return 0;
+                }
+                if (to < 0 || to > length) to = length;
+                if (from > length) from = length;
+                e->setSelection(from, to - from);
+            }
+            return 0;
+        default:
+            return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
 LRESULT CALLBACK dialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogState* d = stateOf(hwnd);
     if (!d && creating) {
         creating->hwnd = hwnd;
         d = creating;
+    }
+    if (d && d->modeless && msg == WM_DESTROY) {
+        // A modeless dialog ends with its window.
+        if (d->ready && d->proc) d->proc(hwnd, msg, wParam, lParam);
+        releaseState(d);
+        return 0;
     }
     if (d && d->ready && d->proc) {
         INT_PTR handled = d->proc(hwnd, msg, wParam, lParam);
@@ -171,6 +236,12 @@ bool registerClasses() {
         wc.lpszClassName = staticClass;
         if (!uilayer::registerClassWithContent(&wc, makeStatic)) return false;
     }
+    if (!GetClassInfoW(nullptr, editClass, &existing)) {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = editProc;
+        wc.lpszClassName = editClass;
+        if (!uilayer::registerClassWithContent(&wc, makeEdit)) return false;
+    }
     return true;
 }
 
@@ -180,12 +251,14 @@ LPCWSTR controlClass(LPCWSTR name) {
     if (IS_INTRESOURCE(name)) {
         switch (reinterpret_cast<uintptr_t>(name)) {
             case 0x0080: return buttonClass;
+            case 0x0081: return editClass;
             case 0x0082: return staticClass;
             default: return nullptr;
         }
     }
     if (sameText(name, buttonClass)) return buttonClass;
     if (sameText(name, staticClass)) return staticClass;
+    if (sameText(name, editClass)) return editClass;
     return name;
 }
 
@@ -226,7 +299,11 @@ HWND makeControl(DialogState* d, HINSTANCE instance, const DialogItemTemplate& i
     HWND control = CreateWindowExW(item.exStyle, cls, text, static_cast<DWORD>(item.style) | WS_CHILD, x, y, w, h, d->hwnd,
                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
     if (!control) return nullptr;
-    if (auto* button = contentOf<QPushButton>(control)) {
+    if (auto* edit = contentOf<QLineEdit>(control)) {
+        edit->setText(qtext(text));
+    } else if (auto* check = contentOf<QCheckBox>(control)) {
+        check->setText(qtext(text));
+    } else if (auto* button = contentOf<QPushButton>(control)) {
         button->setText(qtext(text));
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             button->setDefault(true);
@@ -279,14 +356,14 @@ bool dialogKey(DialogState* d, const MSG& msg) {
     return false;
 }
 
-}  // namespace
 
-INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM initParam) {
-    if (!t || !registerClasses()) return -1;
-    if (owner && !IsWindow(owner)) return -1;
+// Makes the dialog window and its controls and sends WM_INITDIALOG; null when it cannot be made.
+DialogState* makeDialog(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM initParam, bool modeless) {
+    if (!t || !registerClasses()) return nullptr;
+    if (owner && !IsWindow(owner)) return nullptr;
     auto* d = static_cast<DialogState*>(allocFixed(sizeof(DialogState)));
-    if (!d) return -1;
-    *d = DialogState{nullptr, proc, false, false, 0, 1, 1, 0, nullptr, 0, dialogs};
+    if (!d) return nullptr;
+    *d = DialogState{nullptr, proc, false, false, 0, 1, 1, 0, nullptr, 0, modeless, dialogs};
     dialogs = d;
     QFont font;
     fontMetricsOf(t, &font, &d->baseX, &d->baseY);
@@ -303,7 +380,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owne
     creating = nullptr;
     if (!hwnd) {
         releaseState(d);
-        return -1;
+        return nullptr;
     }
     d->hwnd = hwnd;
     if (QWidget* frame = uilayer::frameWidget(hwnd)) frame->setFont(font);
@@ -315,6 +392,32 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owne
     }
     d->ready = true;
     if (SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), initParam) && firstTab) SetFocus(firstTab);
+    return d;
+}
+
+}  // namespace
+
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM initParam) {
+    DialogState* d = makeDialog(instance, t, owner, proc, initParam, true);
+    if (!d) return nullptr;
+    HWND hwnd = d->hwnd;
+    if (t->style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
+    DialogState* d = stateOf(dialog);
+    if (!d || !msg || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd))) return FALSE;
+    if (dialogKey(d, *msg)) return TRUE;
+    TranslateMessage(msg);
+    DispatchMessageW(msg);
+    return TRUE;
+}
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM initParam) {
+    DialogState* d = makeDialog(instance, t, owner, proc, initParam, false);
+    if (!d) return -1;
+    HWND hwnd = d->hwnd;
 
     // The owner takes no input while the dialog runs. The toolkit's modality blocks the input; the owner
     // is marked disabled without disabling its widget, which would disable the dialog with it.
@@ -417,8 +520,40 @@ void setDialogHook(DialogHook hook, void* context) {
 
 bool clickDialogButton(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
-    auto* button = control ? contentOf<QPushButton>(control) : nullptr;
+    auto* button = control ? contentOf<QAbstractButton>(control) : nullptr;
     if (!button || !button->isEnabled() || !IsWindowEnabled(control)) return false;
     button->click();
     return true;
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? SetWindowTextW(control, text) : FALSE;
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int bufferMax) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) {
+        if (buffer && bufferMax > 0) buffer[0] = 0;
+        return 0;
+    }
+    const int n = GetWindowTextW(control, buffer, bufferMax);
+    return n > 0 ? static_cast<UINT>(n) : 0;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return FALSE;
+    SendMessageW(control, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(SendMessageW(control, BM_GETCHECK, 0, 0)) : 0;
+}
+
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND control = GetDlgItem(dialog, id);
+    return control ? SendMessageW(control, message, wParam, lParam) : 0;
 }

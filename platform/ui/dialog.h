@@ -26,7 +26,20 @@ typedef intptr_t INT_PTR;
 #define BS_GROUPBOX 0x00000007L
 #define BS_TYPEMASK 0x0000000FL
 #define BN_CLICKED 0
+#define BM_GETCHECK 0x00F0
+#define BM_SETCHECK 0x00F1
 #define BM_CLICK 0x00F5
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
+
+// Edit controls (class u"EDIT", one line): styles, messages and notifications. The text is the
+// window text (WM_SETTEXT, WM_GETTEXT); each change by the user sends the parent WM_COMMAND with
+// EN_CHANGE, and Enter in the field presses the dialog's default button.
+#define ES_LEFT 0x0000L
+#define ES_NUMBER 0x2000L
+#define ES_AUTOHSCROLL 0x0080L
+#define EM_SETSEL 0x00B1
+#define EN_CHANGE 0x0300
 
 // Static styles.
 #define SS_LEFT 0x00000000L
@@ -51,6 +64,21 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
 // Ends the dialog's modal loop; DialogBoxIndirectParamW then destroys it and returns `result`.
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int bufferMax);
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A modeless dialog from a template: made as DialogBoxIndirectParamW makes it (WM_INITDIALOG
+// included) and shown when the template has WS_VISIBLE, then left to the caller's message loop,
+// which hands it its messages with IsDialogMessageW. DestroyWindow ends it. Null when it cannot be made.
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner, DLGPROC dialogProc,
+                                LPARAM initParam);
+// Handles a message of the loop for the modeless dialog when it is meant for the dialog or one of
+// its controls: Enter presses the default button, Escape IDCANCEL, anything else is dispatched.
+// TRUE when the message was used so; FALSE for a message of another window.
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 int GetDlgCtrlID(HWND control);
 // Dialog units of the dialog's font to pixels.
 BOOL MapDialogRect(HWND dialog, LPRECT rect);

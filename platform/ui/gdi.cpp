@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <new>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
 #include "platform/ui/internal/font.h"
 #include "platform/ui/internal/paint.h"
@@ -10,6 +11,18 @@
 using namespace uilayer;
 
 namespace {
+
+// Fonts, brushes and pens by handle. A stock object gets its handle on first use and keeps it.
+HandleTable<GdiObjectHeader>& gdiObjects() {
+    static auto* table = new HandleTable<GdiObjectHeader>(HandleKind::gdiObject);
+    return *table;
+}
+
+// The handle of an object, given on first use; null when the table cannot take it.
+HGDIOBJ handleOf(GdiObjectHeader* h) {
+    if (h && !h->handle) h->handle = gdiObjects().add(h);
+    return h ? h->handle : nullptr;
+}
 
 const int kSysColorCount = 31;
 BrushObject gStockBrushes[6];
@@ -58,12 +71,18 @@ void makeStock() {
     for (int i = 0; i < 3; ++i) gStockPens[i] = {3, true, 0};
 }
 
-// A class background or FillRect brush may be a system colour index plus one, also in the handheld's
-// form with 0x40000000 added. Such a value is no object: it gives the index plus one, else 0.
+// A class background or FillRect brush may be a system colour index plus one, also with the system-colour
+// flag 0x40000000 added. Such a value is no object: it gives the index plus one, else 0.
 int colourIndexBrush(const void* object) {
     uintptr_t value = reinterpret_cast<uintptr_t>(object) & ~uintptr_t(0x40000000);
     if (reinterpret_cast<uintptr_t>(object) > uintptr_t(0xFFFFFFFFu) || value == 0 || value > uintptr_t(kSysColorCount)) return 0;
     return int(value);
+}
+
+bool brushObjectColor(const BrushObject* b, COLORREF* color) {
+    if (!b || b->null) return false;
+    *color = b->color;
+    return true;
 }
 
 bool brushColor(HBRUSH brush, COLORREF* color) {
@@ -72,10 +91,8 @@ bool brushColor(HBRUSH brush, COLORREF* color) {
         *color = sysColor(index - 1);
         return true;
     }
-    BrushObject* b = reinterpret_cast<BrushObject*>(brush);
-    if (b->header.kind != GdiBrush || b->null) return false;
-    *color = b->color;
-    return true;
+    GdiObjectHeader* h = gdiObjects().find(brush);
+    return h && h->kind == GdiBrush && brushObjectColor(reinterpret_cast<BrushObject*>(h), color);
 }
 
 QPainter* painterOf(DeviceContext* dc) {
@@ -117,7 +134,12 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     b->header = {GdiBrush, false, 0};
     b->color = color & 0x00FFFFFF;
     b->null = false;
-    return reinterpret_cast<HBRUSH>(b);
+    HBRUSH handle = static_cast<HBRUSH>(handleOf(&b->header));
+    if (!handle) {
+        b->~BrushObject();
+        freeIfNotNull(b);
+    }
+    return handle;
 }
 
 COLORREF GetSysColor(int index) { return sysColor(index); }
@@ -125,13 +147,13 @@ COLORREF GetSysColor(int index) { return sysColor(index); }
 HBRUSH GetSysColorBrush(int index) {
     makeStock();
     if (index < 0 || index >= kSysColorCount) return nullptr;
-    return reinterpret_cast<HBRUSH>(&gSysBrushes[index]);
+    return static_cast<HBRUSH>(handleOf(&gSysBrushes[index].header));
 }
 
 HGDIOBJ GetStockObject(int object) {
     makeStock();
-    if (object >= WHITE_BRUSH && object <= NULL_BRUSH) return &gStockBrushes[object];
-    if (object >= WHITE_PEN && object <= NULL_PEN) return &gStockPens[object - WHITE_PEN];
+    if (object >= WHITE_BRUSH && object <= NULL_BRUSH) return handleOf(&gStockBrushes[object].header);
+    if (object >= WHITE_PEN && object <= NULL_PEN) return handleOf(&gStockPens[object - WHITE_PEN]);
     if (object >= OEM_FIXED_FONT && object <= DEFAULT_GUI_FONT && object != 15) {
         int slot = object - OEM_FIXED_FONT;
         if (!gStockFonts[slot]) {
@@ -147,51 +169,56 @@ HGDIOBJ GetStockObject(int object) {
                 if (gStockFonts[slot]) gStockFonts[slot]->header.stock = true;
             }
         }
-        return gStockFonts[slot];
+        return gStockFonts[slot] ? handleOf(&gStockFonts[slot]->header) : nullptr;
     }
     return nullptr;
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
     if (!logFont) return nullptr;
-    return reinterpret_cast<HFONT>(createFontObject(*logFont));
+    FontObject* f = createFontObject(*logFont);
+    if (!f) return nullptr;
+    HFONT handle = static_cast<HFONT>(handleOf(&f->header));
+    if (!handle) destroyFontObject(f);
+    return handle;
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !object || colourIndexBrush(object)) return nullptr;
-    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
+    GdiObjectHeader* h = gdiObjects().find(object);
+    if (!dc || !h) return nullptr;
     if (h->kind == GdiFont) {
         FontObject* old = dc->font;
-        FontObject* f = static_cast<FontObject*>(object);
+        FontObject* f = reinterpret_cast<FontObject*>(h);
         f->header.selected++;
         if (old) old->header.selected--;
         dc->font = f;
-        return old ? static_cast<HGDIOBJ>(old) : GetStockObject(SYSTEM_FONT);
+        return old ? handleOf(&old->header) : GetStockObject(SYSTEM_FONT);
     }
     if (h->kind == GdiBrush) {
         BrushObject* old = dc->brush;
-        BrushObject* b = static_cast<BrushObject*>(object);
+        BrushObject* b = reinterpret_cast<BrushObject*>(h);
         b->header.selected++;
         if (old) old->header.selected--;
         dc->brush = b;
-        return old ? static_cast<HGDIOBJ>(old) : GetStockObject(WHITE_BRUSH);
+        return old ? handleOf(&old->header) : GetStockObject(WHITE_BRUSH);
     }
     if (h->kind == 3) return GetStockObject(BLACK_PEN);
     return nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-    if (!object || colourIndexBrush(object)) return FALSE;
-    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
+    GdiObjectHeader* h = gdiObjects().find(object);
+    if (!h) return FALSE;
     if (h->stock) return TRUE;
     if (h->selected > 0) return FALSE;
+    gdiObjects().remove(object);
     if (h->kind == GdiFont) {
-        destroyFontObject(static_cast<FontObject*>(object));
+        destroyFontObject(reinterpret_cast<FontObject*>(h));
         return TRUE;
     }
     if (h->kind == GdiBrush) {
-        BrushObject* b = static_cast<BrushObject*>(object);
+        BrushObject* b = reinterpret_cast<BrushObject*>(h);
         b->~BrushObject();
         freeIfNotNull(b);
         return TRUE;
@@ -200,12 +227,11 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
-    if (!object || colourIndexBrush(object)) return 0;
-    GdiObjectHeader* h = static_cast<GdiObjectHeader*>(object);
-    if (h->kind != GdiFont) return 0;
+    GdiObjectHeader* h = gdiObjects().find(object);
+    if (!h || h->kind != GdiFont) return 0;
     if (!buffer) return int(sizeof(LOGFONTW));
     if (size < int(sizeof(LOGFONTW))) return 0;
-    *static_cast<LOGFONTW*>(buffer) = static_cast<FontObject*>(object)->logFont;
+    *static_cast<LOGFONTW*>(buffer) = reinterpret_cast<FontObject*>(h)->logFont;
     return int(sizeof(LOGFONTW));
 }
 
@@ -428,7 +454,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     QRect r = toQRect(x, y, width, height);
     if (r.isEmpty()) return TRUE;
     COLORREF brush = 0;
-    bool hasBrush = dc->brush ? brushColor(reinterpret_cast<HBRUSH>(dc->brush), &brush) : (brush = RGB(255, 255, 255), true);
+    bool hasBrush = dc->brush ? brushObjectColor(dc->brush, &brush) : (brush = RGB(255, 255, 255), true);
     switch (rop) {
     case DSTINVERT:
         p->setCompositionMode(QPainter::RasterOp_NotDestination);

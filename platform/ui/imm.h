@@ -32,6 +32,13 @@ typedef COMPOSITIONFORM* LPCOMPOSITIONFORM;
 #define GCS_RESULTSTR 0x0800
 #define GCS_RESULTCLAUSE 0x1000
 
+// The attribute of each unit of the composition (GCS_COMPATTR): typed and not yet converted, the
+// clause being converted, another converted clause, the clause chosen but not converted.
+#define ATTR_INPUT 0x00
+#define ATTR_TARGET_CONVERTED 0x01
+#define ATTR_CONVERTED 0x02
+#define ATTR_TARGET_NOTCONVERTED 0x03
+
 #define IMM_ERROR_NODATA (-1)
 #define IMM_ERROR_GENERAL (-2)
 
@@ -43,6 +50,7 @@ BOOL ImmGetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form);
 BOOL ImmSetCompositionFontW(HIMC context, LPLOGFONTW logFont);
 BOOL ImmGetCompositionFontW(HIMC context, LPLOGFONTW logFont);
 // GCS_COMPSTR: the text being composed; GCS_RESULTSTR: the text last committed; GCS_CURSORPOS: the
-// cursor in the composition (as the result). Copies at most `bufferBytes` bytes (no terminator) and
+// cursor in the composition (as the result); GCS_COMPATTR: one ATTR_ byte per unit of the composition;
+// GCS_COMPCLAUSE: the unit offsets where its clauses start, then its length, as DWORDs. Copies at most `bufferBytes` bytes (no terminator) and
 // returns the number of bytes copied; with a buffer size of 0 returns the bytes needed.
 LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD bufferBytes);

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,7 +28,10 @@ constexpr char requestMagic[4] = {'P', 'N', 'R', 'O'};
 constexpr size_t maxNameUnits = 1024;
 constexpr int ioTimeoutMs = 3000;
 
-enum Op : char { opQuery = 'Q', opActivate = 'A', opShow = 'S' };
+enum Op : char { opQuery = 'Q', opActivate = 'A', opShow = 'S', opCopyData = 'D' };
+
+// A reply to data may wait for the other copy to finish what it is doing.
+constexpr int copyDataTimeoutMs = 15000;
 
 struct RemoteWindow {
     uint32_t kind;
@@ -121,18 +126,18 @@ bool peerIsUser(int fd) {
 }
 
 // Waits for the descriptor to be ready for `events`; false on timeout or error.
-bool waitFor(int fd, short events) {
+bool waitFor(int fd, short events, int timeoutMs = ioTimeoutMs) {
     pollfd p = {fd, events, 0};
     int r;
-    do r = ::poll(&p, 1, ioTimeoutMs);
+    do r = ::poll(&p, 1, timeoutMs);
     while (r < 0 && errno == EINTR);
     return r == 1 && (p.revents & events);
 }
 
-bool readAll(int fd, void* buffer, size_t size) {
+bool readAll(int fd, void* buffer, size_t size, int timeoutMs = ioTimeoutMs) {
     auto* p = static_cast<char*>(buffer);
     while (size > 0) {
-        if (!waitFor(fd, POLLIN)) return false;
+        if (!waitFor(fd, POLLIN, timeoutMs)) return false;
         ssize_t n = ::read(fd, p, size);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
@@ -142,10 +147,10 @@ bool readAll(int fd, void* buffer, size_t size) {
     return true;
 }
 
-bool writeAll(int fd, const void* buffer, size_t size) {
+bool writeAll(int fd, const void* buffer, size_t size, int timeoutMs = ioTimeoutMs) {
     auto* p = static_cast<const char*>(buffer);
     while (size > 0) {
-        if (!waitFor(fd, POLLOUT)) return false;
+        if (!waitFor(fd, POLLOUT, timeoutMs)) return false;
         ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
@@ -202,15 +207,74 @@ bool sendRequest(int fd, char op, int32_t argument, LPCWSTR className, LPCWSTR w
            (!nameUnits || writeAll(fd, windowName, nameUnits * sizeof(WCHAR)));
 }
 
-char ask(const std::string& path, char op, int32_t argument, LPCWSTR className, LPCWSTR windowName, bool* reached) {
+// Sends one request (with `payload` after it for opCopyData) and returns the one-byte reply, 0 when none came.
+char ask(const std::string& path, char op, int32_t argument, LPCWSTR className, LPCWSTR windowName, bool* reached,
+         const void* payload = nullptr, uint32_t payloadSize = 0) {
     int fd = -1;
     Connect c = connectTo(path, &fd);
     if (reached) *reached = c == Connect::ok;
     if (c != Connect::ok) return 0;
     char reply = 0;
-    if (!sendRequest(fd, op, argument, className, windowName) || !readAll(fd, &reply, 1)) reply = 0;
+    bool sent = sendRequest(fd, op, argument, className, windowName);
+    if (sent && op == opCopyData)
+        sent = writeAll(fd, &payloadSize, sizeof payloadSize) &&
+               (!payloadSize || writeAll(fd, payload, payloadSize, copyDataTimeoutMs));
+    if (!sent || !readAll(fd, &reply, 1, op == opCopyData ? copyDataTimeoutMs : ioTimeoutMs)) reply = 0;
     ::close(fd);
     return reply;
+}
+
+// Holds an flock on `<socket>.lock` while a copy looks at and takes the socket, so that no two copies
+// remove a stale socket and bind a new one at the same time.
+class SocketLock {
+public:
+    explicit SocketLock(const std::string& socketPath) {
+        fd_ = ::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~SocketLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    SocketLock(const SocketLock&) = delete;
+    SocketLock& operator=(const SocketLock&) = delete;
+
+private:
+    int fd_;
+};
+
+enum class Bind { bound, taken, failed };
+
+// Binds and listens at `path`; a socket nobody listens on any more is removed and taken over, a live one
+// (`taken`) is left alone.
+Bind bindSocket(const std::string& path, int* out) {
+    sockaddr_un address;
+    if (!socketAddress(path, &address)) return Bind::failed;
+    SocketLock lock(path);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Bind::failed;
+    for (int attempt = 0;; ++attempt) {
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+        if (errno != EADDRINUSE || attempt > 0) {
+            ::close(fd);
+            return Bind::failed;
+        }
+        int other = -1;
+        Connect c = connectTo(path, &other);  // removes the socket when nobody listens on it
+        if (c == Connect::ok) ::close(other);
+        if (c != Connect::none) {
+            ::close(fd);
+            return c == Connect::ok ? Bind::taken : Bind::failed;
+        }
+    }
+    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return Bind::failed;
+    }
+    *out = fd;
+    return Bind::bound;
 }
 
 // A top-level window of this process with that class (and title).
@@ -271,7 +335,19 @@ private:
         name[nameUnits] = 0;
         HWND window = sameClass(cls, className_) ? findLocal(cls, hasName ? name : nullptr) : nullptr;
         char reply = window ? '1' : '0';
-        if (window && op == opActivate) {
+        if (op == opCopyData) {
+            uint32_t size = 0;
+            if (!readAll(client, &size, sizeof size) || size > maxRemoteCopyData) return;
+            void* data = size ? allocFixed(size) : nullptr;
+            if (size && !data) return;
+            bool complete = !size || readAll(client, data, size);
+            if (complete && window) {
+                COPYDATASTRUCT cds = {static_cast<uint32_t>(argument), size, data};
+                reply = SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)) ? '1' : '0';
+            }
+            freeIfNotNull(data);
+            if (!complete) return;
+        } else if (window && op == opActivate) {
             SetForegroundWindow(window);
             if (activationHook) activationHook(window, -1);
         } else if (window && op == opShow) {
@@ -290,32 +366,7 @@ private:
 };
 
 // Starts listening for `className` at its socket; a live socket of another copy is left alone.
-Listener* listen(LPCWSTR className) {
-    std::string path;
-    if (!instanceSocketPath(className, &path)) return nullptr;
-    sockaddr_un address;
-    if (!socketAddress(path, &address)) return nullptr;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return nullptr;
-    for (int attempt = 0;; ++attempt) {
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
-        if (errno != EADDRINUSE || attempt > 0) {
-            ::close(fd);
-            return nullptr;
-        }
-        int other = -1;
-        Connect c = connectTo(path, &other);  // removes the socket when nobody listens on it
-        if (c == Connect::ok) ::close(other);
-        if (c != Connect::none) {
-            ::close(fd);
-            return nullptr;
-        }
-    }
-    if (::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return nullptr;
-    }
+Listener* listenerFor(LPCWSTR className, const std::string& path, int fd) {
     size_t n = units(className);
     auto* copy = static_cast<WCHAR*>(allocFixed((n + 1) * sizeof(WCHAR)));
     if (!copy) {
@@ -325,6 +376,13 @@ Listener* listen(LPCWSTR className) {
     }
     std::memcpy(copy, className, (n + 1) * sizeof(WCHAR));
     return new Listener(copy, path, fd);
+}
+
+Listener* listen(LPCWSTR className) {
+    std::string path;
+    int fd = -1;
+    if (!instanceSocketPath(className, &path) || bindSocket(path, &fd) != Bind::bound) return nullptr;
+    return listenerFor(className, path, fd);
 }
 
 // Watches for the first shown top-level window of each class this process looked for in vain, and
@@ -344,6 +402,23 @@ public:
         listeners_[count_] = nullptr;
         ++count_;
         return true;
+    }
+
+    // Takes a listener made before any window was shown.
+    void adopt(LPCWSTR className, Listener* listener) {
+        if (!want(className)) {
+            delete listener;
+            return;
+        }
+        for (int i = 0; i < count_; ++i)
+            if (sameClass(wanted_[i], className)) {
+                if (listeners_[i]) {
+                    delete listener;
+                } else {
+                    listeners_[i] = listener;
+                }
+                return;
+            }
     }
 
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -394,7 +469,7 @@ void removeSocketsAtExit() {
     }
 }
 
-void watchFor(LPCWSTR className) {
+void ensureWatcher() {
     uilayer::ensureApplication();
     if (!watcher) {
         watcher = new ShowWatcher;
@@ -402,7 +477,23 @@ void watchFor(LPCWSTR className) {
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { removeSocketsAtExit(); });
         std::atexit(removeSocketsAtExit);
     }
+}
+
+void watchFor(LPCWSTR className) {
+    ensureWatcher();
     watcher->want(className);
+}
+
+RemoteWindow* newRemote(const std::string& path, LPCWSTR className) {
+    auto* r = static_cast<RemoteWindow*>(allocFixed(sizeof(RemoteWindow)));
+    if (!r) return nullptr;
+    r->kind = remoteKind;
+    std::memcpy(r->path, path.c_str(), path.size() + 1);
+    size_t n = units(className);
+    std::memcpy(r->className, className, (n + 1) * sizeof(WCHAR));
+    r->next = remotes;
+    remotes = r;
+    return r;
 }
 
 RemoteWindow* asRemote(HWND h) {
@@ -433,16 +524,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     if (instanceSocketPath(className, &path)) {
         bool reached = false;
         if (ask(path, opQuery, 0, className, windowName, &reached) == '1') {
-            auto* r = static_cast<RemoteWindow*>(allocFixed(sizeof(RemoteWindow)));
-            if (r) {
-                r->kind = remoteKind;
-                std::memcpy(r->path, path.c_str(), path.size() + 1);
-                size_t n = units(className);
-                std::memcpy(r->className, className, (n + 1) * sizeof(WCHAR));
-                r->next = remotes;
-                remotes = r;
-                return reinterpret_cast<HWND>(r);
-            }
+            if (RemoteWindow* r = newRemote(path, className)) return reinterpret_cast<HWND>(r);
         }
     }
     watchFor(className);
@@ -456,4 +538,34 @@ bool remoteWindowCommand(HWND window, int showCommand) {
     if (!r) return false;
     char op = showCommand < 0 ? opActivate : opShow;
     return ask(r->path, op, showCommand, r->className, nullptr, nullptr) == '1';
+}
+
+bool claimInstance(LPCWSTR className, HWND* running) {
+    if (running) *running = nullptr;
+    if (!className || IS_INTRESOURCE(className) || !className[0] || units(className) > 256) return true;
+    ensureWatcher();
+    std::string path;
+    if (!instanceSocketPath(className, &path)) return true;
+    int fd = -1;
+    switch (bindSocket(path, &fd)) {
+        case Bind::bound:
+            if (Listener* l = listenerFor(className, path, fd)) watcher->adopt(className, l);
+            return true;
+        case Bind::taken:
+            if (running)
+                if (RemoteWindow* r = newRemote(path, className)) *running = reinterpret_cast<HWND>(r);
+            return false;
+        case Bind::failed:
+            return true;
+    }
+    return true;
+}
+
+LRESULT remoteSendMessage(HWND window, UINT message, WPARAM, LPARAM lParam) {
+    RemoteWindow* r = asRemote(window);
+    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!r || message != WM_COPYDATA || !cds || cds->cbData > maxRemoteCopyData || (cds->cbData && !cds->lpData))
+        return 0;
+    return ask(r->path, opCopyData, static_cast<int32_t>(cds->dwData), r->className, nullptr, nullptr, cds->lpData,
+               cds->cbData) == '1';
 }

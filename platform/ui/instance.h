@@ -24,6 +24,28 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 bool remoteWindowCommand(HWND window, int showCommand);
 bool isRemoteWindow(HWND window);
 
+// One running copy. Taking the class's socket is the test, so of copies started at the same moment
+// exactly one wins: true when this process took it (it now answers later copies, with FindWindowW and
+// the messages below, once its window of that class exists), or when no socket can be had at all (the
+// search across processes is then off); false when another copy holds it, and then `running` (when not
+// null) receives a stand-in handle for that copy's window.
+bool claimInstance(LPCWSTR className, HWND* running);
+
+// Data for another window, as WM_COPYDATA carries it (lParam points to the record; the receiver
+// returns TRUE when it took the data). Sent to a stand-in handle, the bytes go to the other copy, whose
+// window gets the message there; the result is its answer (FALSE when it could not be reached).
+#define WM_COPYDATA 0x004A
+struct COPYDATASTRUCT {
+    uintptr_t dwData;
+    DWORD cbData;
+    LPVOID lpData;
+};
+typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
+// The most bytes one WM_COPYDATA carries to another copy.
+constexpr DWORD maxRemoteCopyData = 4u << 20;
+// SendMessageW for a stand-in handle: WM_COPYDATA only (0 for anything else).
+LRESULT remoteSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Test hooks.
 // The socket path for a class (its folder is made if need be); false when no safe folder can be had.
 bool instanceSocketPath(LPCWSTR className, std::string* path);

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
+#include "platform/core/local_containers.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {
-
-constexpr uint32_t menuKind = 0x4D454E55;  // "MENU"
 
 struct MenuObject;
 
@@ -25,28 +25,26 @@ struct MenuItem {
 };
 
 struct MenuObject {
-    uint32_t kind;
-    MenuItem* items;
-    int count;
-    int capacity;
+    HMENU handle = nullptr;
+    LocalVector<MenuItem> items;
     QPointer<QMenu> qmenu;
-    MenuObject* parent;   // the menu that holds it as a submenu
-    HWND commandTarget;   // the window that gets WM_COMMAND when an item is chosen from a menu bar
-    bool tracking;        // shown by TrackPopupMenuEx: the chosen item is handled there
-    MenuObject* next;     // list of live menus
+    MenuObject* parent = nullptr;    // the menu that holds it as a submenu
+    HWND commandTarget = nullptr;    // the window that gets WM_COMMAND when an item is chosen from a menu bar
+    bool tracking = false;           // shown by TrackPopupMenuEx: the chosen item is handled there
+    int count() const { return int(items.size()); }
 };
 
-MenuObject* liveMenus = nullptr;
+// The live menus by handle.
+HandleTable<MenuObject>& menus() {
+    static auto* table = new HandleTable<MenuObject>(HandleKind::menu);
+    return *table;
+}
 PopupMenuHook popupHook = nullptr;
 void* popupHookContext = nullptr;
 
-MenuObject* asMenu(HMENU h) {
-    for (MenuObject* m = liveMenus; m; m = m->next)
-        if (reinterpret_cast<HMENU>(m) == h) return m;
-    return nullptr;
-}
+MenuObject* asMenu(HMENU h) { return menus().find(h); }
 
-HMENU handleOf(MenuObject* m) { return reinterpret_cast<HMENU>(m); }
+HMENU handleOf(MenuObject* m) { return m ? m->handle : nullptr; }
 
 size_t length(LPCWSTR s) {
     size_t n = 0;
@@ -80,8 +78,14 @@ MenuObject* newMenu() {
     uilayer::ensureApplication();
     void* memory = allocFixed(sizeof(MenuObject));
     if (!memory) return nullptr;
-    auto* m = new (memory) MenuObject{menuKind, nullptr, 0, 0, QPointer<QMenu>(new QMenu), nullptr, nullptr, false, liveMenus};
-    liveMenus = m;
+    auto* m = new (memory) MenuObject;
+    m->handle = static_cast<HMENU>(menus().add(m));
+    if (!m->handle) {
+        m->~MenuObject();
+        freeIfNotNull(memory);
+        return nullptr;
+    }
+    m->qmenu = new QMenu;
     return m;
 }
 
@@ -96,8 +100,8 @@ void applyState(MenuItem& item) {
 
 // Index of the item `item` names: a position, or (by command) the item with that command in `m` itself.
 int indexOf(MenuObject* m, UINT item, UINT flags) {
-    if (flags & MF_BYPOSITION) return item < static_cast<UINT>(m->count) ? static_cast<int>(item) : -1;
-    for (int i = 0; i < m->count; ++i)
+    if (flags & MF_BYPOSITION) return item < static_cast<UINT>(m->count()) ? static_cast<int>(item) : -1;
+    for (int i = 0; i < m->count(); ++i)
         if (!(m->items[i].flags & (MF_POPUP | MF_SEPARATOR)) && m->items[i].id == item) return i;
     return -1;
 }
@@ -109,7 +113,7 @@ MenuItem* findByCommand(MenuObject* m, UINT id, MenuObject** owner) {
         if (owner) *owner = m;
         return &m->items[i];
     }
-    for (int k = 0; k < m->count; ++k)
+    for (int k = 0; k < m->count(); ++k)
         if (m->items[k].sub)
             if (MenuItem* found = findByCommand(m->items[k].sub, id, owner)) return found;
     return nullptr;
@@ -128,22 +132,14 @@ bool insertItem(MenuObject* m, int at, UINT flags, UINT id, LPCWSTR text, MenuOb
     if (sub && (sub == m || sub->parent)) return false;  // a submenu hangs in one menu only
     for (MenuObject* p = m; p; p = p->parent)
         if (p == sub) return false;
-    if (m->count == m->capacity) {
-        int capacity = m->capacity ? m->capacity * 2 : 8;
-        auto* items = static_cast<MenuItem*>(allocFixed(static_cast<size_t>(capacity) * sizeof(MenuItem)));
-        if (!items) return false;
-        for (int i = 0; i < m->count; ++i) items[i] = m->items[i];
-        freeIfNotNull(m->items);
-        m->items = items;
-        m->capacity = capacity;
-    }
+    if (!reserveChecked(m->items, m->items.size() + 1)) return false;
     WCHAR* copy = nullptr;
     if (!(flags & MF_SEPARATOR)) {
         copy = copyText(text);
         if (!copy) return false;
     }
-    if (at < 0 || at > m->count) at = m->count;
-    QAction* before = at < m->count ? m->items[at].action : nullptr;
+    if (at < 0 || at > m->count()) at = m->count();
+    QAction* before = at < m->count() ? m->items[at].action : nullptr;
     QAction* action;
     if (flags & MF_SEPARATOR) {
         action = new QAction(m->qmenu);
@@ -161,11 +157,9 @@ bool insertItem(MenuObject* m, int at, UINT flags, UINT id, LPCWSTR text, MenuOb
         });
     }
     m->qmenu->insertAction(before, action);
-    for (int i = m->count; i > at; --i) m->items[i] = m->items[i - 1];
     UINT kept = flags & (MF_SEPARATOR | MF_POPUP | MF_GRAYED | MF_DISABLED | MF_CHECKED);
     if (sub) kept |= MF_POPUP;
-    m->items[at] = MenuItem{id, kept, copy, sub, action};
-    ++m->count;
+    m->items.insert(m->items.begin() + at, MenuItem{id, kept, copy, sub, action});  // room reserved above
     applyState(m->items[at]);
     return true;
 }
@@ -174,8 +168,7 @@ void destroyMenu(MenuObject* m);
 
 void removeItem(MenuObject* m, int i) {
     MenuItem item = m->items[i];
-    for (int k = i; k + 1 < m->count; ++k) m->items[k] = m->items[k + 1];
-    --m->count;
+    m->items.erase(m->items.begin() + i);
     freeIfNotNull(item.text);
     if (item.sub) {
         if (m->qmenu) m->qmenu->removeAction(item.action);
@@ -187,30 +180,24 @@ void removeItem(MenuObject* m, int i) {
 }
 
 void destroyMenu(MenuObject* m) {
-    for (MenuObject** p = &liveMenus; *p; p = &(*p)->next)
-        if (*p == m) {
-            *p = m->next;
-            break;
-        }
+    menus().remove(m->handle);
     if (m->parent) {
         MenuObject* parent = m->parent;
-        for (int i = 0; i < parent->count; ++i)
+        for (int i = 0; i < parent->count(); ++i)
             if (parent->items[i].sub == m) {
                 if (parent->qmenu) parent->qmenu->removeAction(parent->items[i].action);
                 freeIfNotNull(parent->items[i].text);
-                for (int k = i; k + 1 < parent->count; ++k) parent->items[k] = parent->items[k + 1];
-                --parent->count;
+                parent->items.erase(parent->items.begin() + i);
                 break;
             }
     }
-    for (int i = 0; i < m->count; ++i) {
+    for (int i = 0; i < m->count(); ++i) {
         freeIfNotNull(m->items[i].text);
         if (m->items[i].sub) {
             m->items[i].sub->parent = nullptr;
             destroyMenu(m->items[i].sub);
         }
     }
-    freeIfNotNull(m->items);
     if (m->qmenu) {
         if (m->tracking || m->qmenu->isVisible())
             m->qmenu->deleteLater();
@@ -341,11 +328,11 @@ BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCW
     MenuObject* owner = m;
     int at;
     if (flags & MF_BYPOSITION) {
-        at = position >= static_cast<UINT>(m->count) ? m->count : static_cast<int>(position);
+        at = position >= static_cast<UINT>(m->count()) ? m->count() : static_cast<int>(position);
     } else {
         MenuItem* before = findByCommand(m, position, &owner);
         if (!before) return FALSE;  // no item with that command to insert before
-        at = static_cast<int>(before - owner->items);
+        at = static_cast<int>(before - owner->items.data());
     }
     MenuObject* sub = nullptr;
     if (flags & MF_POPUP) {
@@ -380,7 +367,7 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
     MenuObject* owner = m;
     MenuItem* item = findItem(m, position, flags, &owner);
     if (!item) return FALSE;
-    removeItem(owner, static_cast<int>(item - owner->items));
+    removeItem(owner, static_cast<int>(item - owner->items.data()));
     return TRUE;
 }
 
@@ -406,18 +393,18 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
 
 int GetMenuItemCount(HMENU menu) {
     MenuObject* m = asMenu(menu);
-    return m ? m->count : -1;
+    return m ? m->count() : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
     MenuObject* m = asMenu(menu);
-    if (!m || position < 0 || position >= m->count || m->items[position].sub) return 0xFFFFFFFFu;
+    if (!m || position < 0 || position >= m->count() || m->items[position].sub) return 0xFFFFFFFFu;
     return m->items[position].id;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
     MenuObject* m = asMenu(menu);
-    if (!m || position < 0 || position >= m->count) return nullptr;
+    if (!m || position < 0 || position >= m->count()) return nullptr;
     return handleOf(m->items[position].sub);
 }
 
@@ -426,7 +413,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
     MenuItem* it = m ? findItem(m, item, flags) : nullptr;
     if (!it) return 0xFFFFFFFFu;
     UINT state = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
-    if (it->sub) state |= static_cast<UINT>(it->sub->count) << 8;
+    if (it->sub) state |= static_cast<UINT>(it->sub->count()) << 8;
     return state;
 }
 
@@ -460,17 +447,18 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         if (!asMenu(menu)) return FALSE;
         m->tracking = false;
         if (action) {
-            for (int i = 0; i < m->count && !chosen; ++i)
+            for (int i = 0; i < m->count() && !chosen; ++i)
                 if (m->items[i].action == action) chosen = m->items[i].id;
             if (!chosen) {
                 // An item of a submenu.
-                for (MenuObject* s = liveMenus; s && !chosen; s = s->next)
-                    for (MenuObject* p = s->parent; p; p = p->parent)
+                menus().forEach([&](MenuObject* s) {
+                    for (MenuObject* p = s->parent; p && !chosen; p = p->parent)
                         if (p == m) {
-                            for (int i = 0; i < s->count; ++i)
-                                if (s->items[i].action == action) chosen = s->items[i].id;
+                            for (const MenuItem& item : s->items)
+                                if (item.action == action) chosen = item.id;
                             break;
                         }
+                });
             }
         }
     }
@@ -533,8 +521,8 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
             button.fsState = TBSTATE_ENABLED;
             button.fsStyle = TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE;
         }
-        MenuObject* popup = popupIndex < root->count ? root->items[popupIndex].sub : nullptr;
-        if (!label) label = popupIndex < root->count ? root->items[popupIndex].text : u"";
+        MenuObject* popup = popupIndex < root->count() ? root->items[popupIndex].sub : nullptr;
+        if (!label) label = popupIndex < root->count() ? root->items[popupIndex].text : u"";
         button.iString = reinterpret_cast<INT_PTR>(label);
         if (popup && (button.fsStyle & TBSTYLE_DROPDOWN || !words)) {
             button.dwData = reinterpret_cast<DWORD_PTR>(handleOf(popup));

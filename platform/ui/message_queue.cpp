@@ -4,8 +4,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <algorithm>
 
-#include "platform/core/heap.h"
+#include "platform/core/local_containers.h"
+#include "platform/ui/instance.h"
 #include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
@@ -25,11 +27,11 @@ struct Entry {
     int textLength;
 };
 
-// A ring of entries, growing by doubling.
-Entry* gRing = nullptr;
-int gCapacity = 0;
-int gHead = 0;
-int gCount = 0;
+// The posted messages, oldest first. Never destroyed: windows may post until the program's last moment.
+LocalDeque<Entry>& queue() {
+    static auto* entries = new LocalDeque<Entry>;
+    return *entries;
+}
 
 bool gQuitPending = false;
 int gQuitCode = 0;
@@ -46,20 +48,6 @@ struct LastKey {
 };
 LastKey gLastKey = {};
 
-Entry& at(int i) { return gRing[(gHead + i) % gCapacity]; }
-
-bool grow() {
-    if (gCount < gCapacity) return true;
-    int capacity = gCapacity ? gCapacity * 2 : 64;
-    Entry* ring = static_cast<Entry*>(allocFixed(sizeof(Entry) * size_t(capacity)));
-    if (!ring) return false;
-    for (int i = 0; i < gCount; ++i) ring[i] = at(i);
-    freeIfNotNull(gRing);
-    gRing = ring;
-    gCapacity = capacity;
-    gHead = 0;
-    return true;
-}
 
 DWORD now() {
     static QElapsedTimer clock;
@@ -72,14 +60,7 @@ void wake() {
 }
 
 bool push(const Entry& e, bool front) {
-    if (!grow()) return false;
-    if (front) {
-        gHead = (gHead + gCapacity - 1) % gCapacity;
-        gRing[gHead] = e;
-    } else {
-        gRing[(gHead + gCount) % gCapacity] = e;
-    }
-    ++gCount;
+    if (!(front ? prependChecked(queue(), e) : appendChecked(queue(), e))) return false;
     wake();
     return true;
 }
@@ -113,12 +94,6 @@ bool matches(const MSG& m, HWND window, UINT low, UINT high) {
     return m.message >= low && m.message <= high;
 }
 
-void removeAt(int index) {
-    for (int i = index; i > 0; --i) at(i) = at(i - 1);
-    gHead = (gHead + 1) % gCapacity;
-    --gCount;
-}
-
 void taken(const Entry& e) {
     gState = e.state;
     gLastMessage = e.msg;
@@ -137,13 +112,13 @@ void taken(const Entry& e) {
 
 // Takes (or with remove false, copies) the first matching message.
 bool take(LPMSG msg, HWND window, UINT low, UINT high, bool remove) {
-    for (int i = 0; i < gCount; ++i) {
-        Entry& e = at(i);
-        if (!matches(e.msg, window, low, high)) continue;
-        *msg = e.msg;
+    LocalDeque<Entry>& q = queue();
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!matches(it->msg, window, low, high)) continue;
+        *msg = it->msg;
         if (remove) {
-            Entry copy = e;
-            removeAt(i);
+            Entry copy = *it;
+            q.erase(it);
             taken(copy);
         }
         return true;
@@ -206,8 +181,8 @@ namespace uilayer {
 
 bool postInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, unsigned state, const QString& text) {
     if (!windowFromHandle(window)) return false;
-    if (message == WM_MOUSEMOVE && gCount > 0) {
-        Entry& last = at(gCount - 1);
+    if (message == WM_MOUSEMOVE && !queue().empty()) {
+        Entry& last = queue().back();
         if (last.msg.message == WM_MOUSEMOVE && last.msg.hwnd == window) {
             last = makeEntry(window, message, wParam, lParam, state);
             return true;
@@ -225,17 +200,12 @@ unsigned currentInputState() { return gState; }
 void setCurrentInputState(unsigned state) { gState = state; }
 
 void dropMessagesFor(HWND window) {
-    int kept = 0;
-    for (int i = 0; i < gCount; ++i) {
-        Entry e = at(i);
-        if (e.msg.hwnd == window) continue;
-        at(kept++) = e;
-    }
-    gCount = kept;
+    LocalDeque<Entry>& q = queue();
+    q.erase(std::remove_if(q.begin(), q.end(), [window](const Entry& e) { return e.msg.hwnd == window; }), q.end());
     if (gLastKey.msg.hwnd == window) gLastKey.valid = false;
 }
 
-int queuedMessageCount() { return gCount; }
+int queuedMessageCount() { return int(queue().size()); }
 
 int pumpMessages() {
     ensureApplication();
@@ -244,7 +214,7 @@ int pumpMessages() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
         cleanUp();
-        if (gCount == 0) break;
+        if (queue().empty()) break;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
             if (msg.message == WM_QUIT) {
@@ -338,6 +308,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowFromHandle(window);
+    if (!w && isRemoteWindow(window)) return remoteSendMessage(window, message, wParam, lParam);  // another copy's
     if (!w || !w->proc) return 0;
     WNDPROC proc = w->proc;
     return proc(window, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
 #include "platform/ui/internal/font.h"
 #include "platform/ui/internal/overlays.h"
@@ -14,6 +15,11 @@
 using namespace uilayer;
 
 namespace {
+
+HandleTable<DeviceContext>& deviceContexts() {
+    static auto* table = new HandleTable<DeviceContext>(HandleKind::deviceContext);
+    return *table;
+}
 
 QRect qrect(const RECT& r) { return toQRect(r); }
 
@@ -44,6 +50,12 @@ DeviceContext* newDc(HWND window) {
     void* memory = allocFixed(sizeof(DeviceContext));
     if (!memory) return nullptr;
     DeviceContext* dc = new (memory) DeviceContext;
+    dc->handle = static_cast<HDC>(deviceContexts().add(dc));
+    if (!dc->handle) {
+        dc->~DeviceContext();
+        freeIfNotNull(memory);
+        return nullptr;
+    }
     dc->window = window;
     dc->font = systemFont();
     if (dc->font) dc->font->header.selected++;
@@ -52,6 +64,7 @@ DeviceContext* newDc(HWND window) {
 
 void deleteDc(DeviceContext* dc) {
     if (!dc) return;
+    deviceContexts().remove(dc->handle);
     if (dc->font) dc->font->header.selected--;
     if (dc->brush) dc->brush->header.selected--;
     if (dc->painter) {
@@ -86,7 +99,7 @@ void movePixels(QImage& image, const QRect& dest, int dx, int dy) {
 
 namespace uilayer {
 
-DeviceContext* dcFromHandle(HDC dc) { return reinterpret_cast<DeviceContext*>(dc); }
+DeviceContext* dcFromHandle(HDC dc) { return deviceContexts().find(dc); }
 
 namespace {
 const qint64 kCoordinateLimit = qint64(1) << 24;
@@ -223,7 +236,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
         }
     }
     w->painting = true;
-    w->paintDc = reinterpret_cast<HDC>(dc);
+    w->paintDc = dc->handle;
     paint->hdc = w->paintDc;
     toRect(region.boundingRect(), &paint->rcPaint);
     if (erase) {
@@ -244,6 +257,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
         w->painting = false;
         w->paintDc = nullptr;
     }
+    if (!dc) return FALSE;
     deleteDc(dc);
     return TRUE;
 }
@@ -327,11 +341,13 @@ int ScrollWindowEx(HWND window, int dx, int dy, const RECT* scroll, const RECT* 
 HDC GetDC(HWND window) {
     if (window && !windowFromHandle(window)) return nullptr;
     ensureApplication();
-    return reinterpret_cast<HDC>(newDc(window));
+    DeviceContext* dc = newDc(window);
+    return dc ? dc->handle : nullptr;
 }
 
 int ReleaseDC(HWND, HDC dc) {
-    if (!dc) return 0;
-    deleteDc(dcFromHandle(dc));
+    DeviceContext* context = dcFromHandle(dc);
+    if (!context) return 0;
+    deleteDc(context);
     return 1;
 }

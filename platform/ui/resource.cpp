@@ -69,6 +69,25 @@ const StringTableEntry* findString(UINT id) {
     return nullptr;
 }
 
+// The entry a resource handle names: one of a registered table's entries, else null (the handle is
+// compared with the tables, never read).
+const ResourceEntry* entryOf(HRSRC resource) {
+    auto value = reinterpret_cast<uintptr_t>(resource);
+    for (int t = 0; t < tableCount; ++t) {
+        auto first = reinterpret_cast<uintptr_t>(tables[t].entries);
+        if (value >= first && value < first + tables[t].count * sizeof(ResourceEntry) &&
+            (value - first) % sizeof(ResourceEntry) == 0)
+            return tables[t].entries + (value - first) / sizeof(ResourceEntry);
+    }
+    return nullptr;
+}
+
+IconObject* iconOf(HICON icon) {
+    for (int i = 0; i < iconCount; ++i)
+        if (icon && reinterpret_cast<HICON>(icons[i].object) == icon) return icons[i].object;
+    return nullptr;
+}
+
 int length(LPCWSTR s) {
     int n = 0;
     while (s[n]) ++n;
@@ -94,14 +113,15 @@ HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
-    if (!resource) return nullptr;
-    return const_cast<void*>(reinterpret_cast<const ResourceEntry*>(resource)->data);
+    const ResourceEntry* e = entryOf(resource);
+    return e ? const_cast<void*>(e->data) : nullptr;
 }
 
 LPVOID LockResource(HGLOBAL data) { return data; }
 
 DWORD SizeofResource(HMODULE, HRSRC resource) {
-    return resource ? reinterpret_cast<const ResourceEntry*>(resource)->size : 0;
+    const ResourceEntry* e = entryOf(resource);
+    return e ? e->size : 0;
 }
 
 BOOL FreeResource(HGLOBAL) { return TRUE; }
@@ -158,7 +178,8 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
 BOOL DestroyIcon(HICON) { return TRUE; }
 
 bool iconFromHandle(HICON icon, QIcon* out) {
-    if (!icon || !out) return false;
-    *out = reinterpret_cast<IconObject*>(icon)->icon;
+    IconObject* object = iconOf(icon);
+    if (!object || !out) return false;
+    *out = object->icon;
     return true;
 }

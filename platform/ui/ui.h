@@ -9,6 +9,7 @@
 #include "platform/ui/caret.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dragdrop.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/gdi.h"
 #include "platform/ui/imm.h"

@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QWheelEvent>
 
-#include "platform/core/heap.h"
+#include "platform/core/local_containers.h"
 #include "platform/ui/internal/input.h"
 #include "platform/ui/internal/message_queue.h"
 #include "platform/ui/internal/overlays.h"
@@ -21,9 +21,11 @@ int eventDepth = 0;
 
 namespace {
 
-QWidget** gRetired = nullptr;
-int gRetiredCount = 0;
-int gRetiredCapacity = 0;
+// Widgets of destroyed windows, deleted once no event handler of theirs can be running.
+LocalVector<QWidget*>& retired() {
+    static auto* widgets = new LocalVector<QWidget*>;
+    return *widgets;
+}
 
 struct DepthGuard {
     DepthGuard() { ++eventDepth; }
@@ -163,25 +165,14 @@ QString keyText(int vk, const QKeyEvent* e) {
 
 void retireWidget(QWidget* widget) {
     if (!widget) return;
-    if (gRetiredCount == gRetiredCapacity) {
-        int capacity = gRetiredCapacity ? gRetiredCapacity * 2 : 16;
-        QWidget** list = static_cast<QWidget**>(allocFixed(sizeof(QWidget*) * size_t(capacity)));
-        if (!list) {
-            widget->deleteLater();
-            return;
-        }
-        for (int i = 0; i < gRetiredCount; ++i) list[i] = gRetired[i];
-        freeIfNotNull(gRetired);
-        gRetired = list;
-        gRetiredCapacity = capacity;
-    }
-    gRetired[gRetiredCount++] = widget;
+    if (!appendChecked(retired(), widget)) widget->deleteLater();
 }
 
 void deleteRetiredWidgets() {
     if (eventDepth != 0) return;
-    while (gRetiredCount > 0) {
-        QWidget* widget = gRetired[--gRetiredCount];
+    while (!retired().empty()) {
+        QWidget* widget = retired().back();
+        retired().pop_back();
         delete widget;
     }
 }

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <new>
 
+#include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/instance.h"
@@ -25,61 +26,22 @@ using namespace uilayer;
 
 namespace {
 
-// Handles: slot number + 1 in the low 20 bits, the slot's generation above, so a handle of a destroyed
-// window never names the window that takes its slot later.
-struct Slot {
-    Window* window;
-    uint32_t generation;
-};
-Slot* gSlots = nullptr;
-int gSlotCount = 0;
-int gSlotCapacity = 0;
-const uintptr_t kIndexBits = 20;
-const uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
+// The windows by handle. A handle of a destroyed window never names the window that takes its slot later.
+HandleTable<Window>& windows() {
+    static auto* table = new HandleTable<Window>(HandleKind::window);
+    return *table;
+}
 HWND const kDesktop = reinterpret_cast<HWND>(uintptr_t(0x10));
 
 WindowClass* gClasses = nullptr;
 ATOM gNextAtom = 0xC000;
 
-HWND makeHandle(int index, uint32_t generation) {
-    return reinterpret_cast<HWND>((uintptr_t(generation) << kIndexBits) | uintptr_t(index + 1));
-}
-
 bool allocSlot(Window* w) {
-    int index = -1;
-    for (int i = 0; i < gSlotCount; ++i) {
-        if (!gSlots[i].window) {
-            index = i;
-            break;
-        }
-    }
-    if (index < 0) {
-        if (gSlotCount == gSlotCapacity) {
-            int capacity = gSlotCapacity ? gSlotCapacity * 2 : 32;
-            if (capacity > int(kIndexMask)) return false;
-            Slot* table = static_cast<Slot*>(allocFixed(sizeof(Slot) * size_t(capacity)));
-            if (!table) return false;
-            for (int i = 0; i < gSlotCount; ++i) table[i] = gSlots[i];
-            freeIfNotNull(gSlots);
-            gSlots = table;
-            gSlotCapacity = capacity;
-        }
-        index = gSlotCount++;
-        gSlots[index].generation = 0;
-    }
-    uint32_t generation = (gSlots[index].generation + 1) & 0xFFFFF;
-    if (generation == 0) generation = 1;
-    gSlots[index].generation = generation;
-    gSlots[index].window = w;
-    w->handle = makeHandle(index, generation);
-    return true;
+    w->handle = static_cast<HWND>(windows().add(w));
+    return w->handle != nullptr;
 }
 
-void freeSlot(HWND handle) {
-    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-    int index = int(value & kIndexMask) - 1;
-    if (index >= 0 && index < gSlotCount) gSlots[index].window = nullptr;
-}
+void freeSlot(HWND handle) { windows().remove(handle); }
 
 bool sameName(LPCWSTR a, LPCWSTR b) {
     for (;; ++a, ++b) {
@@ -127,10 +89,9 @@ Qt::CursorShape cursorShape(HCURSOR cursor) {
 // Every window in creation order of slots whose parent (or owner) is `window`.
 template <typename F>
 void forEachChild(HWND window, bool includeOwned, F f) {
-    for (int i = 0; i < gSlotCount; ++i) {
-        Window* c = gSlots[i].window;
-        if (c && (c->parent == window || (includeOwned && c->owner == window))) f(c->handle);
-    }
+    windows().forEach([&](Window* c) {
+        if (c->parent == window || (includeOwned && c->owner == window)) f(c->handle);
+    });
 }
 
 void sendDestroy(HWND handle) {
@@ -195,14 +156,7 @@ void releaseWindow(HWND handle) {
 
 namespace uilayer {
 
-Window* windowFromHandle(HWND window) {
-    uintptr_t value = reinterpret_cast<uintptr_t>(window);
-    int index = int(value & kIndexMask) - 1;
-    if (index < 0 || index >= gSlotCount) return nullptr;
-    Window* w = gSlots[index].window;
-    if (!w || w->handle != window) return nullptr;
-    return w;
-}
+Window* windowFromHandle(HWND window) { return windows().find(window); }
 
 HWND handleFromWidget(const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
@@ -319,8 +273,9 @@ ATOM RegisterClassW(const WNDCLASSW* wndClass) { return registerClassWithContent
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
     WindowClass* c = findClass(className);
     if (!c) return FALSE;
-    for (int i = 0; i < gSlotCount; ++i)
-        if (gSlots[i].window && gSlots[i].window->cls == c) return FALSE;
+    bool inUse = false;
+    windows().forEach([&](Window* w) { inUse = inUse || w->cls == c; });
+    if (inUse) return FALSE;
     WindowClass** link = &gClasses;
     while (*link != c) link = &(*link)->next;
     *link = c->next;
@@ -739,10 +694,9 @@ HWND GetWindow(HWND window, UINT command) {
     case GW_HWNDPREV: {
         HWND first = nullptr, last = nullptr, prev = nullptr, next = nullptr;
         bool seen = false;
-        for (int i = 0; i < gSlotCount; ++i) {
-            Window* s = gSlots[i].window;
-            if (!s || s->parent != w->parent) continue;
-            if (!w->parent && (s->style & WS_CHILD)) continue;
+        windows().forEach([&](Window* s) {
+            if (s->parent != w->parent) return;
+            if (!w->parent && (s->style & WS_CHILD)) return;
             if (!first) first = s->handle;
             last = s->handle;
             if (s == w) {
@@ -752,7 +706,7 @@ HWND GetWindow(HWND window, UINT command) {
             } else if (!next) {
                 next = s->handle;
             }
-        }
+        });
         if (command == GW_HWNDFIRST) return first;
         if (command == GW_HWNDLAST) return last;
         return command == GW_HWNDNEXT ? next : prev;

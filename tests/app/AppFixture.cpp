@@ -1,5 +1,7 @@
 #include "tests/app/AppFixture.h"
 
+#include "app/StateFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +30,12 @@ void AppFixture::SetUp() {
     char pattern[] = "/tmp/pennaro-app-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir = pattern;
+    // The program's state of every test (and of the copies it starts) goes to a folder of its own.
+    char statePattern[] = "/tmp/pennaro-config-XXXXXX";
+    ASSERT_NE(::mkdtemp(statePattern), nullptr);
+    configDir = statePattern;
+    ::setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+    StateFile::resetInstanceForTesting("");
     windowGone = false;
     boxes.clear();
     dialogs.clear();
@@ -57,7 +65,7 @@ void AppFixture::TearDown() {
     setFileDialogHook(nullptr, nullptr);
     setSipInfoForTesting(nullptr);
     setWriteFailure(0, 0);
-    std::string cmd = "rm -rf '" + dir + "'";
+    std::string cmd = "rm -rf '" + dir + "' '" + configDir + "'";
     if (std::system(cmd.c_str()) != 0) {
     }
 }

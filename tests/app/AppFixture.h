@@ -60,6 +60,7 @@ protected:
 
     // Files in the scratch folder.
     std::string dir;
+    std::string configDir;  // XDG_CONFIG_HOME of the test
     std::string file(const std::string& name) const { return dir + "/" + name; }
     static std::u16string wide(const std::string& s);
     static void writeFile(const std::string& path, const std::string& bytes);

@@ -72,7 +72,9 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
          u"plain", ""},
         {"empty quotes open nothing", u"\"\"", u"[無題] - Pennaro", u"", ""},
         {"a folder opens nothing", wide(file("folder")), u"[無題] - Pennaro", u"", ""},
-        {"a folder's path is split at its blanks", wide(file("sp ace")), u"[sp] - Pennaro", u"piece", ""},
+        // "ace" names no file: it goes to a copy of its own as a new document under that name.
+        {"a folder's path is split at its blanks", wide(file("sp ace")), u"[sp] - Pennaro", u"piece",
+         "marked|taken|ace\n"},
         {"a path too long for the document", wide(dir + "/" + longName), u"[無題] - Pennaro", u"", ""},
         {"a name with a backslash", wide(file("back\\slash.txt")), u"[slash.txt] - Pennaro", u"backslash", ""},
         {"a missing file, then one that exists", u"/no/such/file " + wide(file("plain.txt")),

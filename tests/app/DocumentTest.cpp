@@ -13,6 +13,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/FileReplacement.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 #include "res/resource.h"
 
@@ -423,6 +424,56 @@ TEST(FileReplacementTest, ASaveKilledPartWayLeavesTheOldFile) {
     FileReplacement::useUnnamedFiles(true);
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Names as they are on disk: not UTF-8, or long, they open and save under their own bytes, and the
+// title shows them readably.
+TEST_F(DocumentTest, NamesOfEveryKindOpenAndSaveUnderTheirOwnBytes) {
+    std::string deep = dir;
+    while (deep.size() < 1000) deep += "/" + std::string(100, 'd');
+    ASSERT_EQ(std::system(("mkdir -p '" + deep + "'").c_str()), 0);
+    const struct {
+        const char* what;
+        std::string native;  // in the scratch folder
+        std::u16string title;
+    } cases[] = {
+        {"Shift-JIS", "\x93\xfa\x96\x7b.txt", u"[日本.txt] - Pennaro"},
+        {"Shift-JIS with a backslash byte", "\x95\x5c.txt", u"[表.txt] - Pennaro"},
+        {"neither UTF-8 nor Shift-JIS", "\xff\xfe.txt", u"[\uFFFD\uFFFD.txt] - Pennaro"},
+        {"a path of a thousand bytes", deep.substr(dir.size() + 1) + "/long-name.txt", u"[long-name.txt] - Pennaro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file(c.native);
+        writeFile(path, "old");
+        start(pathFromNative(path));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(title(), c.title);
+        EXPECT_EQ(documentText(), u"old");
+        type(u"x");
+        command(IDM_SAVE);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(readFile(path), "xold");
+        // Save As shows the name readably; taken as shown, it is the same file.
+        dialogAnswers.push_back(u"");
+        command(IDM_SAVEAS);
+        ASSERT_EQ(dialogs.size(), 1u);
+        const std::u16string shown = dialogs[0].initialFile;
+        EXPECT_EQ(shown.substr(shown.size() - (c.title.size() - 12)), c.title.substr(1, c.title.size() - 12));
+        type(u"y");
+        dialogAnswers.push_back(shown);
+        command(IDM_SAVEAS);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(readFile(path), "xyold");
+        EXPECT_EQ(title(), c.title);
+        finish();
+        ::unlink(path.c_str());
+        dialogs.clear();
+    }
 }
 
 }  // namespace

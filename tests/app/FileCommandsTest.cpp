@@ -93,9 +93,13 @@ TEST_F(FileCommandsTest, TitlesFollowTheDocumentState) {
     EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
     EXPECT_EQ(readFile(file("memo.txt")), "abc");
     EXPECT_EQ(dialogs.size(), 1u);
-    // Save of a titled clean document writes the file again.
+    // Save of a titled clean document writes the file again, once the user agreed to overwrite the
+    // other program's change.
     writeFile(file("memo.txt"), "changed outside");
+    boxAnswers.push_back(IDYES);
     command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 1u);
+    boxes.clear();
     EXPECT_EQ(readFile(file("memo.txt")), "abc");
     EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
     // Save As starts from the current path.
@@ -470,6 +474,7 @@ TEST_F(FileCommandsTest, RunningOutOfMemoryWhileSavingKeepsTheOldFile) {
             EXPECT_FALSE(app->modified) << skip;  // (the title itself may have found no memory)
             type(u"x");
             writeFile(file("memo.txt"), "old");
+            app->diskStamp.record(app->path);  // the reset above is no change of another program's
             command(IDM_UNDO);
         } else {
             ++failed;

@@ -2,6 +2,9 @@
 // the popup menu and the About box.
 #include "tests/app/AppFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/AboutBox.h"
 #include "app/MainWindow.h"
 #include "res/resource.h"
@@ -90,7 +93,8 @@ TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
     ASSERT_NE(bar, nullptr);
     const std::vector<std::pair<UINT, std::u16string>> popups[] = {
         {{IDM_NEW, u"新規作成(&N)\tCtrl+N"}, {IDM_OPEN, u"開く(&O)...\tCtrl+O"}, {IDM_SAVE, u"上書保存(&S)\tCtrl+S"},
-         {IDM_SAVEAS, u"名前を付けて保存(&A)..."}, {0, u""}, {IDM_EXIT, u"終了(&X)"}},
+         {IDM_SAVEAS, u"名前を付けて保存(&A)..."}, {0, u""}, {static_cast<UINT>(-1), u"最近使ったファイル(&F)"},
+         {0, u""}, {IDM_EXIT, u"終了(&X)"}},
         {{IDM_UNDO, u"元に戻す(&U)\tCtrl+Z"}, {IDM_REDO, u"やり直す(&R)\tCtrl+Y"}, {0, u""},
          {IDM_CUT, u"切り取り(&T)\tCtrl+X"}, {IDM_COPY, u"コピー(&C)\tCtrl+C"}, {IDM_PASTE, u"貼り付け(&P)\tCtrl+V"},
          {IDM_DELETE, u"削除(&D)"}, {IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A"}},
@@ -202,7 +206,7 @@ TEST_F(MainWindowTest, ShortcutKeys) {
         {"Ctrl+Shift+Tab does nothing", VK_TAB, true, true, "\t", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+A selects all", 'A', true, false, "\x01", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+X cuts", 'X', true, false, "\x18", u"", u"[memo.txt *] - Pennaro"},
-        {"Ctrl+Z undoes", 'Z', true, false, "\x1a", u"abc", u"[memo.txt *] - Pennaro"},
+        {"Ctrl+Z undoes, back to the text loaded", 'Z', true, false, "\x1a", u"abc", u"[memo.txt] - Pennaro"},
         {"Ctrl+Y redoes", 'Y', true, false, "\x19", u"", u"[memo.txt *] - Pennaro"},
         {"Ctrl+V pastes", 'V', true, false, "\x16", u"abc", u"[memo.txt *] - Pennaro"},
         {"F7 saves", VK_F7, false, false, "", u"abc", u"[memo.txt] - Pennaro"},
@@ -295,7 +299,7 @@ TEST_F(MainWindowTest, PopupMenuAtTheScreenPoint) {
         {"the message itself", false, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
         {"a context-menu request in the view", true, IDM_SELECTALL, 120, 200, u"1,6 - 1,1", u"hello"},
         {"a grayed item cannot be chosen", true, IDM_CUT, 120, 200, u"1,6", u"hello"},
-        {"undo from the popup takes back the last character", false, IDM_UNDO, 120, 200, u"1,5", u"hell"},
+        {"undo from the popup takes back the typed word", false, IDM_UNDO, 120, 200, u"1,1", u""},
         {"a point left of and above the primary screen", false, IDM_SELECTALL, -20, -5, u"1,6 - 1,1", u"hello"},
     };
     for (const auto& c : cases) {
@@ -324,6 +328,7 @@ struct AboutCheck {
     RECT owner{};
     bool seen = false;
     int action = 0;  // 0: press OK, 1: the close command, 2: nothing
+    std::vector<std::u16string> texts;  // of the controls
 };
 
 void measureAndClose(HWND dialog, void* context) {
@@ -331,6 +336,11 @@ void measureAndClose(HWND dialog, void* context) {
     check->seen = true;
     GetWindowRect(dialog, &check->dialog);
     GetWindowRect(GetWindow(dialog, GW_OWNER), &check->owner);
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR text[128];
+        int n = GetWindowTextW(child, text, 128);
+        check->texts.emplace_back(text, static_cast<size_t>(n > 0 ? n : 0));
+    }
     if (check->action == 0) {
         EXPECT_TRUE(clickDialogButton(dialog, IDOK));
     }
@@ -352,6 +362,8 @@ TEST_F(MainWindowTest, AboutBoxIsCentredOverTheMainWindow) {
     EXPECT_EQ(check.owner.left, 40);
     EXPECT_EQ(check.dialog.left, check.owner.left + (ow - dw) / 2);
     EXPECT_EQ(check.dialog.top, check.owner.top + (oh - dh) / 2);
+    // The version is the build's own.
+    EXPECT_NE(std::find(check.texts.begin(), check.texts.end(), u"Pennaro Ver. " PENNARO_VERSION), check.texts.end());
 }
 
 TEST_F(MainWindowTest, AboutBoxClosesWithOkOrTheCloseCommand) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S,
-# check the bytes on disk and the titles, start a second copy (which must hand over to the first and end),
-# and close with Ctrl+F4; then type into a UTF-8 file and save it in UTF-8.
+# check the bytes on disk and the titles, start a second copy with a file (which must hand it over to
+# the first and end) and one without, and close with Ctrl+F4; then type into a UTF-8 file and save it
+# in UTF-8.
 #   smoke_test.sh PATH_TO_PENNARO
 set -uo pipefail
 
@@ -118,11 +119,49 @@ cover=$(printf '0x%x' "$cover")
 sleep 0.3
 [ "$(editor_on_top)" = "cover" ] || fail "the covering window is not above the editor"
 
-# A second start brings the running copy to the front and ends at once, opening nothing.
+# A second start with a file hands it to the running copy, which comes to the front and, its document
+# being titled, opens the file in a window of its own; the second start ends at once.
 printf 'other\r\n' >"$work/other.txt"
 timeout 10 "$exe" "$work/other.txt" >"$work/second.log" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.log"; fail "the second start ended with $rc"; }
+other=$(wait_for_title "[other.txt] - Pennaro") || fail "the handed-over file did not open"
+[ "$(title_of "$win")" = "[memo.txt] - Pennaro" ] || fail "the second start changed the first window: $(title_of "$win")"
+kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
+kill "$cover_pid" 2>/dev/null
+wait "$cover_pid" 2>/dev/null
+cover_pid=""
+first_pid=$app_pid
+app_pid=$(xdotool getwindowpid "$other")
+[ -n "$app_pid" ] && [ "$app_pid" != "$first_pid" ] || fail "the other file's window has no process of its own"
+# Not a child of this shell but of the first copy: it has ended once it is gone or a zombie.
+ended() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null); [ -z "$s" ] || [ "${s#Z}" != "$s" ]; }
+timeout 10 xdotool windowfocus --sync "$other" || fail "could not focus the other window"
+sleep 0.3
+timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
+for _ in $(seq 1 100); do
+  ended "$app_pid" && break
+  sleep 0.1
+done
+ended "$app_pid" || fail "Ctrl+F4 did not end the other window's copy"
+app_pid=$first_pid
+
+# With nothing but the first window, a second start without files only brings it to the front.
+xev -geometry 1024x768+0+0 -name cover2 >/dev/null 2>&1 &
+cover_pid=$!
+for _ in $(seq 1 100); do
+  cover=$(xdotool search --name '^cover2$' 2>/dev/null | head -n 1)
+  [ -n "$cover" ] && break
+  sleep 0.1
+done
+[ -n "$cover" ] || fail "the second covering window did not appear"
+cover=$(printf '0x%x' "$cover")
+for _ in $(seq 1 50); do
+  [ "$(editor_on_top)" = "cover" ] && break
+  sleep 0.1
+done
+[ "$(editor_on_top)" = "cover" ] || fail "the second covering window is not above the editor"
+timeout 10 "$exe" >"$work/third.log" 2>&1 || { cat "$work/third.log"; fail "the start without files failed"; }
 for _ in $(seq 1 50); do
   [ "$(editor_on_top)" = "editor" ] && break
   sleep 0.1
@@ -130,8 +169,6 @@ done
 [ "$(editor_on_top)" = "editor" ] || fail "the second start did not bring the editor to the front"
 count=$(xdotool search --name ' - Pennaro$' 2>/dev/null | wc -l)
 [ "$count" -eq 1 ] || fail "expected one editor window, found $count"
-[ "$(title_of "$win")" = "[memo.txt] - Pennaro" ] || fail "the second start changed the first window: $(title_of "$win")"
-kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
 kill "$cover_pid" 2>/dev/null
 wait "$cover_pid" 2>/dev/null
 cover_pid=""

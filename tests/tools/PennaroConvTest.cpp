@@ -444,18 +444,21 @@ TEST_F(PennaroConv, ShortWriteLeavesStandardOutputEmpty) {
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"in", "out"}));
 }
 
-// The text layer takes UTF-16 names. An input whose name is not UTF-8 cannot be opened by it and is
-// refused by name (not mistaken for another file); an output is renamed into place by its own name.
+// Names that are not UTF-8 (a Shift-JIS name, say) are read and written under their own bytes and
+// named by them in messages.
 TEST_F(PennaroConv, NamesThatAreNotUtf8) {
     put("bad\xff", "\x82\xa0");
-    RunResult in = run({"-o", "out", "bad\xff"});
-    EXPECT_EQ(in.status, 1);
-    EXPECT_NE(in.err.find("'bad\xff'"), std::string::npos) << in.err;
-    put("good", "\x82\xa0");
-    RunResult out = run({"-f", "sjis", "-t", "eucjp", "-o", "out\xfe", "good"});
+    RunResult in = run({"-f", "sjis", "-t", "eucjp", "-o", "out", "bad\xff"});
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(get("out"), "\xa4\xa2");
+    put("\x93\xfa\x96\x7b", "\x82\xa0");
+    RunResult out = run({"-f", "sjis", "-t", "eucjp", "-o", "out\xfe", "\x93\xfa\x96\x7b"});
     EXPECT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(get("out\xfe"), "\xa4\xa2");
-    EXPECT_EQ(workFiles(), (std::vector<std::string>{"bad\xff", "good", "out\xfe"}));
+    RunResult missing = run({"-o", "out", "missing\xff"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("'missing\xff'"), std::string::npos) << missing.err;
+    EXPECT_EQ(workFiles(), (std::vector<std::string>{"bad\xff", "out", "out\xfe", "\x93\xfa\x96\x7b"}));
 }
 
 // Pipes, process substitutions and devices are read to their end like standard input, then
@@ -484,6 +487,29 @@ TEST_F(PennaroConv, ReadsStreamsLikeStandardInput) {
         EXPECT_EQ(readAll(io / "stdout"), c.expected);
         EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
     }
+}
+
+// Ended by a kill while it spools a stream, the converter leaves no temporary file behind.
+TEST_F(PennaroConv, AKillWhileSpoolingLeavesNothingBehind) {
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+    std::string tmpdirEntry = "TMPDIR=" + tmp.string();
+    char* envp[] = {tmpdirEntry.data(), nullptr};
+    std::string in = file("fifo").string(), out = file("out").string();
+    char* argv[] = {const_cast<char*>(PENNARO_CONV), const_cast<char*>("-o"), out.data(), in.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, PENNARO_CONV, nullptr, nullptr, argv, envp), 0);
+    int fd = ::open(in.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    // More than a pipe holds: once written, the converter has taken part of it into its spool.
+    std::string text(200000, 'a');
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ::close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(fs::is_empty(tmp)) << "temporary files left behind";
+    EXPECT_EQ(workFiles(), std::vector<std::string>{"fifo"});
 }
 
 // A read that fails, at the start or part way, is an error: no text of the part read is written.

@@ -227,11 +227,12 @@ TEST_F(EditTest, KeysAndTypedCharacters) {
     for (const auto& c : cases) {
         ++row;
         SendMessageW(view.hwnd, c.message, c.code, 1);
+        pause();
         EXPECT_EQ(documentText(), c.text) << "row " << row;
         EXPECT_EQ(view.caretPos, c.caret) << "row " << row;
         EXPECT_EQ(takeCodes(), c.codes) << "row " << row;
     }
-    // Every edit but the refused Delete left one record.
+    // Every edit but the refused Delete left one record (a second apart, none joins another).
     EXPECT_EQ(undoDepth(), 9);
 }
 
@@ -376,8 +377,8 @@ TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
         int records;
     } cases[] = {
         {"typed as two messages: one insertion", u"ab", 1, [](EditTest& t) { t.typeText(u"😀"); }, u"a😀b", P(3, 0), P(3, 0), 1},
-        {"a pair after text typed", u"", 0, [](EditTest& t) { t.typeText(u"x𠀋y"); }, u"x𠀋y", P(4, 0), P(4, 0), 3},
-        {"a high surrogate without its partner goes in alone", u"", 0, [](EditTest& t) { t.typeText(u"\xD83Dx"); }, u"\xD83Dx", P(2, 0), P(2, 0), 2},
+        {"a pair after text typed a second apart", u"", 0, [](EditTest& t) { t.typeSteps(u"x𠀋y"); }, u"x𠀋y", P(4, 0), P(4, 0), 3},
+        {"a high surrogate without its partner goes in alone (one typed run with the x)", u"", 0, [](EditTest& t) { t.typeText(u"\xD83Dx"); }, u"\xD83Dx", P(2, 0), P(2, 0), 1},
         {"typed over a selection", u"a😀b", 0, [](EditTest& t) { t.place(3, 0, 1, 0); t.typeText(u"🍣"); }, u"a🍣b", P(3, 0), P(3, 0), 2},
         {"BackSpace", u"a😀b", 3, [](EditTest& t) { t.key(VK_BACK); }, u"ab", P(1, 0), P(1, 0), 1},
         {"Delete", u"a😀b", 1, [](EditTest& t) { t.key(VK_DELETE); }, u"ab", P(1, 0), P(1, 0), 1},

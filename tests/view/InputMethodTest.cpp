@@ -33,9 +33,9 @@ TEST_F(InputMethodTest, CompositionToText) {
     uilayer::pumpMessages();
     EXPECT_EQ(documentText(), u"ab\nc漢字d");
     EXPECT_EQ(view.caretPos, P(5, 1));
-    EXPECT_EQ(undoDepth(), 2);  // one record per character
+    EXPECT_EQ(undoDepth(), 1);  // the commit is one step
     view.undo();
-    EXPECT_EQ(documentText(), u"ab\nc漢d");
+    EXPECT_EQ(documentText(), u"ab\ncd");
 }
 
 }  // namespace

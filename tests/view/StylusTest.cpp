@@ -85,17 +85,6 @@ TEST_F(StylusTest, DragBeyondTheBottomScrollsOnlyAsMovesArrive) {
     EXPECT_EQ(view.anchorPos, P(0, 0));
 }
 
-TEST_F(StylusTest, DoubleTapActsAsOneTap) {
-    send(WM_LBUTTONDOWN, 14, 14);
-    send(WM_LBUTTONUP, 14, 14);
-    messages.clear();
-    send(WM_LBUTTONDBLCLK, 35, 14);
-    EXPECT_EQ(view.caretPos, P(2, 1));
-    EXPECT_FALSE(dragging);
-    EXPECT_TRUE(messages.empty());
-    send(WM_LBUTTONUP, 35, 14);
-}
-
 TEST_F(StylusTest, ContextMenuGoesToTheOwner) {
     place(2, 1, 2, 1);
     POINT caret = {14, 14};

@@ -36,7 +36,7 @@ TEST_F(UndoTest, Sequences) {
         void (*act)(UndoTest&);
         std::vector<Step> steps;
     } cases[] = {
-        {"typing", {u""}, [](UndoTest& t) { t.typeText(u"ab"); },
+        {"typing a second apart", {u""}, [](UndoTest& t) { t.typeSteps(u"ab"); },
          {{'u', u"a", P(1, 0), 1, 1}, {'u', u"", P(0, 0), 0, 2}, {'r', u"a", P(1, 0), 1, 1}, {'r', u"ab", P(2, 0), 2, 0}}},
         {"typing over a selection", {u"hello"}, [](UndoTest& t) { t.select(P(1, 0), P(4, 0)); t.typeChar(u'X'); },
          {{'u', u"ho", P(1, 0), 1, 1}, {'u', u"hello", P(4, 0), 0, 2}, {'r', u"ho", P(1, 0), 1, 1}, {'r', u"hXo", P(2, 0), 2, 0}}},
@@ -74,7 +74,7 @@ TEST_F(UndoTest, Sequences) {
 
 TEST_F(UndoTest, NewEditEmptiesRedo) {
     load({u""});
-    typeText(u"abc");
+    typeSteps(u"abc");
     view.undo();
     view.undo();
     EXPECT_EQ(redoDepth(), 2);

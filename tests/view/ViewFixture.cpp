@@ -4,6 +4,8 @@
 
 std::vector<OwnerMessage>* ViewTest::log = nullptr;
 TextView* ViewTest::logged = nullptr;
+uint64_t ViewTest::now = 0;
+int ViewTest::cleanCount = 0;
 
 std::ostream& operator<<(std::ostream& os, const TextPos& p) {
     return os << "(" << p.column << ", " << p.line << ")";
@@ -14,6 +16,10 @@ std::ostream& operator<<(std::ostream& os, const RECT& r) {
 }
 
 LRESULT CALLBACK ViewTest::ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == UM_CLEAN) {
+        ++cleanCount;
+        return 0;
+    }
     if (log && message >= UM_CARETMOVED && message <= UM_POPUPMENU) {
         OwnerMessage m = {message, {}, {}, lParam, false, 0};
         if (logged) {
@@ -50,6 +56,7 @@ void ViewTest::SetUp() {
     ownerWindow = CreateWindowExW(0, u"ViewTestOwner", u"owner", WS_OVERLAPPED, 0, 0, 800, 600, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_NE(ownerWindow, nullptr);
+    view.clock = testClock;
     ASSERT_NE(view.createWindow(ownerWindow, nullptr), nullptr);
     ASSERT_EQ(view.style->cellWidth, 7);
     ASSERT_EQ(view.style->lineHeight, 14);
@@ -106,8 +113,9 @@ std::vector<UINT> ViewTest::takeCodes() {
     return codes;
 }
 
-void ViewTest::key(WPARAM vk, bool shift) {
-    uilayer::setCurrentInputState(shift ? static_cast<unsigned>(uilayer::InputShift) : 0u);
+void ViewTest::key(WPARAM vk, bool shift, bool control) {
+    uilayer::setCurrentInputState((shift ? static_cast<unsigned>(uilayer::InputShift) : 0u) |
+                                  (control ? static_cast<unsigned>(uilayer::InputControl) : 0u));
     SendMessageW(view.hwnd, WM_KEYDOWN, vk, 1);
     uilayer::setCurrentInputState(0);
 }
@@ -116,6 +124,13 @@ void ViewTest::typeChar(WCHAR code) { SendMessageW(view.hwnd, WM_CHAR, code, 1);
 
 void ViewTest::typeText(const std::u16string& text) {
     for (WCHAR c : text) typeChar(c);
+}
+
+void ViewTest::typeSteps(const std::u16string& text) {
+    for (WCHAR c : text) {
+        typeChar(c);
+        pause();
+    }
 }
 
 void ViewTest::place(int column, int line, int anchorColumn, int anchorLine) {

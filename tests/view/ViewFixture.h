@@ -25,6 +25,13 @@ public:
     static constexpr int clientW = 280;
     static constexpr int clientH = 140;
 
+    // The view's clock in milliseconds; it stands still unless a test moves it.
+    static uint64_t now;
+    static uint64_t testClock() { return now; }
+    // Lets a second go by: the next edit starts an undo step of its own.
+    void pause() { now += 1000; }
+
+    static int cleanCount;  // UM_CLEAN messages the owner got
     static std::vector<OwnerMessage>* log;
     static TextView* logged;  // the view whose state the log notes with each message
     static LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -45,9 +52,10 @@ public:
     std::u16string documentText();  // lines joined with \n
     // The messages recorded since the last call, as UM_ codes.
     std::vector<UINT> takeCodes();
-    void key(WPARAM vk, bool shift = false);
+    void key(WPARAM vk, bool shift = false, bool control = false);
     void typeChar(WCHAR code);
-    void typeText(const std::u16string& text);
+    void typeText(const std::u16string& text);  // as one run, without a pause
+    void typeSteps(const std::u16string& text); // a second after each character
     void place(int column, int line, int anchorColumn, int anchorLine);
     void select(TextPos anchor, TextPos caret) { place(caret.column, caret.line, anchor.column, anchor.line); }
     int undoDepth() const;

@@ -3,13 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/utf.h"
+#include "platform/core/nativepath.h"
 
 bool toLayerPath(const char* path, std::u16string* out) {
-    *out = utf8ToUtf16(path, std::strlen(path));
-    if (utf16ToUtf8(out->data(), out->size()) != path) {
-        errno = EILSEQ;
-        return false;
-    }
+    *out = pathFromNative(path, std::strlen(path));
     return true;
 }

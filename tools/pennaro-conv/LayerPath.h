@@ -1,8 +1,8 @@
-// File names as the text-file layer takes them: UTF-16, from the operating system's UTF-8.
+// File names as the text-file layer takes them: UTF-16, with the bytes of a name that is not UTF-8
+// carried as escape units.
 #pragma once
 
 #include <string>
 
-// Converts `path` to UTF-16; false with errno EILSEQ when the name is not valid UTF-8, since such a
-// name would reach the file system changed.
+// Converts `path` to UTF-16; always true.
 bool toLayerPath(const char* path, std::u16string* out);

@@ -109,7 +109,9 @@ bool TempFile::create(const char* folder) {
         folder = std::getenv("TMPDIR");
         if (!folder || !folder[0]) folder = "/tmp";
     }
-    fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // An unnamed file is opened again and linked through its entry in /proc.
+    if (::access("/proc/self/fd", X_OK) == 0) fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    else errno = EOPNOTSUPP;
     if (fd >= 0) {
         size_t n = std::strlen(folder);
         folderName = static_cast<char*>(allocFixed(n + 1));

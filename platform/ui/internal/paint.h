@@ -18,10 +18,12 @@ struct GdiObjectHeader {
     int kind;  // GdiFont or GdiBrush
     bool stock;
     int selected;  // number of device contexts it is selected into
+    HGDIOBJ handle = nullptr;  // given when the object is registered (registerGdiObject)
 };
 enum GdiKind { GdiFont = 1, GdiBrush = 2 };
 
 struct DeviceContext {
+    HDC handle = nullptr;
     HWND window = nullptr;
     QPainter* painter = nullptr;  // null for a context that only measures
     FontObject* font = nullptr;
@@ -47,6 +49,7 @@ void flushText(DeviceContext* dc);
 // Frees what the device context gathered glyphs in.
 void releaseTextBatch(DeviceContext* dc);
 
+// The device context of a handle from GetDC or BeginPaint that is not released yet; null for any other.
 DeviceContext* dcFromHandle(HDC dc);
 
 // A RECT as a QRect, its coordinates first limited to a range where the toolkit's arithmetic cannot

@@ -1,7 +1,10 @@
 // The window object behind an HWND, and how the rest of the layer reaches it.
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRegion>
 #include <QString>
 
@@ -53,6 +56,9 @@ struct ImeState {
     bool hasFont = false;
     bool composing = false;
     QString preedit;
+    QByteArray attributes;  // one ATTR_ value per unit of the preedit
+    QList<int> clauseStarts;  // the unit offsets where its clauses start, in order
+    QColor targetText, targetBack;  // the input method's colours of the clause being converted, if any
     int cursor = 0;
     QString result;
     QRect overlayRect;  // where the preedit was last drawn, client coordinates

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -225,6 +227,85 @@ TEST_F(Dialog, UnusableArgumentsFail) {
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &about, reinterpret_cast<HWND>(0x7777), recordingDialog, 0), -1);
     EXPECT_FALSE(EndDialog(owner, 1)) << "not a dialog";
     EXPECT_FALSE(clickDialogButton(owner, IDOK));
+}
+
+}  // namespace
+
+namespace {
+
+const DialogItemTemplate findItems[] = {
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 4, 4, 100, 12, 10, u"EDIT", u"seed"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 20, 100, 10, 11, u"BUTTON", u"大文字と小文字を区別する"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 4, 40, 14, IDOK, u"BUTTON", u"次を検索"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 110, 20, 40, 14, IDCANCEL, u"BUTTON", u"閉じる"},
+};
+const DialogTemplate findTemplate = {WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 160, 40, u"検索", 9, u"",
+                                     findItems, 4};
+
+INT_PTR CALLBACK modelessDialog(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG || msg == WM_COMMAND || msg == WM_DESTROY) seen.push_back({msg, wParam, lParam});
+    (void)dialog;
+    return msg == WM_INITDIALOG || msg == WM_COMMAND;
+}
+
+TEST_F(Dialog, ModelessWithAnEditFieldAndACheckBox) {
+    HWND dialog = CreateDialogIndirectParamW(nullptr, &findTemplate, owner, modelessDialog, 5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].message, (UINT)WM_INITDIALOG);
+    EXPECT_EQ(seen[0].lParam, 5);
+
+    // The field: its text both ways, and what the user types.
+    WCHAR text[32];
+    EXPECT_EQ(GetDlgItemTextW(dialog, 10, text, 32), 4u);
+    EXPECT_EQ(std::u16string(text), u"seed");
+    SetDlgItemTextW(dialog, 10, u"検索語");
+    GetDlgItemTextW(dialog, 10, text, 32);
+    EXPECT_EQ(std::u16string(text), u"検索語");
+    auto* edit = qobject_cast<QLineEdit*>(uilayer::windowFromHandle(GetDlgItem(dialog, 10))->content);
+    ASSERT_NE(edit, nullptr);
+    seen.clear();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(edit, &typed);
+    GetDlgItemTextW(dialog, 10, text, 32);
+    EXPECT_EQ(std::u16string(text), u"検索語x");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].wParam, MAKEWPARAM(10, EN_CHANGE));
+    SendDlgItemMessageW(dialog, 10, EM_SETSEL, 0, -1);
+    EXPECT_EQ(edit->selectedText(), QString::fromUtf16(u"検索語x"));
+
+    // The check box: set, read, and clicked.
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), (UINT)BST_UNCHECKED);
+    CheckDlgButton(dialog, 11, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), (UINT)BST_CHECKED);
+    seen.clear();
+    EXPECT_TRUE(clickDialogButton(dialog, 11));
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), (UINT)BST_UNCHECKED);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].wParam, MAKEWPARAM(11, BN_CLICKED));
+
+    // The loop's messages: Enter and Escape in the field press the buttons, other windows' are left.
+    struct Case { WPARAM key; int id; } cases[] = {{VK_RETURN, IDOK}, {VK_ESCAPE, IDCANCEL}};
+    for (const auto& c : cases) {
+        seen.clear();
+        MSG msg = {GetDlgItem(dialog, 10), WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessageW(dialog, &msg));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(LOWORD(seen[0].wParam), c.id);
+    }
+    HWND other = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MSG elsewhere = {other, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_FALSE(IsDialogMessageW(dialog, &elsewhere));
+    DestroyWindow(other);
+
+    seen.clear();
+    DestroyWindow(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].message, (UINT)WM_DESTROY);
+    MSG late = {dialog, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_FALSE(IsDialogMessageW(dialog, &late));
 }
 
 }  // namespace

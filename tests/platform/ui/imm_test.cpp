@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QTextCharFormat>
 
 #include "platform/ui/internal/paint.h"
 
@@ -116,6 +117,117 @@ TEST(InputMethod, CompositionWindowAndFontFeedTheToolkitsQueries) {
     EXPECT_TRUE(f.client()->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(ImmGetContext(nullptr), nullptr);
     EXPECT_FALSE(ImmSetCompositionWindow(nullptr, &form));
+}
+
+}  // namespace
+
+namespace {
+
+QTextCharFormat clauseFormat(bool target) {
+    QTextCharFormat f;
+    f.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    if (target) {
+        f.setBackground(QColor(Qt::black));
+        f.setForeground(QColor(Qt::white));
+    }
+    return f;
+}
+
+// The clauses the input method marks: the one being converted highlighted, the others underlined,
+// told to the window as attributes and clause offsets; the toolkit's cursor rectangle (where the
+// candidate window opens) stands at the input method's cursor in the composition.
+TEST(InputMethod, ClausesAreShownAndTheCursorRectangleFollowsTheInputMethodsCursor) {
+    struct Clause { int start, length; bool target; };
+    struct Case {
+        const char* name;
+        std::vector<Clause> clauses;
+        int cursor;
+        std::string attributes;  // one digit per unit
+        std::vector<DWORD> offsets;
+    } cases[] = {
+        {"typing", {{0, 6, false}}, 6, "000000", {0, 6}},
+        {"converting the first clause", {{0, 4, true}, {4, 2, false}}, 0, "111122", {0, 4, 6}},
+        {"converting the second clause", {{0, 4, false}, {4, 2, true}}, 4, "222211", {0, 4, 6}},
+    };
+    Fixture f;
+    SetFocus(f.view);
+    HIMC c = ImmGetContext(f.view);
+    COMPOSITIONFORM form = {};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {14, 28};
+    ImmSetCompositionWindow(c, &form);
+    LOGFONTW lf = {};
+    lf.lfHeight = 14;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    ImmSetCompositionFontW(c, &lf);
+    const QString text = QString::fromUtf16(u"わたしの名前");
+    for (const auto& k : cases) {
+        QList<QInputMethodEvent::Attribute> attributes;
+        for (const Clause& cl : k.clauses)
+            attributes.append({QInputMethodEvent::TextFormat, cl.start, cl.length, clauseFormat(cl.target)});
+        attributes.append({QInputMethodEvent::Cursor, k.cursor, 1, QVariant()});
+        QInputMethodEvent e(text, attributes);
+        QCoreApplication::sendEvent(f.client(), &e);
+
+        char bytes[8] = {};
+        ASSERT_EQ(ImmGetCompositionStringW(c, GCS_COMPATTR, bytes, sizeof bytes), 6) << k.name;
+        std::string digits;
+        for (int i = 0; i < 6; ++i) digits += char('0' + bytes[i]);
+        EXPECT_EQ(digits, k.attributes) << k.name;
+        DWORD offsets[8] = {};
+        const LONG n = ImmGetCompositionStringW(c, GCS_COMPCLAUSE, offsets, sizeof offsets);
+        EXPECT_EQ(std::vector<DWORD>(offsets, offsets + n / sizeof(DWORD)), k.offsets) << k.name;
+        EXPECT_EQ(ImmGetCompositionStringW(c, GCS_CURSORPOS, nullptr, 0), k.cursor) << k.name;
+
+        const QRect cursor = f.client()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(cursor.left(), 14 + 1 + 14 * k.cursor) << k.name;
+        EXPECT_EQ(cursor.top(), 28 + 1) << k.name;
+
+        QImage shown;
+        ASSERT_TRUE(uilayer::grabWindowToImage(f.view, shown));
+        for (int i = 0; i < 6; ++i) {
+            // A highlighted cell is mostly dark; an underlined one has its underline under the glyph.
+            int dark = 0;
+            for (int y = 29; y < 29 + 14; ++y)
+                for (int x = 15 + 14 * i; x < 15 + 14 * i + 14; ++x) dark += qGray(shown.pixel(x, y)) < 128;
+            EXPECT_EQ(dark > 98, k.attributes[i] == '1') << k.name << " unit " << i;
+        }
+    }
+    ImmReleaseContext(f.view, c);
+}
+
+// A composition longer than the rest of its row goes on at the left edge of the next row.
+TEST(InputMethod, ALongCompositionWrapsInsideTheWindow) {
+    Fixture f;
+    SetFocus(f.view);
+    HIMC c = ImmGetContext(f.view);
+    COMPOSITIONFORM form = {};
+    form.dwStyle = CFS_POINT;
+    form.ptCurrentPos = {140, 0};
+    ImmSetCompositionWindow(c, &form);
+    LOGFONTW lf = {};
+    lf.lfHeight = 14;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    ImmSetCompositionFontW(c, &lf);
+    ImmReleaseContext(f.view, c);
+    compose(f.client(), QString::fromUtf16(u"きょうはいいてんきですね"), QString());  // 12 × 14 pixels
+    QImage plain, shown;
+    ASSERT_TRUE(uilayer::renderWindowToImage(f.view, plain));
+    ASSERT_TRUE(uilayer::grabWindowToImage(f.view, shown));
+    // Four characters fit after x = 141 in the 200 pixels; the other eight fill the next row from
+    // the left edge; the cursor at the end stands after them.
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != plain.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    EXPECT_LE(ink.right(), 199);
+    EXPECT_LE(ink.left(), 2);
+    EXPECT_GE(ink.bottom(), 14 + 2 + 10);
+    const QRect cursor = f.client()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(cursor.left(), 1 + 8 * 14);
+    EXPECT_GT(cursor.top(), 14);  // on the second row
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "app/DiskStamp.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/utf.h"
+
+namespace {
+
+// Changes closer together than this may share one time stamp on coarse file systems (FAT keeps two
+// seconds), so a stamp taken that soon after the last change does not vouch for the next one.
+constexpr int64_t trustAfterNs = 2'000'000'000;
+
+int64_t ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+int64_t nowNs() {
+    timespec t;
+    clock_gettime(CLOCK_REALTIME, &t);
+    return ns(t);
+}
+
+std::string nativePath(LPCWSTR path) { return path ? utf16ToUtf8(path) : std::string(); }
+
+}  // namespace
+
+DiskStamp::DiskStamp() { clear(); }
+
+void DiskStamp::clear() {
+    path_.clear();
+    known_ = exists_ = hashed_ = timesUntrusted_ = false;
+    device_ = inode_ = hash_ = 0;
+    size_ = mtimeNs_ = ctimeNs_ = 0;
+}
+
+bool DiskStamp::hashFile(const char* path, uint64_t* hash, int64_t* size) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    uint64_t h = 14695981039346656037ull;
+    int64_t total = 0;
+    static thread_local unsigned char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            h ^= buffer[i];
+            h *= 1099511628211ull;
+        }
+        total += n;
+    }
+    ::close(fd);
+    *hash = h;
+    if (size) *size = total;
+    return true;
+}
+
+void DiskStamp::record(LPCWSTR path) {
+    clear();
+    std::string native = nativePath(path);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    known_ = exists_ = true;
+    path_ = path;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    size_ = st.st_size;
+    mtimeNs_ = ns(st.st_mtim);
+    ctimeNs_ = ns(st.st_ctim);
+    timesUntrusted_ = nowNs() - std::max(mtimeNs_, ctimeNs_) < trustAfterNs;
+    int64_t hashedSize = 0;
+    hashed_ = hashFile(native.c_str(), &hash_, &hashedSize) && hashedSize == size_;
+}
+
+DiskStamp::Change DiskStamp::check(LPCWSTR path) {
+    if (!known_ || !path || path_ != path) return Change::none;
+    std::string native = nativePath(path);
+    struct stat st;
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (!exists_) return Change::none;  // told already
+        exists_ = false;
+        return Change::gone;
+    }
+    if (!exists_) return Change::changed;  // a file is back under the name
+    bool sameFile = st.st_dev == device_ && st.st_ino == inode_;
+    bool sameTimes = ns(st.st_mtim) == mtimeNs_ && ns(st.st_ctim) == ctimeNs_;
+    if (st.st_size != size_) return Change::changed;
+    if (sameFile && sameTimes && !timesUntrusted_) return Change::none;
+    uint64_t hash = 0;
+    int64_t size = 0;
+    if (!hashed_ || !hashFile(native.c_str(), &hash, &size) || size != size_) return Change::changed;
+    if (hash != hash_) return Change::changed;
+    // The same bytes: only touched, or rewritten as they were. Take the new times.
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    mtimeNs_ = ns(st.st_mtim);
+    ctimeNs_ = ns(st.st_ctim);
+    timesUntrusted_ = nowNs() - std::max(mtimeNs_, ctimeNs_) < trustAfterNs;
+    return Change::none;
+}
