@@ -160,6 +160,8 @@ bool encodingCommand(App& app, UINT command) {
         return true;
     }
     return false;
+}
+
 // Counts a command under way, with its boxes and dialogs: what arrives meanwhile (an activation, files
 // handed over) waits until the outermost one ends.
 class Busy {
