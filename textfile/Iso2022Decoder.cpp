@@ -1,5 +1,6 @@
-// ISO-2022-JP and EUC-JP, both read as ISO 2022 streams with four designations G0-G3.
+// ISO-2022-JP, read as an ISO 2022 stream with four designations G0-G3.
 #include "textfile/CodeTables.h"
+#include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
 
 namespace {
@@ -8,6 +9,7 @@ constexpr int SO = 0x0E;
 constexpr int SI = 0x0F;
 constexpr int SS2 = 0x8E;
 constexpr int SS3 = 0x8F;
+constexpr WCHAR REPLACEMENT = 0xFFFD;
 
 // The set that a final byte B, I or J of a one-byte designation names; -1 for any other byte.
 int oneByteSet(int f) {
@@ -18,68 +20,95 @@ int oneByteSet(int f) {
         default: return -1;
     }
 }
+
+// The set that the final byte of a two-byte designation names: @ and B JIS X 0208, D JIS X 0212.
+int twoByteSet(int f) {
+    if (f == 0x40 || f == 0x42) return SET_KANJI;
+    return f == 0x44 ? SET_SUPPLEMENT : -1;
+}
 }  // namespace
 
-int32_t TextFile::readIso2022Char(BYTE* out) {
-    if (buffer && reading && filled - static_cast<DWORD>(pos) > 2) {
-        int32_t n = readIso2022Common(out);
-        if (n > 0) return n;
-    }
+int32_t TextFile::decodeIso2022(WCHAR* out) {
+    // The end of the file inside an escape sequence or after a single shift: its bytes are lost.
+    auto cutShort = [this] {
+        noteInvalid(true);
+        return 0;
+    };
     for (;;) {
         int b = readByte();
-        if (b < 0) return 0;
-        if (b == SO) {
-            gl = &g1;
-            continue;
+        if (b < 0) {
+            if (g0 != SET_ASCII || gl != &g0) exactRoundTrip = false;  // the writer ends in ASCII
+            return 0;
         }
-        if (b == SI) {
-            gl = &g0;
+        if (b == SO || b == SI) {
+            gl = b == SO ? &g1 : &g0;
+            exactRoundTrip = false;
             continue;
         }
         if (b == ESC) {
             // The bytes of an escape sequence lie in 0x20-0x7E. A byte outside that range, such as a
             // CR or LF, ends the sequence where it stands (as an unknown one) and is read next.
+            int before = g0;
+            bool known = true;
             int c = escapeByte();
-            if (c < 0) {
-                if (c == END_OF_FILE) return 0;
-                g0 = SET_ASCII;
-                continue;
-            }
+            if (c == END_OF_FILE) return cutShort();
             if (c == 0x7E) {  // locking shift one right
                 gr = &g1;
+                exactRoundTrip = false;
                 continue;
             }
             if (c == 0x4E || c == 0x4F) {  // single shift 2 or 3
                 b = c == 0x4E ? SS2 : SS3;
+                exactRoundTrip = false;
             } else {
-                int d = escapeByte();
-                if (d == END_OF_FILE) return 0;
+                int d = c < 0 ? NOT_IN_ESCAPE : escapeByte();
+                if (d == END_OF_FILE) return cutShort();
                 if (d < 0) {
-                    g0 = SET_ASCII;
+                    known = false;
                 } else if (c == 0x24) {
-                    if (d == 0x40 || d == 0x42) {
-                        g0 = SET_KANJI;
-                    } else if (d >= 0x29 && d <= 0x2B) {
+                    if (twoByteSet(d) >= 0) {
+                        g0 = twoByteSet(d);
+                    } else if (d == 0x28 && twoByteSet(peekByte()) < 0) {
+                        known = false;  // ESC $ ( and a byte that is read again as text
+                    } else if (d >= 0x28 && d <= 0x2B) {
                         int f = escapeByte();
-                        if (f == END_OF_FILE) return 0;
-                        if (f == 0x40 || f == 0x42) (d == 0x29 ? g1 : d == 0x2A ? g2 : g3) = SET_KANJI;
+                        if (f == END_OF_FILE) return cutShort();
+                        int set = twoByteSet(f);
+                        if (set < 0) known = false;
+                        else (d == 0x28 ? g0 : d == 0x29 ? g1 : d == 0x2A ? g2 : g3) = set;
+                        if (d != 0x28 || f != 0x42) exactRoundTrip = false;
                     } else {
-                        g0 = SET_ASCII;
+                        known = false;
                     }
+                    if (d == 0x40) exactRoundTrip = false;
                 } else if (c >= 0x28 && c <= 0x2B && oneByteSet(d) >= 0) {
                     int32_t& slot = c == 0x28 ? g0 : c == 0x29 ? g1 : c == 0x2A ? g2 : g3;
                     slot = oneByteSet(d);
+                    if (c != 0x28 || d == 0x4A) exactRoundTrip = false;
                 } else {
-                    g0 = SET_ASCII;
+                    known = false;
                 }
+                if (!known) {
+                    // Consumed, with G0 back to ASCII; counted, as its bytes are lost.
+                    g0 = SET_ASCII;
+                    noteInvalid(true);
+                }
+                // The writer designates only to change the set, and only before a character.
+                if (!atStart && (jisDesignated || g0 == before)) exactRoundTrip = false;
+                atStart = 0;
+                jisDesignated = 1;
                 continue;
             }
         }
+        jisDesignated = 0;
+        atStart = 0;
         if (b == SS2 || b == SS3) {
             int next = readByte();
-            if (next < 0) return 0;
+            if (next < 0) return cutShort();
+            exactRoundTrip = false;
             return decodeInSet(out, b == SS2 ? g2 : g3, static_cast<BYTE>(next));
         }
+        if (b >= 0x80) exactRoundTrip = false;
         return decodeInSet(out, b >= 0x80 ? *gr : *gl, static_cast<BYTE>(b));
     }
 }
@@ -92,40 +121,42 @@ int TextFile::escapeByte() {
     return c;
 }
 
-int32_t TextFile::decodeInSet(BYTE* out, int32_t set, BYTE b) {
-    if ((b & 0x7F) < 0x20) {  // control bytes pass through in every set
+int32_t TextFile::decodeInSet(WCHAR* out, int32_t set, BYTE b) {
+    if (b < 0x20) {  // control bytes pass through in every set
         out[0] = b;
         return 1;
     }
+    BYTE b7 = b & 0x7F;
     switch (set) {
         case SET_ASCII:
         case SET_ROMAN:
-            out[0] = b & 0x7F;
-            return 1;
+            if (b7 >= 0x20) {
+                out[0] = b7;
+                return 1;
+            }
+            break;
         case SET_KATAKANA:
-            out[0] = b | 0x80;
-            return 1;
-        case SET_KANJI: {
+            if (b7 >= 0x21 && b7 <= 0x5F) {
+                out[0] = static_cast<WCHAR>(0xFF61 + b7 - 0x21);
+                return 1;
+            }
+            break;
+        case SET_KANJI:
+        case SET_SUPPLEMENT: {
             // A control byte cannot be the second byte of a pair: the first byte stands alone and the
             // control byte, often a CR or LF, is read as the next character.
             int d = peekByte();
-            if (d < 0 || (d & 0x7F) < 0x20) {
-                out[0] = b;
-                return 1;
-            }
+            if (d < 0 || (d & 0x7F) < 0x20) break;
             readByte();
-            BYTE b7 = b & 0x7F;
-            BYTE d7 = static_cast<BYTE>(d & 0x7F);
-            if (b7 == 0x7F || d7 == 0x7F) {
-                out[0] = b7;
-                out[1] = d7;
-                return 2;
-            }
-            smallRowCellToSjis(b7 - 0x20u, d7 - 0x20u, out);
-            return 2;
+            unsigned d7 = static_cast<unsigned>(d & 0x7F);
+            if (b7 > 0x20 && b7 < 0x7F && d7 > 0x20 && d7 < 0x7F)
+                return jisPair(out, set == SET_SUPPLEMENT, b7 - 0x20u, d7 - 0x20u);
+            break;
         }
         default:
-            out[0] = b;
-            return 1;
+            break;
     }
+    noteInvalid(true);
+    out[0] = REPLACEMENT;
+    return 1;
 }

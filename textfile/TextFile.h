@@ -1,10 +1,22 @@
-// A file read or written one character at a time as system-code-page (Shift-JIS) bytes,
-// whatever the encoding of the file.
+// A text file read or written one character at a time in any of the layer's encodings.
+//
+// Every decoder delivers Unicode characters as UTF-16 units (a surrogate pair for U+10000 and
+// above) and every encoder takes them: readUnits and writeUnits are the interface of the layer.
+// readChar and writeText carry the same text as system-code-page (Shift-JIS) bytes on top of them.
+//
+// Invalid input: a byte of a UTF-8 file that is not part of a well-formed sequence is read as an
+// escape unit, U+DC80-U+DCFF for the bytes 0x80-0xFF, which the UTF-8 writer writes back as that
+// byte, so that any UTF-8 file is written back unchanged. Every other writer writes an escape unit
+// as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others) and counts it as unmappable. Invalid input of
+// the other encodings is read as U+FFFD; Shift-JIS keeps code page 932's own units for bytes
+// without a character (see platform/core/codepage.h), which its writer writes back as those bytes.
+// The reader counts every piece of invalid input, the writer every character it had no form for.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/core/codepage_tables.h"
+#include "platform/core/utf.h"
 #include "platform/core/wintypes.h"
 #include "textfile/CodeTables.h"
 #include "textfile/Encoding.h"
@@ -14,12 +26,21 @@
 constexpr int32_t SET_ASCII = 0;
 constexpr int32_t SET_ROMAN = 1;
 constexpr int32_t SET_KATAKANA = 2;
-constexpr int32_t SET_KANJI = 3;
+constexpr int32_t SET_KANJI = 3;       // JIS X 0208
+constexpr int32_t SET_SUPPLEMENT = 4;  // JIS X 0212
+
+// How many characters were lost one way or the other, and where the first of them was (line and
+// column counted from 1, columns in characters; 0 while there is none).
+struct TextLoss {
+    int64_t count;
+    int64_t line;
+    int64_t column;
+};
 
 class TextFile : public FileBuffer {
 public:
     Encoding encoding;
-    BYTE pending[2];        // the character read ahead after a CR
+    WCHAR pending[2];       // the character read ahead after a CR
     int32_t pendingLength;  // -1: nothing pending; else the result of the read-ahead (0, 1 or 2)
     BYTE inLookahead;       // set while the character after a CR is read
     int32_t crCount;        // lone CRs read
@@ -28,204 +49,190 @@ public:
     int32_t* gl;            // the designation (one of g0..g3) invoked for bytes 0x00-0x7F
     int32_t* gr;            // the designation (one of g0..g3) invoked for bytes 0x80-0xFF
     int32_t g0, g1, g2, g3;
-    int32_t utf7State;
-    uint16_t utf7Bits;
+    int32_t utf7State;      // -1 outside a base64 run; reading: 4 right after '+', 0 inside
+    uint32_t utf7Bits;      // UTF-7 bits not yet part of a unit (reading: the low utf7BitCount bits)
+    int32_t utf7BitCount;
+
+    bool signatureRead;   // the file began with its encoding's signature (not part of the text)
+    bool exactRoundTrip;  // what was read so far would be written back byte for byte (line ends aside)
+    TextLoss invalidInput;  // counted by the reader
+    TextLoss unmappable;    // counted by the writer: characters written as '?' or U+FFFD
 
     TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Reading: chooses the encoding (ENC_DETECT detects it) and starts at the first byte.
+    // Reading: chooses the encoding (ENC_DETECT detects it) and starts at the first byte, after
+    // the signature when there is one.
     void beginRead(Encoding e);
-    // Stores the next character as 1 or 2 system-code-page bytes and returns their number; 0 at the end.
+    // Stores the next character as 1 or 2 UTF-16 units and returns their number; 0 at the end.
     // CR LF and a lone CR come back as one LF.
-    int32_t readChar(BYTE* out) {
-        if (pendingLength < 0 && (inLookahead | ended) == 0) {
+    int32_t readUnits(WCHAR* out) {
+        if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer) {
             // Common cases inline: a character wholly inside the buffer, with bytes after it.
-            int32_t n = -1;
-            if (buffer) {
-                // Signed: `filled` stays 0 while the file is open for writing.
-                int32_t left = static_cast<int32_t>(filled) - pos;
-                if (encoding == ENC_SJIS) {
-                    if (left > 2) {
-                        BYTE b = buffer[pos];
-                        if (b >= 0x81 && (b <= 0x9F || (b >= 0xE0 && b <= 0xFC))) {
-                            BYTE t = buffer[pos + 1];
-                            if (t >= 0x40) {
-                                out[0] = b;
-                                out[1] = t;
+            int32_t left = static_cast<int32_t>(filled) - pos;  // `filled` stays 0 while writing
+            const BYTE* p = buffer + pos;
+            if (encoding == ENC_SJIS) {
+                if (left > 2) {
+                    unsigned b = p[0];
+                    if (b < 0x80) return takeAscii(out, p);
+                    if (cp932::isLead(b)) {
+                        if (p[1] >= 0x40) {
+                            unsigned u = cp932::pairUnit(b, p[1]);
+                            if (b != 0x87 && b < 0xED && u - cp932::mendFirst > cp932::mendLast - cp932::mendFirst) {
                                 pos += 2;
-                                return 2;
+                                return takeUnit(out, u);
                             }
-                        } else if (b != 0x0D) {
-                            out[0] = b;
-                            ++pos;
-                            if (b == 0x0A) ++lfCount;
-                            return 1;
-                        } else if (buffer[pos + 1] == 0x0A) {
-                            ++pos;
-                            return takeLfAfterCr(out);
                         }
+                    } else {
+                        ++pos;
+                        return takeUnit(out, cp932::singleByte[b]);
                     }
-                } else if (encoding == ENC_UTF8) {
-                    if (left > 3) n = readUtf8Common(out);
-                } else if (encoding == ENC_EUCJP || encoding == ENC_JIS) {
-                    if (left > 2) {
-                        // EUC-JP kanji: two bytes 0xA1-0xFE while G1 holds JIS X 0208 in GR.
-                        unsigned b = buffer[pos];
-                        unsigned d = buffer[pos + 1];
-                        if (b - 0xA1 < 0x5E && d - 0xA1 < 0x5E && *gr == SET_KANJI) {
+                }
+            } else if (encoding == ENC_UTF8) {
+                if (left > 3) {
+                    if (p[0] < 0x80) return takeAscii(out, p);
+                    char32_t c;
+                    int n = utf8::decode(p, static_cast<size_t>(left), &c);
+                    pos += n == 0 ? 1 : n;
+                    if (n == 0) return takeInvalid(out, utf8::escapeOf(p[0]));
+                    if (c < 0x10000) return takeUnit(out, c);
+                    return takePair(out, c);
+                }
+            } else if (encoding == ENC_EUCJP) {
+                if (left > 2) {
+                    unsigned b = p[0];
+                    if (b < 0x80) return takeAscii(out, p);
+                    unsigned d = p[1];
+                    // JIS X 0208 rows 1-84 but row 13, whose characters may have other codes.
+                    if (b - 0xA1 < 84 && b != 0xAD && d - 0xA1 < 94) {
+                        BYTE sjis[2];
+                        smallRowCellToSjis(b - 0xA0, d - 0xA0, sjis);
+                        unsigned u = cp932::pairUnit(sjis[0], sjis[1]);
+                        if (u - cp932::mendFirst > cp932::mendLast - cp932::mendFirst) {
                             pos += 2;
-                            smallRowCellToSjis(b - 0xA0, d - 0xA0, out);
-                            return 2;
+                            return takeUnit(out, u);
                         }
-                        if (b - 0x20 < 0x60 && *gl == SET_ASCII) {  // ASCII in GL
-                            ++pos;
-                            out[0] = static_cast<BYTE>(b);
-                            return 1;
-                        }
-                        n = readIso2022Common(out);
+                    }
+                }
+            } else if (encoding == ENC_UTF16LE) {
+                if (left > 2) {
+                    unsigned u = p[0] | p[1] << 8;
+                    if (u != 0x0D && u != 0x0A && (u & 0xF800) != 0xD800) {
+                        pos += 2;
+                        return takeUnit(out, u);
                     }
                 }
             }
-            if (n < 0) n = decodeChar(out);
-            if (n == 2 || (n == 1 && out[0] != 0x0D && out[0] != 0x0A)) return n;
-            if (n == 1) {
-                if (out[0] == 0x0A) {
-                    ++lfCount;
-                    return 1;
-                }
-                // A CR before a one-byte LF that is not the last byte of the buffer.
-                if ((encoding <= ENC_JIS || encoding == ENC_UTF8) && buffer && reading &&
-                    filled - static_cast<DWORD>(pos) > 1 && buffer[pos] == 0x0A)
-                    return takeLfAfterCr(out);
-            }
-            return finishChar(out, n);
         }
-        return readCharSlow(out);
+        return readUnitsSlow(out);
     }
+    // The same character as 1 or 2 system-code-page bytes: '?' for a character without a form there.
+    // A Shift-JIS file gives its bytes as they are.
+    int32_t readChar(BYTE* out);
     NewlineKind dominantNewline() const;
 
-    // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature.
-    void beginWrite(Encoding e);
+    // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature when
+    // `signature` is set and the encoding has one (UTF-16, UTF-32, UTF-8: the byte-order mark; UTF-7:
+    // U+FEFF as its first character). beginWrite(e) writes the signatures of all but UTF-7.
+    void beginWrite(Encoding e, bool signature);
+    void beginWrite(Encoding e) { beginWrite(e, e != ENC_UTF7); }
+    // Converts and writes `count` UTF-16 units holding whole characters.
+    void writeUnits(const WCHAR* units, int32_t count);
     // Converts and writes `count` system-code-page bytes holding whole characters.
     void writeText(const BYTE* bytes, int32_t count);
     // Writes the closing sequence of the encoding.
     void endWrite();
-    // Writes UTF-16 units in the Unicode encoding of the file.
-    void encodeUnits(const WCHAR* units, int32_t n);
 
     // Picks the encoding of the open file from its signature and first 16 KB; moves the file position.
     Encoding detectEncoding();
-    // ISO-2022-JP and EUC-JP: one character, 0 at the end of the text.
-    int32_t readIso2022Char(BYTE* out);
-    // One character of the set `set` starting with byte `b`; 1 or 2 bytes stored.
-    int32_t decodeInSet(BYTE* out, int32_t set, BYTE b);
-    // The Unicode encodings: one UTF-16 unit, U+FEFF skipped; -1 at the end of the text.
-    int32_t readUnicodeUnit();
+    // ISO-2022-JP: the character of the set `set` that begins with byte `b` (the second byte of a
+    // two-byte set read from the file); U+FFFD, counted, when it is none.
+    int32_t decodeInSet(WCHAR* out, int32_t set, BYTE b);
 
 private:
-    int32_t readCharSlow(BYTE* out);
-    // The CR just read and the LF byte at `pos` as one line end, with the state the read-ahead of
-    // finishChar leaves.
-    int32_t takeLfAfterCr(BYTE* out) {
-        ++pos;
-        pending[0] = 0x0A;
-        ++crlfCount;
-        out[0] = 0x0A;
+    // One character by the encoding, without the newline step; 0 at the end.
+    int32_t decodeUnits(WCHAR* out);
+    int32_t readUnitsSlow(WCHAR* out);
+    // The newline step for a character just decoded.
+    int32_t finishChar(WCHAR* out, int32_t n);
+
+    int32_t takeAscii(WCHAR* out, const BYTE* p) {
+        unsigned b = p[0];
+        if (b == 0x0A) {
+            ++pos;
+            ++lfCount;
+            column = 0;
+        } else if (b == 0x0D) {
+            if (p[1] != 0x0A) return readUnitsSlow(out);
+            pos += 2;
+            ++crlfCount;
+            column = 0;
+            b = 0x0A;
+        } else {
+            ++pos;
+            ++column;
+        }
+        out[0] = static_cast<WCHAR>(b);
         return 1;
     }
-    // The end of the text and the newline step for a character just decoded.
-    int32_t finishChar(BYTE* out, int32_t result);
-    // One character by the encoding, without the newline step.
-    int32_t decodeChar(BYTE* out) {
-        switch (encoding) {
-            case ENC_SJIS: return readSjisChar(out);
-            case ENC_EUCJP:
-            case ENC_JIS: return readIso2022Char(out);
-            case ENC_UTF16LE:
-            case ENC_UTF16BE:
-            case ENC_UTF7:
-            case ENC_UTF8:
-            case ENC_UTF32LE:
-            case ENC_UTF32BE: return readUnicodeChar(out);
-            case ENC_EBCDIC: return readEbcdicChar(out);
-            default: return 0;
-        }
+    int32_t takeUnit(WCHAR* out, unsigned u) {
+        ++column;
+        out[0] = static_cast<WCHAR>(u);
+        return 1;
     }
-    int32_t readSjisChar(BYTE* out);
-    // A character that is no shift or escape, in a one-byte set or a whole JIS X 0208 pair, when
-    // the buffer holds more than the bytes taken; -1 for anything else, nothing taken then.
-    int32_t readIso2022Common(BYTE* out) {
-        BYTE b = buffer[pos];
-        int32_t set = b >= 0x80 ? *gr : *gl;
-        BYTE b7 = b & 0x7F;
-        if (b7 >= 0x20) {
-            if (set == SET_KANJI) {
-                BYTE d7 = buffer[pos + 1] & 0x7F;
-                if (b7 != 0x7F && d7 >= 0x21 && d7 != 0x7F) {
-                    pos += 2;
-                    smallRowCellToSjis(b7 - 0x20u, d7 - 0x20u, out);
-                    return 2;
-                }
-            } else if (set == SET_ASCII || set == SET_ROMAN) {
-                ++pos;
-                out[0] = b7;
-                return 1;
-            } else if (set == SET_KATAKANA) {
-                ++pos;
-                out[0] = b | 0x80;
-                return 1;
-            }
-        } else if (b != 0x0E && b != 0x0F && b != 0x1B && b != 0x8E && b != 0x8F) {
-            ++pos;
-            out[0] = b;  // a control byte passes in every set
-            return 1;
-        }
-        return -1;
-    }
-    // UTF-8: an ASCII byte or a whole two- or three-byte sequence other than U+FEFF, as system-code-
-    // page bytes, when the buffer holds at least four bytes from `pos`; -1 for anything else,
-    // nothing taken then.
-    int32_t readUtf8Common(BYTE* out) {
-        const BYTE* p = buffer + pos;
-        unsigned b = p[0];
-        if (b < 0x80) {
-            ++pos;
-            out[0] = static_cast<BYTE>(b);
-            return 1;
-        }
-        if ((p[1] & 0xC0) != 0x80) return -1;
-        unsigned unit;
-        if ((b & 0xE0) == 0xC0) {
-            unit = (b & 0x1F) << 6 | (p[1] & 0x3F);
-            pos += 2;
-        } else if ((b & 0xF0) == 0xE0 && (p[2] & 0xC0) == 0x80) {
-            unit = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (unit == 0xFEFF) return -1;
-            pos += 3;
-        } else {
-            return -1;
-        }
-        if (unit < 0x80) {  // an overlong form: the same byte in the system code page
-            out[0] = static_cast<BYTE>(unit);
-            return 1;
-        }
-        unsigned code = cp932::unitCode(static_cast<char16_t>(unit));
-        if (code <= 0x100) {
-            out[0] = static_cast<BYTE>(code == 0 ? '?' : code & 0xFF);
-            return 1;
-        }
-        out[0] = static_cast<BYTE>(code >> 8);
-        out[1] = static_cast<BYTE>(code);
+    int32_t takePair(WCHAR* out, char32_t c) {
+        ++column;
+        out[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
+        out[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
         return 2;
     }
-    int32_t readUnicodeChar(BYTE* out);
-    int32_t readEbcdicChar(BYTE* out);
-    // The next byte of an escape sequence, taken only when it lies in 0x20-0x7E.
+    int32_t takeInvalid(WCHAR* out, WCHAR u) {
+        noteInvalid(false);
+        return takeUnit(out, u);
+    }
+    // Counts one piece of invalid input at the character about to be read; `inexact` also when the
+    // writer would not give the same bytes back.
+    void noteInvalid(bool inexact);
+    static int32_t storeCodePoint(WCHAR* out, char32_t c);
+
+    int32_t decodeSjis(WCHAR* out);
+    int32_t decodeEucJp(WCHAR* out);
+    int32_t decodeIso2022(WCHAR* out);
+    int32_t decodeUtf16(WCHAR* out, bool bigEndian);
+    int32_t decodeUtf32(WCHAR* out, bool bigEndian);
+    int32_t decodeUtf8(WCHAR* out);
+    int32_t decodeUtf7(WCHAR* out);
+    int32_t finishUtf7Run(WCHAR* out);
+    int32_t decodeEbcdic(WCHAR* out);
+    // A character of a JIS set read from its two bytes; checks what the writer would make of it.
+    int32_t jisPair(WCHAR* out, bool supplement, unsigned row, unsigned cell);
+    int32_t readRawSjis(BYTE* out);
+    int escapeByte();
     static constexpr int END_OF_FILE = -1;
     static constexpr int NOT_IN_ESCAPE = -2;
-    int escapeByte();
 
-    BYTE ended;  // readChar has reported the end of the text
+    // The writers of each kind of encoding.
+    void writeUnicode(const WCHAR* units, int32_t count);
+    void writeJapanese(const WCHAR* units, int32_t count);
+    void writeUtf7(const WCHAR* units, int32_t count);
+    // Counts one character the writer had no form for, at `index` of the `units` of this call.
+    void noteUnmappable(const WCHAR* units, int32_t index);
+    // Moves the writer's line and column past the units of a call (while nothing was lost yet).
+    void advanceWritePosition(const WCHAR* units, int32_t count);
+
+    BYTE ended;         // readChar has reported the end of the text
+    BYTE queued;        // UTF-8: escape units left of an invalid sequence, in queue[];
+    WCHAR queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it
+    BYTE queueAt;
+    BYTE atStart;       // UTF-7: no character has been read yet
+    WCHAR utf7High;     // UTF-7: a high surrogate waiting for its low one
+    int32_t utf7Held;   // UTF-7: a unit decoded after a lone high surrogate, or -1
+    BYTE jisDesignated;  // ISO-2022-JP: the last thing read was a designation
+    char16_t rawUnit;    // Shift-JIS: the unit of the last character decoded off the inline path,
+    BYTE raw[2];         // with its bytes, for readChar; rawUnit 0 once taken
+    BYTE rawLength;
+    int64_t column;      // characters read since the last line end
+    int64_t writeLine;   // the line and column the writer is at (1-based line, 0-based column)
+    int64_t writeColumn;
 };

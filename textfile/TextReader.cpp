@@ -1,13 +1,15 @@
-// Reading set-up, the character reader with its newline handling, and the Shift-JIS and EBCDIC paths.
+// Reading set-up, the character reader with its newline handling, the system-code-page adapter,
+#include <cstring>
+
+// and the Shift-JIS and EBCDIC decoders.
 #include "platform/core/codepage.h"
 #include "textfile/CodeTables.h"
+#include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
 
 namespace {
-constexpr BYTE CR = 0x0D;
-constexpr BYTE LF = 0x0A;
-
-inline bool isLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr WCHAR CR = 0x0D;
+constexpr WCHAR LF = 0x0A;
 }  // namespace
 
 TextFile::TextFile()
@@ -23,10 +25,28 @@ TextFile::TextFile()
       g0(SET_ASCII),
       g1(SET_KATAKANA),
       g2(SET_KATAKANA),
-      g3(SET_KANJI),
+      g3(SET_SUPPLEMENT),
       utf7State(-1),
       utf7Bits(0),
-      ended(0) {}
+      utf7BitCount(0),
+      signatureRead(false),
+      exactRoundTrip(true),
+      invalidInput{0, 0, 0},
+      unmappable{0, 0, 0},
+      ended(0),
+      queued(0),
+      queue{0, 0, 0},
+      queueAt(0),
+      atStart(0),
+      utf7High(0),
+      utf7Held(-1),
+      jisDesignated(0),
+      rawUnit(0),
+      raw{0, 0},
+      rawLength(0),
+      column(0),
+      writeLine(1),
+      writeColumn(0) {}
 
 void TextFile::beginRead(Encoding e) {
     encoding = e;
@@ -38,40 +58,193 @@ void TextFile::beginRead(Encoding e) {
     lfCount = 0;
     crCount = 0;
     ended = 0;
+    queued = 0;
+    rawUnit = 0;
+    column = 0;
+    signatureRead = false;
+    exactRoundTrip = true;
+    invalidInput = TextLoss{0, 0, 0};
+    jisDesignated = 0;
+    atStart = 1;
     switch (encoding) {
         case ENC_EUCJP:
             gl = &g0;
             gr = &g1;
+            g0 = SET_ASCII;
             g1 = SET_KANJI;
             g2 = SET_KATAKANA;
-            g0 = SET_ASCII;
-            // Single shift 3 introduces two-byte characters (JIS X 0212); read as JIS X 0208 pairs
-            // they at least keep the text after them in step.
-            g3 = SET_KANJI;
+            g3 = SET_SUPPLEMENT;
             break;
         case ENC_JIS:
             gl = &g0;
             gr = &g1;
-            g1 = SET_KATAKANA;
             g0 = SET_ASCII;
-            // Single shifts before any designation of G2 or G3: the same sets as in EUC-JP.
+            g1 = SET_KATAKANA;
+            // Single shifts before any designation of G2 or G3: the sets of EUC-JP.
             g2 = SET_KATAKANA;
-            g3 = SET_KANJI;
+            g3 = SET_SUPPLEMENT;
             break;
         case ENC_UTF7:
             utf7State = -1;
             utf7Bits = 0;
+            utf7BitCount = 0;
+            utf7High = 0;
+            utf7Held = -1;
+            atStart = 1;
+            break;
+        case ENC_UTF16LE:
+        case ENC_UTF16BE:
+            queueAt = 0;
             break;
         default:
             break;
     }
+    // The byte-order marks; UTF-7's signature is a character of a base64 run, taken by its decoder.
+    static const struct {
+        Encoding encoding;
+        BYTE length;
+        BYTE bytes[4];
+    } signatures[] = {
+        {ENC_UTF8, 3, {0xEF, 0xBB, 0xBF, 0}},   {ENC_UTF16LE, 2, {0xFF, 0xFE, 0, 0}},
+        {ENC_UTF16BE, 2, {0xFE, 0xFF, 0, 0}},   {ENC_UTF32LE, 4, {0xFF, 0xFE, 0x00, 0x00}},
+        {ENC_UTF32BE, 4, {0x00, 0x00, 0xFE, 0xFF}},
+    };
+    // The writer starts with ESC ( B.
+    if (encoding == ENC_JIS && !(buffer && reading && filled >= 3 && std::memcmp(buffer, "\x1B(B", 3) == 0))
+        exactRoundTrip = false;
+    for (const auto& s : signatures) {
+        if (s.encoding != encoding || !buffer || !reading || filled < s.length) continue;
+        if (std::memcmp(buffer, s.bytes, s.length) == 0) {
+            signatureRead = true;
+            // At least one byte stays in the buffer unless the file is the signature alone.
+            if (filled > s.length) pos = s.length;
+            else for (int i = 0; i < s.length; ++i) readByte();
+        }
+    }
 }
 
-int32_t TextFile::readSjisChar(BYTE* out) {
+void TextFile::noteInvalid(bool inexact) {
+    if (inexact) exactRoundTrip = false;
+    if (invalidInput.count++ == 0) {
+        int64_t lines = static_cast<int64_t>(crCount) + lfCount + crlfCount;
+        // Inside the read-ahead after a CR the character begins the next line.
+        invalidInput.line = lines + 1 + (inLookahead ? 1 : 0);
+        invalidInput.column = inLookahead ? 1 : column + 1;
+    }
+}
+
+int32_t TextFile::storeCodePoint(WCHAR* out, char32_t c) {
+    if (c < 0x10000) {
+        out[0] = static_cast<WCHAR>(c);
+        return 1;
+    }
+    out[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
+    out[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
+    return 2;
+}
+
+int32_t TextFile::decodeUnits(WCHAR* out) {
+    switch (encoding) {
+        case ENC_SJIS: return decodeSjis(out);
+        case ENC_EUCJP: return decodeEucJp(out);
+        case ENC_JIS: return decodeIso2022(out);
+        case ENC_UTF16LE: return decodeUtf16(out, false);
+        case ENC_UTF16BE: return decodeUtf16(out, true);
+        case ENC_UTF7: return decodeUtf7(out);
+        case ENC_UTF8: return decodeUtf8(out);
+        case ENC_UTF32LE: return decodeUtf32(out, false);
+        case ENC_UTF32BE: return decodeUtf32(out, true);
+        case ENC_EBCDIC: return decodeEbcdic(out);
+        default: return 0;
+    }
+}
+
+int32_t TextFile::readUnitsSlow(WCHAR* out) {
+    if (ended) return 0;
+    int32_t n;
+    if (pendingLength != -1) {
+        out[0] = pending[0];
+        out[1] = pending[1];
+        n = pendingLength;
+        pendingLength = -1;
+    } else if (queued && encoding == ENC_UTF8) {
+        noteInvalid(false);
+        out[0] = queue[queueAt++];
+        --queued;
+        n = 1;
+    } else {
+        n = decodeUnits(out);
+    }
+    return finishChar(out, n);
+}
+
+int32_t TextFile::finishChar(WCHAR* out, int32_t n) {
+    if (n == 0) {
+        if (!inLookahead) ended = 1;
+        return 0;
+    }
+    if (inLookahead) return n;
+    if (n == 1 && out[0] == LF) {
+        ++lfCount;
+        column = 0;
+        return 1;
+    }
+    if (n == 1 && out[0] == CR) {
+        inLookahead = 1;
+        pendingLength = readUnits(pending);
+        inLookahead = 0;
+        if (pendingLength == 1 && pending[0] == LF) {
+            pendingLength = -1;
+            ++crlfCount;
+        } else {
+            ++crCount;
+        }
+        column = 0;
+        out[0] = LF;
+        return 1;
+    }
+    ++column;
+    return n;
+}
+
+NewlineKind TextFile::dominantNewline() const {
+    if (crCount > lfCount) return crCount > crlfCount ? NEWLINE_CR : NEWLINE_CRLF;
+    return lfCount > crlfCount ? NEWLINE_LF : NEWLINE_CRLF;
+}
+
+int32_t TextFile::readChar(BYTE* out) {
+    WCHAR units[2];
+    int32_t n = readUnits(units);
+    if (n == 0) return 0;
+    unsigned u = units[0];
+    if (n == 1 && encoding == ENC_SJIS && rawUnit != 0 && u == rawUnit) {
+        // A character whose bytes the unit alone does not give back (one of two codes of a character).
+        rawUnit = 0;
+        out[0] = raw[0];
+        out[1] = raw[1];
+        return rawLength;
+    }
+    rawUnit = 0;
+    // ASCII, and EBCDIC's C1 controls, are their own bytes.
+    unsigned code = n == 2                                      ? 0
+                    : u == 0                                    ? 0x100
+                    : u < 0x80 || (u < 0xA0 && encoding == ENC_EBCDIC) ? u
+                                                                : cp932::unitCode(static_cast<char16_t>(u));
+    if (code == 0) code = '?';
+    if (code <= 0x100) {
+        out[0] = static_cast<BYTE>(code);
+        return 1;
+    }
+    out[0] = static_cast<BYTE>(code >> 8);
+    out[1] = static_cast<BYTE>(code);
+    return 2;
+}
+
+int32_t TextFile::readRawSjis(BYTE* out) {
     int b = readByte();
     if (b < 0) return 0;
     out[0] = static_cast<BYTE>(b);
-    if (!isLeadByte(b)) return 1;
+    if (!cp932::isLead(static_cast<unsigned>(b))) return 1;
     // A byte below 0x40 cannot be a trail byte: the lead byte stands alone and that byte, often a
     // CR or LF, is read as the next character.
     int t = peekByte();
@@ -81,66 +254,35 @@ int32_t TextFile::readSjisChar(BYTE* out) {
     return 2;
 }
 
-int32_t TextFile::readUnicodeChar(BYTE* out) {
-    int32_t unit = readUnicodeUnit();
-    if (unit < 0) return 0;
-    if (unit < 0x80) {  // the same byte in the system code page
-        out[0] = static_cast<BYTE>(unit);
-        return 1;
+int32_t TextFile::decodeSjis(WCHAR* out) {
+    BYTE bytes[2];
+    int32_t n = readRawSjis(bytes);
+    if (n == 0) return 0;
+    char16_t u = n == 1 ? cp932::singleByte[bytes[0]] : cp932::pairUnit(bytes[0], bytes[1]);
+    out[0] = u;
+    if (jis::isMendUnit(u)) {
+        noteInvalid(false);  // its own unit, written back as the same bytes
+    } else if (n == 2) {
+        unsigned code = cp932::unitCode(u);
+        if (code != (static_cast<unsigned>(bytes[0]) << 8 | bytes[1])) {
+            exactRoundTrip = false;
+            rawUnit = u;
+            raw[0] = bytes[0];
+            raw[1] = bytes[1];
+            rawLength = 2;
+        }
     }
-    WCHAR w = static_cast<WCHAR>(unit);
-    int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, reinterpret_cast<LPSTR>(out), 2, nullptr, nullptr);
-    return n > 0 ? n : 0;
+    return 1;
 }
 
-int32_t TextFile::readEbcdicChar(BYTE* out) {
+int32_t TextFile::decodeEbcdic(WCHAR* out) {
     int b = readByte();
     if (b < 0) return 0;
-    out[0] = ebcdicToSjis(static_cast<BYTE>(b));
+    BYTE sjis = ebcdicToSjis(static_cast<BYTE>(b));
+    // The two bytes that read as the same character as another one: written back as the other.
+    if (b == 0x0A || b == 0x3E) exactRoundTrip = false;
+    // The C1 control bytes stand for themselves; the other places without a character get the units
+    // of code page 932's bytes that stand alone, which the writer turns back into the same bytes.
+    out[0] = sjis >= 0x80 && sjis < 0xA0 ? sjis : cp932::singleByte[sjis];
     return 1;
-}
-
-int32_t TextFile::readCharSlow(BYTE* out) {
-    if (ended) return 0;
-    int32_t result;
-    if (pendingLength != -1) {
-        out[0] = pending[0];
-        out[1] = pending[1];
-        result = pendingLength;
-        pendingLength = -1;
-    } else {
-        result = decodeChar(out);
-    }
-    return finishChar(out, result);
-}
-
-int32_t TextFile::finishChar(BYTE* out, int32_t result) {
-    if (result == 0) {
-        if (!inLookahead) ended = 1;
-        return 0;
-    }
-    if (result != 1 || inLookahead) return result;
-    if (out[0] == LF) {
-        ++lfCount;
-        return 1;
-    }
-    if (out[0] == CR) {
-        inLookahead = 1;
-        pendingLength = readChar(pending);
-        inLookahead = 0;
-        if (pendingLength == 1 && pending[0] == LF) {
-            pendingLength = -1;
-            ++crlfCount;
-        } else {
-            ++crCount;
-        }
-        out[0] = LF;
-        return 1;
-    }
-    return 1;
-}
-
-NewlineKind TextFile::dominantNewline() const {
-    if (crCount > lfCount) return crCount > crlfCount ? NEWLINE_CR : NEWLINE_CRLF;
-    return lfCount > crlfCount ? NEWLINE_LF : NEWLINE_CRLF;
 }

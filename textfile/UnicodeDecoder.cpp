@@ -1,145 +1,209 @@
-// UTF-16, UTF-32, UTF-8 and UTF-7 read as one UTF-16 unit per character.
+// UTF-16, UTF-32, UTF-8 and UTF-7 read strictly, as characters of one or two UTF-16 units.
 #include "textfile/CodeTables.h"
 #include "textfile/TextFile.h"
 
 namespace {
-constexpr int32_t BOM = 0xFEFF;
+constexpr WCHAR REPLACEMENT = 0xFFFD;
 }  // namespace
 
-int32_t TextFile::readUnicodeUnit() {
-    // Common case first: UTF-8 ASCII and whole two- and three-byte sequences inside the buffer.
-    if (encoding == ENC_UTF8 && buffer && reading && filled - static_cast<DWORD>(pos) > 3) {
-        const BYTE* p = buffer + pos;
-        if (p[0] < 0x80) {
-            ++pos;
-            return p[0];
+int32_t TextFile::decodeUtf16(WCHAR* out, bool bigEndian) {
+    unsigned u;
+    if (queued) {
+        u = queue[0];
+        queued = 0;
+    } else {
+        BYTE b[2];
+        DWORD got = read(b, 2);
+        if (got == 0) return 0;
+        if (got == 1) {  // an odd byte at the end
+            noteInvalid(true);
+            out[0] = REPLACEMENT;
+            return 1;
         }
-        if ((p[1] & 0xC0) == 0x80) {
-            if ((p[0] & 0xE0) == 0xC0) {
-                pos += 2;
-                return (p[0] & 0x1F) << 6 | (p[1] & 0x3F);
-            }
-            if ((p[0] & 0xF0) == 0xE0 && (p[2] & 0xC0) == 0x80) {
-                int32_t unit = (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-                if (unit != BOM) {
-                    pos += 3;
-                    return unit;
-                }
-            }
-        }
+        u = bigEndian ? b[0] << 8 | b[1] : b[0] | b[1] << 8;
     }
-    for (;;) {
-        int32_t unit;
-        BYTE b[4];
-        switch (encoding) {
-            case ENC_UTF16LE:
-                if (read(b, 2) != 2) return -1;
-                unit = b[0] | b[1] << 8;
-                break;
-            case ENC_UTF16BE:
-                if (read(b, 2) != 2) return -1;
-                unit = b[1] | b[0] << 8;
-                break;
-            case ENC_UTF32LE:
-                if (read(b, 4) != 4) return -1;
-                unit = b[0] | b[1] << 8;
-                break;
-            case ENC_UTF32BE:
-                if (read(b, 4) != 4) return -1;
-                unit = b[3] | b[2] << 8;
-                break;
-            case ENC_UTF8: {
-                int lead = readByte();
-                if (lead < 0) return -1;
-                int k = utf8ByteClass(static_cast<BYTE>(lead));
-                if (k >= 3 && k <= 7) {
-                    // A sequence of k - 1 bytes; the unit is made of its last three (for a two-byte
-                    // sequence, of both). A byte that is not a continuation byte cuts the sequence
-                    // short: the unit is U+FFFD and that byte, often a CR or LF, is read next.
-                    int x = 0, y = 0, z = lead;
-                    int follow = k - 2;
-                    bool cut = false;
-                    for (int i = 0; i < follow; ++i) {
-                        int c = peekByte();
-                        if (c < 0) return -1;
-                        if (utf8ByteClass(static_cast<BYTE>(c)) != 2) {
-                            cut = true;
-                            break;
-                        }
-                        readByte();
-                        x = y;
-                        y = z;
-                        z = c;
-                    }
-                    if (cut) unit = 0xFFFD;
-                    else if (k == 3) unit = (y & 0x1F) << 6 | (z & 0x3F);
-                    else unit = (x & 0x0F) << 12 | (y & 0x3F) << 6 | (z & 0x3F);
-                } else {
-                    unit = lead;
-                }
-                break;
+    if (utf8::isHighSurrogate(u)) {
+        BYTE b[2];
+        DWORD got = read(b, 2);
+        if (got == 2) {
+            unsigned low = bigEndian ? b[0] << 8 | b[1] : b[0] | b[1] << 8;
+            if (utf8::isLowSurrogate(low)) {
+                out[0] = static_cast<WCHAR>(u);
+                out[1] = static_cast<WCHAR>(low);
+                return 2;
             }
-            case ENC_UTF7: {
-                int c = readByte();
-                if (c < 0) return -1;
-                if (utf7State != -1) {
-                    if (c == '-') {
-                        unit = utf7State == 4 ? '+' : BOM;
-                        utf7State = -1;
-                        break;
-                    }
-                    if (utf7State == 4) utf7State = 0;
-                    BYTE v = base64Value(static_cast<BYTE>(c));
-                    if (v == 0xFF) {
-                        utf7State = -1;  // the run ends without '-'; the byte is read as outside one
-                    } else {
-                        // The further characters of the step. A byte outside the alphabet ends the run
-                        // and the bits of the unfinished unit are dropped; a '-' is taken as the end of
-                        // the run, any other byte (CR and LF among them) is read again outside it.
-                        int wanted = utf7State == 2 ? 1 : 2;
-                        uint32_t more[2] = {0, 0};
-                        bool cut = false;
-                        for (int i = 0; i < wanted; ++i) {
-                            int next = peekByte();
-                            if (next < 0) return -1;
-                            BYTE value = base64Value(static_cast<BYTE>(next));
-                            if (value == 0xFF) {
-                                if (next == '-') readByte();
-                                cut = true;
-                                break;
-                            }
-                            readByte();
-                            more[i] = value;
-                        }
-                        if (cut) {
-                            utf7State = -1;
-                            continue;
-                        }
-                        if (utf7State == 0) {
-                            unit = static_cast<int32_t>(v << 10 | more[0] << 4 | more[1] >> 2);
-                            utf7Bits = static_cast<uint16_t>((more[1] & 3) << 14);
-                            utf7State = 3;
-                        } else if (utf7State == 3) {
-                            unit = static_cast<int32_t>((utf7Bits + (v << 8) + (more[0] << 2) + (more[1] >> 4)) & 0xFFFF);
-                            utf7Bits = static_cast<uint16_t>((more[1] & 0x0F) << 12);
-                            utf7State = 2;
-                        } else {
-                            unit = static_cast<int32_t>((utf7Bits + (v << 6) + more[0]) & 0xFFFF);
-                            utf7State = 0;
-                        }
-                        break;
-                    }
-                }
-                if (c == '+') {
-                    utf7State = 4;
-                    continue;
-                }
-                unit = c;
-                break;
-            }
-            default:
-                return -1;
+            queue[0] = static_cast<WCHAR>(low);
+            queued = 1;
+        } else if (got == 1) {
+            // The odd byte is read again as the end of the file.
+            noteInvalid(true);
         }
-        if (unit != BOM) return unit;
+        // An unpaired surrogate passes as it is.
+    } else if (utf8::isEscape(u)) {
+        // A lone unit that the text model reserves for bytes of invalid UTF-8.
+        noteInvalid(true);
+        u = REPLACEMENT;
+    }
+    out[0] = static_cast<WCHAR>(u);
+    return 1;
+}
+
+int32_t TextFile::decodeUtf32(WCHAR* out, bool bigEndian) {
+    BYTE b[4];
+    DWORD got = read(b, 4);
+    if (got == 0) return 0;
+    char32_t c = bigEndian ? static_cast<char32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]
+                           : static_cast<char32_t>(b[3]) << 24 | b[2] << 16 | b[1] << 8 | b[0];
+    if (got < 4 || c > 0x10FFFF || (c & 0xFFFFF800) == 0xD800) {
+        noteInvalid(true);
+        c = REPLACEMENT;
+    }
+    return storeCodePoint(out, c);
+}
+
+int32_t TextFile::decodeUtf8(WCHAR* out) {
+    int b = readByte();
+    if (b < 0) return 0;
+    if (b < 0x80) {
+        out[0] = static_cast<WCHAR>(b);
+        return 1;
+    }
+    const BYTE lead = static_cast<BYTE>(b);
+    int length = utf8::sequenceLength(lead);
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        int t = peekByte();
+        if (t < 0 || !utf8::continues(lead, i, static_cast<BYTE>(t))) {
+            // Each byte taken so far is invalid on its own: the lead byte now, the continuation
+            // bytes after it as the next characters. The byte that broke the sequence begins the next.
+            queueAt = 0;
+            queued = static_cast<BYTE>(i - 1);
+            length = 0;
+            break;
+        }
+        queue[i - 1] = utf8::escapeOf(static_cast<BYTE>(t));
+        readByte();
+        c = c << 6 | (t & 0x3F);
+    }
+    if (length == 0) {
+        noteInvalid(false);
+        out[0] = utf8::escapeOf(lead);
+        return 1;
+    }
+    return storeCodePoint(out, c);
+}
+
+// The end of a base64 run: bits left over that make no unit must be the zero padding of the last
+// one; a high surrogate still waiting for its low one passes as it is.
+int32_t TextFile::finishUtf7Run(WCHAR* out) {
+    bool broken = utf7BitCount >= 6 || (utf7Bits & ((1u << utf7BitCount) - 1)) != 0;
+    utf7State = -1;
+    utf7Bits = 0;
+    utf7BitCount = 0;
+    WCHAR high = utf7High;
+    utf7High = 0;
+    if (broken) {
+        noteInvalid(true);
+        out[0] = REPLACEMENT;
+        return 1;
+    }
+    if (high) {
+        out[0] = high;
+        return 1;
+    }
+    return 0;
+}
+
+int32_t TextFile::decodeUtf7(WCHAR* out) {
+    for (;;) {
+        int32_t unit = -1;
+        if (utf7Held >= 0) {
+            unit = utf7Held;
+            utf7Held = -1;
+        } else if (utf7State == -1) {
+            int b = readByte();
+            if (b < 0) return 0;
+            if (b == '+') {
+                utf7State = 4;
+                // The writer chooses its own runs.
+                exactRoundTrip = false;
+                continue;
+            }
+            atStart = 0;
+            if (b >= 0x80) {
+                noteInvalid(true);
+                out[0] = REPLACEMENT;
+                return 1;
+            }
+            out[0] = static_cast<WCHAR>(b);
+            return 1;
+        } else {
+            int c = peekByte();
+            BYTE v = c < 0 ? 0xFF : base64Value(static_cast<BYTE>(c));
+            if (v == 0xFF) {
+                if (utf7State == 4) {
+                    // '+-' stands for '+'; a '+' before anything else outside the alphabet is ill-formed
+                    // (at the end of the file it is left as nothing).
+                    utf7State = -1;
+                    if (c < 0) return 0;
+                    atStart = 0;
+                    if (c == '-') {
+                        readByte();
+                        out[0] = '+';
+                        return 1;
+                    }
+                    noteInvalid(true);
+                    out[0] = REPLACEMENT;
+                    return 1;
+                }
+                // The run ends at '-', which it takes, or implicitly before any other byte.
+                if (c == '-') readByte();
+                int32_t n = finishUtf7Run(out);
+                if (n) {
+                    atStart = 0;
+                    return n;
+                }
+                if (c < 0) return 0;
+                continue;
+            }
+            readByte();
+            utf7State = 0;
+            utf7Bits = (utf7Bits << 6 | v) & 0x3FFFFF;
+            utf7BitCount += 6;
+            if (utf7BitCount < 16) continue;
+            utf7BitCount -= 16;
+            unit = static_cast<int32_t>(utf7Bits >> utf7BitCount & 0xFFFF);
+            utf7Bits &= (1u << utf7BitCount) - 1;
+        }
+        if (utf7High) {
+            if (utf8::isLowSurrogate(static_cast<unsigned>(unit))) {
+                out[0] = utf7High;
+                out[1] = static_cast<WCHAR>(unit);
+                utf7High = 0;
+                atStart = 0;
+                return 2;
+            }
+            out[0] = utf7High;  // unpaired: passes as it is
+            utf7High = 0;
+            utf7Held = unit;
+            atStart = 0;
+            return 1;
+        }
+        if (utf8::isHighSurrogate(static_cast<unsigned>(unit))) {
+            utf7High = static_cast<WCHAR>(unit);
+            continue;
+        }
+        if (unit == 0xFEFF && atStart) {
+            atStart = 0;
+            signatureRead = true;
+            continue;
+        }
+        atStart = 0;
+        if (utf8::isEscape(static_cast<unsigned>(unit))) {
+            noteInvalid(true);
+            unit = REPLACEMENT;
+        }
+        out[0] = static_cast<WCHAR>(unit);
+        return 1;
     }
 }

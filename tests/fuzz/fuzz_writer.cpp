@@ -1,90 +1,56 @@
-// Arbitrary system-code-page bytes written in every encoding, in two calls split on a character
-// boundary, and read back. Where the encoding keeps every character the text comes back as written,
-// apart from line ends becoming LF.
+// Arbitrary UTF-16 units written in every encoding, in two calls split on a character boundary, and
+// read back. The writer never writes what its own reader takes for invalid input (but the bytes of
+// escape units into UTF-8), counts every character it had no form for, and the Unicode encodings
+// give the text back as written, line ends becoming LF.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "FuzzFile.h"
-#include "platform/core/codepage.h"
-#include "textfile/CodeTables.h"
+#include "platform/core/utf.h"
+#include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-using Chars = std::vector<Bytes>;
-
-bool isLead(BYTE b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// The text cut into characters: a lead byte takes the byte after it. Every boundary found so is also
-// one of the code page converter's, so the two writeText calls see whole characters.
-Chars characters(const Bytes& text) {
-    Chars out;
-    for (size_t i = 0; i < text.size();) {
-        size_t n = isLead(text[i]) && i + 1 < text.size() ? 2 : 1;
-        out.emplace_back(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(i + n));
-        i += n;
-    }
-    return out;
-}
+using Units = std::vector<WCHAR>;
 
 // CR LF and lone CR become one LF, as the reader delivers them.
-Bytes joinWithLf(const Chars& chars) {
-    Bytes out;
-    for (size_t i = 0; i < chars.size(); ++i) {
-        const Bytes& c = chars[i];
-        if (c.size() == 1 && c[0] == 0x0D) {
+Units foldLineEnds(const Units& in) {
+    Units out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == 0x0D) {
             out.push_back(0x0A);
-            if (i + 1 < chars.size() && chars[i + 1].size() == 1 && chars[i + 1][0] == 0x0A) ++i;
+            if (i + 1 < in.size() && in[i + 1] == 0x0A) ++i;
         } else {
-            out.insert(out.end(), c.begin(), c.end());
+            out.push_back(in[i]);
         }
     }
     return out;
 }
 
-Bytes readBack(const FuzzFile& file, Encoding e) {
-    TextFile text;
-    check(text.open(file.widePath(), 1, 0));
-    text.beginRead(e);
-    Bytes out;
-    BYTE ch[2];
-    for (int32_t n; (n = text.readChar(ch)) > 0;) out.insert(out.end(), ch, ch + n);
-    return out;
+bool isLoneAt(const Units& u, size_t i) {
+    if (utf8::isHighSurrogate(u[i])) return !(i + 1 < u.size() && utf8::isLowSurrogate(u[i + 1]));
+    if (utf8::isLowSurrogate(u[i])) return !(i > 0 && utf8::isHighSurrogate(u[i - 1]));
+    return false;
 }
 
-// What the Unicode encodings give back: the code page's UTF-16 for the text, one unit at a time
-// converted back, U+FEFF left out.
-Bytes throughUnicode(const Bytes& text) {
-    LPCSTR src = reinterpret_cast<LPCSTR>(text.data());
-    int n = MultiByteToWideChar(CP_ACP, 0, src, static_cast<int>(text.size()), nullptr, 0);
-    std::vector<WCHAR> units(static_cast<size_t>(n > 0 ? n : 0));
-    if (n > 0) n = MultiByteToWideChar(CP_ACP, 0, src, static_cast<int>(text.size()), units.data(), n);
-    Chars chars;
-    for (int i = 0; i < n; ++i) {
-        if (units[i] == 0xFEFF) continue;
-        char b[2];
-        int m = WideCharToMultiByte(CP_ACP, 0, &units[i], 1, b, 2, nullptr, nullptr);
-        check(m == 1 || m == 2);
-        chars.emplace_back(b, b + m);
+// What each Unicode encoding gives back for the units.
+Units expectedBack(const Units& in, Encoding e) {
+    if (e == ENC_UTF8) {
+        // The reference codec of the program: escape units as their bytes, other lone surrogates U+FFFD.
+        std::string bytes = utf16ToUtf8Escaped(in.data(), in.size());
+        std::u16string back = utf8ToUtf16Escaped(bytes.data(), bytes.size());
+        return foldLineEnds(Units(back.begin(), back.end()));
     }
-    return joinWithLf(chars);
-}
-
-// ISO 2022 keeps ASCII other than the shifts and ESC, half-width katakana and JIS X 0208 pairs.
-bool iso2022Keeps(const Chars& chars) {
-    for (const Bytes& c : chars) {
-        BYTE b = c[0];
-        if (c.size() == 1) {
-            if (b == 0x0E || b == 0x0F || b == 0x1B) return false;
-            if (b >= 0x80 && !(b >= 0xA1 && b <= 0xDF)) return false;
-        } else if (!((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF)) || c[1] < 0x40 || c[1] == 0x7F ||
-                   c[1] > 0xFC) {
-            return false;
-        }
+    Units out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        bool lone = isLoneAt(in, i);
+        // UTF-32 has no surrogates at all; the others keep them but the escape units.
+        if (lone && (utf8::isEscape(in[i]) || e == ENC_UTF32LE || e == ENC_UTF32BE)) out.push_back(0xFFFD);
+        else out.push_back(in[i]);
     }
-    return true;
+    return foldLineEnds(out);
 }
 
 }  // namespace
@@ -92,43 +58,45 @@ bool iso2022Keeps(const Chars& chars) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFile file;
     if (size == 0) return 0;
-    const Bytes text(data + 1, data + size);
-    const Chars chars = characters(text);
-    // The first input byte places the split between the two writeText calls.
-    size_t splitChar = chars.empty() ? 0 : data[0] % (chars.size() + 1);
-    size_t split = 0;
-    for (size_t i = 0; i < splitChar; ++i) split += chars[i].size();
+    Units units;
+    for (size_t i = 1; i + 1 < size; i += 2) {
+        WCHAR u = static_cast<WCHAR>(data[i] | data[i + 1] << 8);
+        // Code page 932's units for bytes without a character write back as those bytes, which may
+        // join the next ones: they are left out here.
+        if (jis::isMendUnit(u)) u = 'x';
+        units.push_back(u);
+    }
+    size_t split = units.empty() ? 0 : data[0] % (units.size() + 1);
+    if (split > 0 && split < units.size() && utf8::isLowSurrogate(units[split]) &&
+        utf8::isHighSurrogate(units[split - 1]))
+        --split;
+    size_t chars = 0;
+    for (size_t i = 0; i < units.size(); ++i) chars += !(i > 0 && utf8::isLowSurrogate(units[i]) && utf8::isHighSurrogate(units[i - 1]));
 
     for (Encoding e = ENC_SJIS; e <= ENC_EBCDIC; ++e) {
         {
             TextFile out;
             check(out.open(file.widePath(), 0, 1));
-            out.beginWrite(e);
-            out.writeText(text.data(), static_cast<int32_t>(split));
-            out.writeText(text.data() + split, static_cast<int32_t>(text.size() - split));
+            out.beginWrite(e, true);
+            out.writeUnits(units.data(), static_cast<int32_t>(split));
+            out.writeUnits(units.data() + split, static_cast<int32_t>(units.size() - split));
             out.endWrite();
             out.close();
             check(!out.writeFailed());
+            int64_t lost = out.unmappable.count;
+            check(lost >= 0 && static_cast<size_t>(lost) <= chars);
+            check((lost == 0) == (out.unmappable.line == 0));
         }
-        Bytes back = readBack(file, e);
-        switch (e) {
-            case ENC_SJIS:
-                check(file.get() == text);
-                break;
-            case ENC_EBCDIC: {
-                Chars mapped;
-                for (BYTE b : text) mapped.push_back(Bytes{ebcdicToSjis(sjisToEbcdic(b))});
-                check(back == joinWithLf(mapped));
-                break;
-            }
-            case ENC_EUCJP:
-            case ENC_JIS:
-                if (iso2022Keeps(chars)) check(back == joinWithLf(chars));
-                break;
-            default:
-                check(back == throughUnicode(text));
-                break;
-        }
+        TextFile in;
+        check(in.open(file.widePath(), 1, 0));
+        in.beginRead(e);
+        Units back;
+        WCHAR u[2];
+        for (int32_t n; (n = in.readUnits(u)) > 0;) back.insert(back.end(), u, u + n);
+        bool escapes = false;
+        for (WCHAR c : units) escapes |= utf8::isEscape(c);
+        if (!(e == ENC_UTF8 && escapes)) check(in.invalidInput.count == 0);
+        if (e >= ENC_UTF16LE && e <= ENC_UTF32BE) check(back == expectedBack(units, e));
     }
     return 0;
 }

@@ -58,13 +58,13 @@ TEST_F(InlinePathTest, SamplesReadAlikeAtEveryPlaceAroundTheRefill) {
     }
 }
 
-// Every unit of the Basic Multilingual Plane written as UTF-8 (surrogates too, as three bytes) reads
-// as the bytes WideCharToMultiByte gives it, '?' for those without a form; U+FEFF is skipped.
+// Every character of the Basic Multilingual Plane written as UTF-8 reads as the bytes
+// WideCharToMultiByte gives it, '?' for those without a form; U+FEFF inside the text is a character.
 TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
     Bytes input;
     Bytes expected;
     for (unsigned u = 1; u <= 0xFFFF; ++u) {
-        if (u == 0x0A || u == 0x0D) continue;
+        if (u == 0x0A || u == 0x0D || (u >= 0xD800 && u < 0xE000)) continue;
         if (u < 0x80) {
             input.push_back(static_cast<BYTE>(u));
         } else if (u < 0x800) {
@@ -73,7 +73,6 @@ TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
             input.insert(input.end(), {static_cast<BYTE>(0xE0 | u >> 12), static_cast<BYTE>(0x80 | (u >> 6 & 0x3F)),
                                        static_cast<BYTE>(0x80 | (u & 0x3F))});
         }
-        if (u == 0xFEFF) continue;
         WCHAR w = static_cast<WCHAR>(u);
         char bytes[2];
         int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, bytes, 2, nullptr, nullptr);
@@ -85,8 +84,8 @@ TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
     EXPECT_TRUE(r.bytes == expected);
 }
 
-// writeText to UTF-8 against MultiByteToWideChar and encodeUnits, for every single byte and every
-// pair, in calls of every size up to the largest that needs no allocation and beyond it.
+// writeText to UTF-8, for every single byte and every pair, in calls of every size up to the largest
+// that needs no allocation and beyond it, against the units of the whole text written at once.
 TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
     Bytes text;
     for (unsigned b = 0; b < 0x100; ++b) text.push_back(static_cast<BYTE>(b));
@@ -108,13 +107,15 @@ TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
         TextFile file;
         ASSERT_TRUE(file.open(widePath("expected.txt").c_str(), 0, 1));
         file.beginWrite(ENC_UTF8);
+        std::u16string units;
         for (const Bytes& p : pieces) {
-            std::u16string units(p.size(), u'\0');
+            std::u16string piece(p.size(), u'\0');
             int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(p.data()), static_cast<int>(p.size()),
-                                        units.data(), static_cast<int>(units.size()));
+                                        piece.data(), static_cast<int>(piece.size()));
             ASSERT_GT(n, 0);
-            file.encodeUnits(units.data(), n);
+            units.append(piece, 0, static_cast<size_t>(n));
         }
+        file.writeUnits(units.data(), static_cast<int32_t>(units.size()));
         file.close();
         Bytes expected = getFile("expected.txt");
         ASSERT_EQ(written.size(), expected.size());

@@ -17,14 +17,14 @@ TEST_F(Iso2022DecoderTest, Cases) {
         {"EUC-JP kana", ENC_EUCJP, hex("A4 A2"), hex("82 A0"), {2}},
         {"EUC-JP half-width katakana", ENC_EUCJP, hex("8E B1"), hex("B1"), {1}},
         {"EUC-JP ASCII", ENC_EUCJP, hex("41"), hex("41"), {1}},
-        {"EUC-JP row 89", ENC_EUCJP, hex("F9 A1"), hex("ED 40"), {2}},
-        {"EUC-JP row 92", ENC_EUCJP, hex("FC F1"), hex("EE EF"), {2}},
-        {"EUC-JP row 94", ENC_EUCJP, hex("FE FE"), hex("EF FC"), {2}},
-        {"EUC-JP single shift 3 keeps the pair together", ENC_EUCJP, hex("8F B0 A1 41"), hex("88 9F 41"), {2, 1}},
-        {"EUC-JP pair cut off by the end", ENC_EUCJP, hex("41 A4"), hex("41 A4"), {1, 1}},
-        {"EUC-JP single shift at the end", ENC_EUCJP, hex("41 8E"), hex("41"), {1}},
-        {"EUC-JP pair before LF", ENC_EUCJP, hex("A4 0A 41"), hex("A4 0A 41"), {1, 1, 1}},
-        {"EUC-JP pair before single shift 2", ENC_EUCJP, hex("A4 8E B1"), hex("A4 B1"), {1, 1}},
+        {"EUC-JP row 89 is user-defined", ENC_EUCJP, hex("F9 A1"), hex("F2 40"), {2}},
+        {"EUC-JP row 92 is user-defined", ENC_EUCJP, hex("FC F1"), hex("F3 EF"), {2}},
+        {"EUC-JP row 94 is user-defined", ENC_EUCJP, hex("FE FE"), hex("F4 FC"), {2}},
+        {"EUC-JP single shift 3 keeps the pair together", ENC_EUCJP, hex("8F B0 A1 41"), hex("'?' 41"), {1, 1}},
+        {"EUC-JP pair cut off by the end", ENC_EUCJP, hex("41 A4"), hex("41 '?'"), {1, 1}},
+        {"EUC-JP single shift at the end", ENC_EUCJP, hex("41 8E"), hex("41 '?'"), {1, 1}},
+        {"EUC-JP pair before LF", ENC_EUCJP, hex("A4 0A 41"), hex("'?' 0A 41"), {1, 1, 1}},
+        {"EUC-JP pair before single shift 2", ENC_EUCJP, hex("A4 8E B1"), hex("'?' B1"), {1, 1}},
         {"JIS kanji and back", ENC_JIS, hex("1B 24 42 24 22 1B 28 42 41"), hex("82 A0 41"), {2, 1}},
         {"JIS ESC $ @", ENC_JIS, hex("1B 24 40 30 21"), hex("88 9F"), {2}},
         {"JIS katakana designation", ENC_JIS, hex("1B 28 49 31"), hex("B1"), {1}},
@@ -40,7 +40,7 @@ TEST_F(Iso2022DecoderTest, Cases) {
         {"JIS ESC N after ESC * I", ENC_JIS, hex("1B 2A 49 1B 4E 31"), hex("B1"), {1}},
         {"JIS ESC O after ESC + J", ENC_JIS, hex("1B 2B 4A 1B 4F 5C"), hex("5C"), {1}},
         {"JIS ESC $ * B then single shift 2", ENC_JIS, hex("1B 24 2A 42 1B 4E 24 22"), hex("82 A0"), {2}},
-        {"JIS unknown designation resets G0", ENC_JIS, hex("1B 24 42 1B 24 28 44"), hex("44"), {1}},
+        {"JIS unknown designation resets G0", ENC_JIS, hex("1B 24 42 1B 24 28 45"), hex("45"), {1}},
         {"JIS unknown final byte of ESC $ )", ENC_JIS, hex("1B 24 29 43 41"), hex("41"), {1}},
         {"JIS unknown two-byte escape", ENC_JIS, hex("1B 24 42 1B 21 21 41"), hex("41"), {1}},
         {"JIS ESC ( D resets G0", ENC_JIS, hex("1B 28 49 1B 28 44 31"), hex("31"), {1}},
@@ -49,18 +49,18 @@ TEST_F(Iso2022DecoderTest, Cases) {
         {"JIS ESC $ before LF", ENC_JIS, hex("1B 24 0A 41"), hex("0A 41"), {1, 1}},
         {"JIS ESC $ ) before LF", ENC_JIS, hex("1B 24 29 0A 41"), hex("0A 41"), {1, 1}},
         {"JIS stray ESC resets G0", ENC_JIS, hex("1B 24 42 1B 0A 24 22"), hex("0A 24 22"), {1, 1, 1}},
-        {"EUC-JP ESC before an 8-bit pair", ENC_EUCJP, hex("1B A4 A2"), hex("82 A0"), {2}},
+        {"EUC-JP ESC is a character", ENC_EUCJP, hex("1B A4 A2"), hex("1B 82 A0"), {1, 2}},
         {"JIS ends after ESC", ENC_JIS, hex("41 1B"), hex("41"), {1}},
         {"JIS ends after ESC $ )", ENC_JIS, hex("41 1B 24 29"), hex("41"), {1}},
         {"JIS ends after a kanji designation", ENC_JIS, hex("1B 24 42"), {}, {}},
         {"JIS kanji mode stays over line ends", ENC_JIS, hex("1B 24 42 24 22 0D 0A 24 24"), hex("82 A0 0A 82 A2"),
          {2, 1, 2}},
-        {"JIS kanji, odd byte before LF", ENC_JIS, hex("1B 24 42 24 0A 41"), hex("24 0A 41"), {1, 1, 1}},
+        {"JIS kanji, odd byte before LF", ENC_JIS, hex("1B 24 42 24 0A 41 41"), hex("'?' 0A 91 60"), {1, 1, 2}},
         {"JIS kanji, CR first", ENC_JIS, hex("1B 24 42 0D 0A"), hex("0A"), {1}},
-        {"JIS kanji with 7F", ENC_JIS, hex("1B 24 42 7F 41 24 7F"), hex("7F 41 24 7F"), {2, 2}},
-        {"JIS kanji space pair", ENC_JIS, hex("1B 24 42 20 20"), hex("80 9E"), {2}},
-        {"JIS control bytes pass in every set", ENC_JIS, hex("1B 28 49 09 85"), hex("09 85"), {1, 1}},
-        {"EUC-JP G1 as ASCII", ENC_EUCJP, hex("1B 28 42 1B 29 42 E1"), hex("61"), {1}},
+        {"JIS kanji with 7F", ENC_JIS, hex("1B 24 42 7F 41 24 7F"), hex("'??'"), {1, 1}},
+        {"JIS kanji space pair", ENC_JIS, hex("1B 24 42 20 20"), hex("'?'"), {1}},
+        {"JIS control bytes pass in every set, C1 bytes are invalid", ENC_JIS, hex("1B 28 49 09 85"), hex("09 '?'"), {1, 1}},
+        {"EUC-JP escapes are characters", ENC_EUCJP, hex("1B 28 42 0E 0F E1"), hex("1B 28 42 0E 0F '?'"), {1, 1, 1, 1, 1, 1}},
     };
     for (const DecodeCase& c : cases) {
         ReadResult r = readAll(c.input, c.encoding);
@@ -71,19 +71,66 @@ TEST_F(Iso2022DecoderTest, Cases) {
     }
 }
 
+// The characters of the JIS sets beyond code page 932, as units, with what the reader counts.
+TEST_F(Iso2022DecoderTest, Units) {
+    struct Case {
+        const char* name;
+        Encoding encoding;
+        Bytes input;
+        std::u16string units;
+        int64_t invalid;
+        bool exact;  // exactRoundTrip at the end
+    };
+    const Case cases[] = {
+        {"EUC-JP JIS X 0212", ENC_EUCJP, hex("8F B0 A1 8F A2 AF"), u"丂˘", 0, true},
+        {"EUC-JP JIS X 0212 also in code page 932", ENC_EUCJP, hex("8F A2 F1"), u"№", 0, false},
+        {"EUC-JP IBM extension through JIS X 0212", ENC_EUCJP, hex("8F D4 E3"), u"纊", 0, true},
+        {"EUC-JP unassigned JIS X 0212", ENC_EUCJP, hex("8F A1 A1 41"), u"�" u"A", 1, false},
+        {"EUC-JP user-defined rows", ENC_EUCJP, hex("F5 A1 FE FE 8F F5 A1 8F FE FE"), u"", 0, true},
+        {"EUC-JP NEC row 13", ENC_EUCJP, hex("AD A1"), u"①", 0, true},
+        {"EUC-JP NEC row 13 twin of row 2", ENC_EUCJP, hex("AD F0"), u"≒", 0, false},
+        {"EUC-JP control bytes", ENC_EUCJP, hex("0E 0F 1B 24 42"), u"$B", 0, true},
+        {"EUC-JP katakana", ENC_EUCJP, hex("8E B1 8E E0"), u"ｱ��", 2, false},
+        {"EUC-JP unassigned JIS X 0208", ENC_EUCJP, hex("A9 A1"), u"�", 1, false},
+        {"EUC-JP bytes 80 and FF", ENC_EUCJP, hex("80 FF"), u"��", 2, false},
+        {"JIS ESC $ ( B", ENC_JIS, hex("1B 28 42 1B 24 28 42 24 22 1B 28 42"), u"あ", 0, false},
+        {"JIS ESC $ ( @", ENC_JIS, hex("1B 28 42 1B 24 28 40 24 22 1B 28 42"), u"あ", 0, false},
+        {"JIS ESC $ ( D", ENC_JIS, hex("1B 28 42 1B 24 28 44 30 21 1B 28 42"), u"丂", 0, false},
+        {"JIS as its writer writes it", ENC_JIS, hex("1B 28 42 'a' 1B 24 42 24 22 1B 28 49 31 1B 28 42"), u"aあｱ", 0,
+         true},
+        {"JIS without the opening ESC ( B", ENC_JIS, hex("'a'"), u"a", 0, false},
+        {"JIS ending in kanji", ENC_JIS, hex("1B 28 42 1B 24 42 24 22"), u"あ", 0, false},
+        {"JIS unknown escape is counted", ENC_JIS, hex("1B 28 42 1B 28 5A 'a'"), u"a", 1, false},
+    };
+    for (const Case& c : cases) {
+        putFile(c.input);
+        TextFile f;
+        ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+        f.beginRead(c.encoding);
+        std::u16string got;
+        WCHAR u[2];
+        for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+        EXPECT_EQ(got, c.units) << c.name;
+        EXPECT_EQ(f.invalidInput.count, c.invalid) << c.name;
+        EXPECT_EQ(f.exactRoundTrip, c.exact) << c.name;
+    }
+}
+
 TEST(DecodeInSet, SingleByteSets) {
     struct Case {
         int32_t set;
-        BYTE in, out;
+        BYTE in;
+        WCHAR out;
     };
     const Case cases[] = {
-        {SET_ASCII, 0x41, 0x41}, {SET_ASCII, 0xC1, 0x41},    {SET_ROMAN, 0x5C, 0x5C}, {SET_KATAKANA, 0x31, 0xB1},
-        {SET_KATAKANA, 0xB1, 0xB1}, {SET_ASCII, 0x0A, 0x0A}, {SET_KATAKANA, 0x9F, 0x9F}, {7, 0x41, 0x41},
-        {-1, 0xC1, 0xC1},
+        {SET_ASCII, 0x41, 0x41},       {SET_ASCII, 0xC1, 0x41},    {SET_ROMAN, 0x5C, 0x5C},
+        {SET_KATAKANA, 0x31, 0xFF71},  {SET_KATAKANA, 0xB1, 0xFF71}, {SET_ASCII, 0x0A, 0x0A},
+        {SET_KATAKANA, 0x9F, 0xFFFD},  {SET_KATAKANA, 0x60, 0xFFFD}, {7, 0x41, 0xFFFD},
+        {-1, 0xC1, 0xFFFD},
     };
     for (const Case& c : cases) {
         TextFile f;
-        BYTE out[2] = {};
+        WCHAR out[2] = {};
         EXPECT_EQ(f.decodeInSet(out, c.set, c.in), 1);
         EXPECT_EQ(out[0], c.out) << c.set << " " << int(c.in);
     }

@@ -83,7 +83,7 @@ TEST_F(ReaderTest, CharactersAcrossTheBufferBoundary) {
         {"CR at the end of the buffer, file ends", ENC_SJIS, 65534, hex("0D"), hex("0A"), 1, 0, 0},
         {"lead byte last in a full buffer", ENC_SJIS, 65534, hex("82"), hex("82"), 0, 0, 0},
         {"EUC-JP pair split by a refill", ENC_EUCJP, 65534, hex("A4 A2 'z'"), hex("82 A0 'z'"), 0, 0, 0},
-        {"EUC-JP pair before LF across a refill", ENC_EUCJP, 65534, hex("A4 0A"), hex("A4 0A"), 0, 1, 0},
+        {"EUC-JP pair before LF across a refill", ENC_EUCJP, 65534, hex("A4 0A"), hex("'?' 0A"), 0, 1, 0},
         {"EUC-JP pair at the end of the buffer", ENC_EUCJP, 65533, hex("A4 A2 'z'"), hex("82 A0 'z'"), 0, 0, 0},
         {"EUC-JP single shift split by a refill", ENC_EUCJP, 65534, hex("8E B1"), hex("B1"), 0, 0, 0},
         {"JIS escape split by a refill", ENC_JIS, 65533, hex("1B 24 42 24 22"), hex("82 A0"), 0, 0, 0},

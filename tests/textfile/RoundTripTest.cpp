@@ -2,6 +2,7 @@
 #include <random>
 
 #include "platform/core/codepage.h"
+#include "platform/core/codepage_tables.h"
 #include "TextFileTesting.h"
 
 namespace {
@@ -43,11 +44,20 @@ Bytes everyCharacter(bool (*keep)(const Bytes&)) {
 
 bool keepForUnicode(const Bytes& ch) { return survivesCodePage(ch); }
 
-// JIS X 0208 in both ISO 2022 encodings: ASCII without the shifts and escape, half-width katakana,
-// and the double-byte codes of rows 1-94.
-bool keepForIso2022(const Bytes& ch) {
+// ISO-2022-JP: ASCII without the shifts and escape, half-width katakana, and the characters of
+// JIS X 0208 rows 1-84 (lead bytes up to 0xEA) in their preferred codes.
+bool keepForJis(const Bytes& ch) {
     if (ch.size() == 1) return ch[0] < 0x80 ? ch[0] != 0x0E && ch[0] != 0x0F && ch[0] != 0x1B : ch[0] >= 0xA1 && ch[0] <= 0xDF;
-    return ch[0] <= 0xEF;
+    if (ch[0] > 0xEA || !survivesCodePage(ch)) return false;
+    WCHAR u;
+    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(ch.data()), 2, &u, 1);
+    return u < cp932::mendFirst || u > cp932::mendLast;  // assigned pairs only
+}
+
+// EUC-JP: all of ASCII, and the user-defined area besides.
+bool keepForEucJp(const Bytes& ch) {
+    if (ch.size() == 1 && ch[0] < 0x80) return true;
+    return keepForJis(ch) || (ch.size() == 2 && ch[0] >= 0xF0 && ch[0] <= 0xF9);
 }
 
 bool keepForEbcdic(const Bytes& ch) { return ch.size() == 1 && ch[0] != 0x8E && ch[0] != 0x9E; }
@@ -62,7 +72,7 @@ TEST_F(RoundTripTest, EveryEncodingGivesBackWhatWasWritten) {
     const Case cases[] = {
         {ENC_UTF16LE, keepForUnicode}, {ENC_UTF16BE, keepForUnicode}, {ENC_UTF7, keepForUnicode},
         {ENC_UTF8, keepForUnicode},    {ENC_UTF32LE, keepForUnicode}, {ENC_UTF32BE, keepForUnicode},
-        {ENC_EUCJP, keepForIso2022},   {ENC_JIS, keepForIso2022},     {ENC_EBCDIC, keepForEbcdic},
+        {ENC_EUCJP, keepForEucJp},     {ENC_JIS, keepForJis},     {ENC_EBCDIC, keepForEbcdic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);

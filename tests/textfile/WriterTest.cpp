@@ -28,11 +28,14 @@ TEST_F(WriterTest, Cases) {
         {"EUC-JP kana", ENC_EUCJP, {hex("82 A0")}, hex("A4 A2")},
         {"EUC-JP half-width katakana", ENC_EUCJP, {hex("B1 DF A1")}, hex("8E B1 8E DF 8E A1")},
         {"EUC-JP ASCII", ENC_EUCJP, {hex("41 0D 0A")}, hex("41 0D 0A")},
-        {"EUC-JP IBM extension", ENC_EUCJP, {hex("FA 40")}, hex("FC F1")},
-        {"EUC-JP lone lead byte", ENC_EUCJP, {hex("82")}, hex("A3 A1")},
-        {"EUC-JP lead byte A0 and 80", ENC_EUCJP, {hex("A0 40 80 A0")}, hex("DF A1 A2 A2")},
-        {"EUC-JP lead byte before LF keeps the LF", ENC_EUCJP, {hex("82 0A 41")}, hex("A3 A1 0A 41")},
-        {"EUC-JP trail byte 7F is taken", ENC_EUCJP, {hex("81 7F")}, hex("A1 E0")},
+        {"EUC-JP IBM extension without a JIS form", ENC_EUCJP, {hex("FA 40")}, hex("'?'")},
+        {"EUC-JP IBM extension in JIS X 0212", ENC_EUCJP, {hex("FA 5C")}, hex("8F D4 E3")},
+        {"EUC-JP IBM extension in row 2", ENC_EUCJP, {hex("FA 54")}, hex("A2 CC")},
+        {"EUC-JP user-defined area", ENC_EUCJP, {hex("F0 40 F4 FC F5 40 F9 FC")}, hex("F5 A1 FE FE 8F F5 A1 8F FE FE")},
+        {"EUC-JP lone lead byte", ENC_EUCJP, {hex("82")}, hex("'?'")},
+        {"EUC-JP bytes A0 and 80 have no form", ENC_EUCJP, {hex("A0 40 80 A0")}, hex("'?@??'")},
+        {"EUC-JP lead byte before LF keeps the LF", ENC_EUCJP, {hex("82 0A 41")}, hex("'?' 0A 41")},
+        {"EUC-JP trail byte 7F", ENC_EUCJP, {hex("81 7F")}, hex("'?'")},
         {"JIS empty", ENC_JIS, {}, hex("1B 28 42")},
         {"JIS kana then ASCII", ENC_JIS, {hex("82 A0 41")}, hex("1B 28 42 1B 24 42 24 22 1B 28 42 41")},
         {"JIS ending in kanji", ENC_JIS, {hex("41 82 A0")}, hex("1B 28 42 41 1B 24 42 24 22 1B 28 42")},
@@ -40,7 +43,8 @@ TEST_F(WriterTest, Cases) {
         {"JIS two kanji in two calls", ENC_JIS, {hex("82 A0"), hex("82 A2")},
          hex("1B 28 42 1B 24 42 24 22 24 24 1B 28 42")},
         {"JIS line end returns to ASCII", ENC_JIS, {hex("82 A0 0D 0A")}, hex("1B 28 42 1B 24 42 24 22 1B 28 42 0D 0A")},
-        {"JIS lead byte before CR", ENC_JIS, {hex("82 0D")}, hex("1B 28 42 1B 24 42 23 21 1B 28 42 0D")},
+        {"JIS lead byte before CR", ENC_JIS, {hex("82 0D")}, hex("1B 28 42 '?' 0D")},
+        {"JIS no form inside kanji", ENC_JIS, {hex("82 A0 F0 40 82 A0")}, hex("1B 28 42 1B 24 42 24 22 1B 28 42 '?' 1B 24 42 24 22 1B 28 42")},
         {"UTF-16LE", ENC_UTF16LE, {hex("82 A0")}, hex("FF FE 42 30")},
         {"UTF-16BE", ENC_UTF16BE, {hex("82 A0 41")}, hex("FE FF 30 42 00 41")},
         {"UTF-32LE", ENC_UTF32LE, {hex("82 A0")}, hex("FF FE 00 00 42 30 00 00")},
@@ -80,12 +84,11 @@ TEST_F(WriterTest, LongCallsToTheUnicodeEncodings) {
 TEST_F(WriterTest, FailedAllocationMarksTheFileAsNotWritten) {
     Bytes text;
     for (int i = 0; i < 5000; ++i) text.insert(text.end(), {0x82, 0xA0});
-    for (int skip : {0, 1}) {  // the units, then the bytes
-        SCOPED_TRACE(skip);
+    {  // the units of the conversion
         TextFile f;
         ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
         f.beginWrite(ENC_UTF8);
-        setAllocFailure(skip, 1);
+        setAllocFailure(0, 1);
         f.writeText(text.data(), static_cast<int32_t>(text.size()));
         setAllocFailure(0, 0);
         EXPECT_TRUE(f.writeFailed());

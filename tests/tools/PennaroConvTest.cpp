@@ -197,10 +197,14 @@ TEST_F(PennaroConv, ConvertsBetweenEncodings) {
         {"no-bom on an encoding without one keeps the text", bytes("\x82\xa0"), {"-f", "sjis", "-t", "eucjp", "--no-bom"},
          bytes("\xa4\xa2")},
         {"no-bom to utf32be", bytes("a"), {"-f", "sjis", "-t", "utf32be", "--no-bom"}, bytes("\0\0\0a")},
-        // A lead byte cut short by the end of the file stays one character of its own.
-        {"cut-short lead byte", bytes("a\x82"), {"-f", "sjis", "-t", "eucjp"}, bytes("a\xa3\xa1")},
-        // An EUC-JP control byte 82 is a character by itself; it must not take the A as its trail byte.
-        {"lone lead byte from a decoder", bytes("\x82" "A"), {"-f", "eucjp", "-t", "eucjp"}, bytes("\xa3\xa1" "A")},
+        {"beyond the BMP", bytes("caf\xc3\xa9 \xf0\x9f\x98\x80 \xf0\xa0\xae\xb7\xe9\x87\x8e \xe2\x82\xac\n"),
+         {"-f", "utf8", "-t", "utf8", "--no-bom"},
+         bytes("caf\xc3\xa9 \xf0\x9f\x98\x80 \xf0\xa0\xae\xb7\xe9\x87\x8e \xe2\x82\xac\n")},
+        {"utf32 keeps all 21 bits", bytes("\x42\x30\x02\x00"), {"-f", "utf32le", "--no-bom"}, bytes("\xf0\xa3\x81\x82")},
+        {"JIS X 0212 from eucjp", bytes("\x8f\xb0\xa1"), {"-f", "eucjp", "-t", "utf16be", "--no-bom"}, bytes("\x4e\x02")},
+        {"best fit into sjis", bytes("\xe3\x80\x9c\xe2\x88\x92"), {"-f", "utf8", "-t", "sjis"}, bytes("\x81\x60\x81\x7c")},
+        {"signature only at the start", bytes("\xef\xbb\xbf" "a\xef\xbb\xbf"), {"-t", "utf16be", "--no-bom"},
+         bytes("\0a\xfe\xff")},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +225,63 @@ struct NewlineCase {
     const char* mode;
     std::string expected;
 };
+
+// What the text could not keep: one warning line on standard error, exit 0; with --strict an error,
+// exit 1, and no output (an old one left as it was).
+TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> args;
+        std::string output;  // without --strict
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"stray bytes of UTF-8 are kept", bytes("a\xc0\xaf\n\xff"), {"-f", "utf8", "-t", "utf8", "--no-bom"},
+         bytes("a\xc0\xaf\n\xff"), "3 invalid utf8 sequences (the first at 1:2)"},
+        {"stray bytes of UTF-8 into UTF-16", bytes("a\x80"), {"-f", "utf8", "-t", "utf16le", "--no-bom"},
+         bytes("a\0\xfd\xff"),
+         "1 invalid utf8 sequence (the first at 1:2), 1 character with no form in utf16le (the first at 1:2)"},
+        {"no form in Shift-JIS", bytes("ab\ncd\xf0\x9f\x98\x80\xea\xb0\x80"), {"-f", "utf8", "-t", "sjis"},
+         bytes("ab\ncd??"), "2 characters with no form in sjis (the first at 2:3)"},
+        {"a lead byte cut short", bytes("a\x82"), {"-f", "sjis", "-t", "eucjp"}, bytes("a?"),
+         "1 invalid sjis sequence (the first at 1:2), 1 character with no form in eucjp (the first at 1:2)"},
+        {"EUC-JP byte without a trail byte", bytes("\x82" "A"), {"-f", "eucjp", "-t", "utf8", "--no-bom"},
+         bytes("\xef\xbf\xbd" "A"), "1 invalid eucjp sequence (the first at 1:1)"},
+        {"kanji into EBCDIC", bytes("a\x82\xa0"), {"-f", "sjis", "-t", "ebcdic"}, bytes("\x62\x6f"),
+         "1 character with no form in ebcdic (the first at 1:2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("in", c.input);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out", "in"});
+        RunResult lax = run(args);
+        EXPECT_EQ(lax.status, 0) << lax.err;
+        EXPECT_EQ(lax.err, "pennaro-conv: warning: in: " + c.warning + "\n");
+        EXPECT_TRUE(get("out") == c.output) << get("out");
+
+        put("out", "old");
+        args.insert(args.begin(), "--strict");
+        RunResult strict = run(args);
+        EXPECT_EQ(strict.status, 1);
+        // Invalid input stops the conversion before anything is written.
+        std::string error = c.warning.substr(0, c.warning.find(", "));
+        EXPECT_EQ(strict.err, "pennaro-conv: error: in: " + error + "\n");
+        EXPECT_EQ(get("out"), "old");
+        fs::remove(file("out"));
+        args.resize(args.size() - 3);
+        RunResult toStdout = run(args, c.input);
+        EXPECT_EQ(toStdout.status, 1);
+        EXPECT_EQ(toStdout.out, "");
+        EXPECT_EQ(workFiles(), std::vector<std::string>{"in"});
+    }
+    put("in", "\x82\xa0");
+    RunResult clean = run({"--strict", "-f", "sjis", "-t", "eucjp", "in"});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(clean.out, "\xa4\xa2");
+}
 
 TEST_F(PennaroConv, WritesLineEndsByTheNewlineMode) {
     // Two CR LF, one LF, one CR: CR LF is the most frequent.
@@ -604,6 +665,7 @@ TEST_F(PennaroConv, HelpPrintsTheUsage) {
     RunResult r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind(USAGE_START, 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("--strict"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
 }
 

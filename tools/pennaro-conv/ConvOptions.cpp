@@ -9,7 +9,7 @@
 namespace {
 
 const char USAGE[] =
-    "usage: pennaro-conv [-f FROM] [-t TO] [-n NEWLINE] [--no-bom] [-o OUTPUT] [INPUT]\n"
+    "usage: pennaro-conv [-f FROM] [-t TO] [-n NEWLINE] [--no-bom] [--strict] [-o OUTPUT] [INPUT]\n"
     "       pennaro-conv --guess INPUT...\n"
     "       pennaro-conv --help\n"
     "\n"
@@ -19,10 +19,17 @@ const char USAGE[] =
     "  -t TO       one of the encodings above except detect; default utf8\n"
     "  -n NEWLINE  keep (the default: the input's most frequent line end), crlf, lf or cr\n"
     "  --no-bom    write no byte-order mark (utf8, utf16*, utf32*)\n"
+    "  --strict    fail instead of warning when the input holds bytes that are not valid in FROM\n"
+    "              or characters that TO has no form for; OUTPUT is then left as it was\n"
     "  -o OUTPUT   replaced only once the whole conversion has succeeded\n"
     "  --guess     print the detected encoding and newline of each INPUT, as 'sjis crlf'\n"
     "\n"
-    "Exit status: 0 success, 1 a file could not be read or written, 2 a usage error.\n";
+    "Every character goes through Unicode. Invalid input of utf8 is kept as its bytes when TO is\n"
+    "utf8 and becomes U+FFFD or '?' otherwise, as do characters TO has no form for; a warning on\n"
+    "standard error then tells how many there were and the line:column of the first.\n"
+    "\n"
+    "Exit status: 0 success (also with warnings), 1 a file could not be read or written or, with\n"
+    "--strict, the text could not be converted exactly, 2 a usage error.\n";
 
 // Writes the reason for a usage error, `format` with `arg` for its %s; returns false.
 bool fail(char* error, size_t errorSize, const char* format, const char* arg = "") {
@@ -35,7 +42,7 @@ bool fail(char* error, size_t errorSize, const char* format, const char* arg = "
 void printUsage(FILE* to) { std::fputs(USAGE, to); }
 
 bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size_t errorSize) {
-    *options = ConvOptions{MODE_CONVERT, ENC_DETECT, ENC_UTF8, NEWLINE_KEEP, false, nullptr, nullptr, 0};
+    *options = ConvOptions{MODE_CONVERT, ENC_DETECT, ENC_UTF8, NEWLINE_KEEP, false, false, nullptr, nullptr, 0};
     bool conversionOption = false;
     bool optionsEnded = false;
     int inputCount = 0;  // the inputs seen so far, moved in order to the front of argv
@@ -60,6 +67,11 @@ bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size
         }
         if (std::strcmp(arg, "--no-bom") == 0) {
             options->noSignature = true;
+            conversionOption = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--strict") == 0) {
+            options->strict = true;
             conversionOption = true;
             continue;
         }

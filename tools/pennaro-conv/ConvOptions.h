@@ -18,6 +18,7 @@ struct ConvOptions {
     Encoding to;             // never ENC_DETECT
     NewlineKind newline;     // NEWLINE_KEEP or a NewlineKind
     bool noSignature;        // --no-bom
+    bool strict;             // --strict: invalid input or a character without a form is an error
     const char* output;      // null or "-": standard output
     char* const* inputs;     // the input names; "-" is standard input
     int inputCount;          // convert: 0 (standard input) or 1; guess: at least 1

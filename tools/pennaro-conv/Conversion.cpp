@@ -1,6 +1,7 @@
 #include "tools/pennaro-conv/Conversion.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -15,11 +16,13 @@
 namespace {
 
 // Reads the whole input into `text`; the line ends as given, or the input's most frequent one.
-bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline) {
+// `lost` gets the reader's count of invalid input.
+bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline, Encoding* from, TextLoss* lost) {
     const char* name = options.inputCount > 0 ? options.inputs[0] : nullptr;
     TextFile input;
     if (!openInput(input, name)) return false;
-    // The held text is never longer than the file; reserving that much at once saves regrowing.
+    // No encoding gives more units than the file has bytes (a signature aside); reserving that many
+    // at once saves regrowing.
     DWORD size = input.size();
     if (size != INVALID_FILE_SIZE && !text.reserve(size + 16)) {
         reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
@@ -32,7 +35,26 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline)
     }
     if (inputReadFailed(input, name)) return false;
     *newline = options.newline == NEWLINE_KEEP ? input.dominantNewline() : options.newline;
+    *from = input.encoding;
+    *lost = input.invalidInput;
     return true;
+}
+
+// One line on standard error about what the conversion of `name` could not keep.
+void reportLosses(const char* name, Encoding from, const TextLoss& invalid, Encoding to, const TextLoss& unmappable,
+                  bool strict) {
+    char what[320];
+    int n = 0;
+    if (invalid.count > 0)
+        n += std::snprintf(what + n, sizeof what - static_cast<size_t>(n),
+                           "%" PRId64 " invalid %s sequence%s (the first at %" PRId64 ":%" PRId64 ")", invalid.count,
+                           encodingName(from), invalid.count == 1 ? "" : "s", invalid.line, invalid.column);
+    if (unmappable.count > 0 && n < static_cast<int>(sizeof what))
+        n += std::snprintf(what + n, sizeof what - static_cast<size_t>(n),
+                           "%s%" PRId64 " character%s with no form in %s (the first at %" PRId64 ":%" PRId64 ")",
+                           n ? ", " : "", unmappable.count, unmappable.count == 1 ? "" : "s", encodingName(to),
+                           unmappable.line, unmappable.column);
+    std::fprintf(stderr, "pennaro-conv: %s: %s: %s\n", strict ? "error" : "warning", name, what);
 }
 
 }  // namespace
@@ -40,20 +62,31 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline)
 int runConversion(const ConvOptions& options) {
     HeldText text;
     NewlineKind newline;
-    if (!readInput(options, text, &newline)) return 1;
+    Encoding from;
+    TextLoss invalid;
+    if (!readInput(options, text, &newline, &from, &invalid)) return 1;
+    const char* inputName = inputDisplayName(options.inputCount > 0 ? options.inputs[0] : nullptr);
+    const TextLoss none{0, 0, 0};
+    if (options.strict && invalid.count > 0) {
+        reportLosses(inputName, from, invalid, options.to, none, true);
+        return 1;
+    }
     // The input is closed by now, so the output may replace it.
     OutputFile target;
     TextFile output;
     if (!target.open(output, options.output)) return 1;
-    output.beginWrite(options.to);
-    // The signature is still in the file buffer: dropping the buffered bytes drops it.
-    if (options.noSignature && encodingHasSignature(options.to)) output.pos = 0;
+    if (options.noSignature) output.beginWrite(options.to, false);
+    else output.beginWrite(options.to);
     if (!writeAllText(output, text, newline)) {
         bool toStandardOutput = !options.output || std::strcmp(options.output, "-") == 0;
         reportFileError("write", toStandardOutput ? "standard output" : options.output, ENOMEM);
         return 1;
     }
     output.endWrite();
+    if (invalid.count > 0 || output.unmappable.count > 0)
+        reportLosses(inputName, from, invalid, options.to, output.unmappable, options.strict);
+    // Not committed, the output is dropped and the old one stays as it was.
+    if (options.strict && output.unmappable.count > 0) return 1;
     return target.commit(output) ? 0 : 1;
 }
 

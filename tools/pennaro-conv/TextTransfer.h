@@ -10,6 +10,6 @@ bool readAllText(TextFile& file, HeldText& text);
 // Reads every character of `file`, after its beginRead, keeping nothing: the newline counts only.
 void skipAllText(TextFile& file);
 
-// Writes `text` through `file`, after its beginWrite, with every line end (a lone LF character) as
-// `newline`. The text goes to the writer in long runs of whole characters. False when memory runs out.
+// Writes `text` through `file`, after its beginWrite, with every line end (a LF unit) as `newline`.
+// False when memory runs out.
 bool writeAllText(TextFile& file, const HeldText& text, NewlineKind newline);

@@ -1,0 +1,52 @@
+// The characters of the JIS code sets that EUC-JP and ISO-2022-JP carry, by row and cell (1-94):
+// JIS X 0208 as code page 932 holds it (with NEC row 13), the user-defined rows 85-94 (U+E000-U+E3AB
+// in the first set, U+E3AC-U+E757 in the supplementary one, as the user-defined area F040-F9FC of
+// code page 932 and the eucJP-ms convention place them) and JIS X 0212.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/codepage_tables.h"
+#include "textfile/CodeTables.h"
+#include "textfile/Jis0212Tables.h"
+
+namespace jis {
+
+constexpr char16_t userFirst = 0xE000;
+constexpr int userRows = 10;  // rows 85-94
+constexpr int userCount = userRows * 94;
+
+inline bool isMendUnit(uint32_t u) { return u - cp932::mendFirst <= static_cast<uint32_t>(cp932::mendLast - cp932::mendFirst); }
+
+// The character at `row` and `cell` (1-94) of JIS X 0208, 0 when there is none.
+inline char16_t mainSetUnit(unsigned row, unsigned cell) {
+    if (row >= 85) return static_cast<char16_t>(userFirst + (row - 85) * 94 + cell - 1);
+    BYTE sjis[2];
+    smallRowCellToSjis(row, cell, sjis);
+    char16_t u = cp932::pairUnit(sjis[0], sjis[1]);
+    return isMendUnit(u) ? 0 : u;
+}
+
+// The character at `row` and `cell` (1-94) of JIS X 0212, 0 when there is none.
+inline char16_t supplementUnit(unsigned row, unsigned cell) {
+    if (row >= 85) return static_cast<char16_t>(userFirst + userCount + (row - 85) * 94 + cell - 1);
+    return jis0212::toUnit[row - 1][cell - 1];
+}
+
+// What a character becomes in EUC-JP or ISO-2022-JP.
+constexpr uint32_t NONE = 0;
+constexpr uint32_t ASCII = 1u << 16;       // | the byte
+constexpr uint32_t KATAKANA = 2u << 16;    // | the JIS X 0201 byte 0x21-0x5F
+constexpr uint32_t MAIN = 3u << 16;        // | row << 8 | cell, JIS X 0208
+constexpr uint32_t SUPPLEMENT = 4u << 16;  // | row << 8 | cell, JIS X 0212
+inline uint32_t kindOf(uint32_t code) { return code & 0xFFFF0000u; }
+
+// The code page 932 code of `u` for the encoders, with the best fits that code page 932 lacks and
+// Japanese text from other systems is full of (the same as glibc's CP932); 0 when there is none.
+unsigned sjisCodeOf(char16_t u);
+
+// The form of `u` (not a surrogate) in EUC-JP (`extended`: also the user-defined rows and JIS X
+// 0212) or ISO-2022-JP (JIS X 0208 rows 1-84 only); NONE when it has none.
+uint32_t codeOf(char16_t u, bool extended);
+
+}  // namespace jis

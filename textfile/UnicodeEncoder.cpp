@@ -1,0 +1,159 @@
+// UTF-16, UTF-32, UTF-8 and UTF-7 written from UTF-16 units.
+#include <cstring>
+
+#include "textfile/CodeTables.h"
+#include "textfile/TextFile.h"
+
+namespace {
+constexpr unsigned REPLACEMENT = 0xFFFD;
+// Room kept free in the file buffer for one round of conversion: at most 4 bytes per unit.
+constexpr int32_t MIN_ROOM = 64;
+}  // namespace
+
+void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
+    if (!buffer || reading) return;
+    const Encoding e = encoding;
+    int32_t i = 0;
+    while (i < count) {
+        if (static_cast<int32_t>(BUFFER_SIZE) - pos < MIN_ROOM) transfer();
+        // Straight into the file buffer; a pair may take the unit after the last one of the round.
+        BYTE* const start = buffer + pos;
+        BYTE* p = start;
+        int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 4);
+        if (e == ENC_UTF8) {
+            while (i < stop) {
+                unsigned u = units[i];
+                if (u < 0x80) {
+                    // ASCII: four units at once while they last.
+                    while (stop - i >= 4) {
+                        uint64_t four;
+                        std::memcpy(&four, units + i, 8);
+                        if ((four & 0xFF80FF80FF80FF80u) != 0) break;
+                        p[0] = static_cast<BYTE>(four);
+                        p[1] = static_cast<BYTE>(four >> 16);
+                        p[2] = static_cast<BYTE>(four >> 32);
+                        p[3] = static_cast<BYTE>(four >> 48);
+                        p += 4;
+                        i += 4;
+                    }
+                    if (i < stop && units[i] < 0x80) *p++ = static_cast<BYTE>(units[i++]);
+                    continue;
+                }
+                ++i;
+                if (u < 0x800) {
+                    p[0] = static_cast<BYTE>(0xC0 | u >> 6);
+                    p[1] = static_cast<BYTE>(0x80 | (u & 0x3F));
+                    p += 2;
+                } else if ((u & 0xF800) != 0xD800) {
+                    p[0] = static_cast<BYTE>(0xE0 | u >> 12);
+                    p[1] = static_cast<BYTE>(0x80 | (u >> 6 & 0x3F));
+                    p[2] = static_cast<BYTE>(0x80 | (u & 0x3F));
+                    p += 3;
+                } else if (utf8::isHighSurrogate(u) && i < count && utf8::isLowSurrogate(units[i])) {
+                    char32_t c = 0x10000 + ((u - 0xD800) << 10) + (units[i++] - 0xDC00u);
+                    p += utf8::encode(c, p);
+                } else if (utf8::isEscape(u)) {
+                    *p++ = static_cast<BYTE>(u);  // the byte of invalid UTF-8 it stands for
+                } else {
+                    noteUnmappable(units, i - 1);
+                    p += utf8::encode(REPLACEMENT, p);
+                }
+            }
+        } else {
+            const bool wide = e == ENC_UTF32LE || e == ENC_UTF32BE;
+            const bool big = e == ENC_UTF16BE || e == ENC_UTF32BE;
+            while (i < stop) {
+                char32_t c = units[i++];
+                if ((c & 0xF800) == 0xD800) {
+                    if (utf8::isHighSurrogate(c) && i < count && utf8::isLowSurrogate(units[i])) {
+                        if (wide) {
+                            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00u);
+                        } else {
+                            // The high unit now, the low one as it stands.
+                            p[big ? 1 : 0] = static_cast<BYTE>(c);
+                            p[big ? 0 : 1] = static_cast<BYTE>(c >> 8);
+                            p += 2;
+                            c = units[i++];
+                        }
+                    } else if (utf8::isEscape(c) || wide) {
+                        // Invalid UTF-8 kept as escape units, and in UTF-32 any unpaired surrogate.
+                        noteUnmappable(units, i - 1);
+                        c = REPLACEMENT;
+                    }
+                }
+                if (wide) {
+                    BYTE b[4] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+                    if (big) {
+                        p[0] = 0;
+                        p[1] = b[2];
+                        p[2] = b[1];
+                        p[3] = b[0];
+                    } else {
+                        std::memcpy(p, b, 4);
+                    }
+                    p += 4;
+                } else {
+                    p[big ? 1 : 0] = static_cast<BYTE>(c);
+                    p[big ? 0 : 1] = static_cast<BYTE>(c >> 8);
+                    p += 2;
+                }
+            }
+        }
+        pos += static_cast<int32_t>(p - start);
+    }
+}
+
+void TextFile::writeUtf7(const WCHAR* units, int32_t count) {
+    BYTE local[4 * 256 + 8];
+    int32_t i = 0;
+    while (i < count) {
+        BYTE* p = local;
+        int32_t stop = i + std::min<int32_t>(count - i, 256);
+        for (; i < stop; ++i) {
+            uint32_t u = units[i];
+            if (utf8::isEscape(u) && !(i > 0 && utf8::isHighSurrogate(units[i - 1]))) {
+                noteUnmappable(units, i);
+                u = REPLACEMENT;
+            }
+            // Direct characters: the units below 0x80 but '+'.
+            if (u < 0x80 && u != '+') {
+                if (utf7State != -1) {
+                    if (utf7State == 1 || utf7State == 2) *p++ = static_cast<BYTE>(base64Char(utf7Bits));
+                    if (u != 0x0D && u != 0x0A) *p++ = '-';
+                    utf7State = -1;
+                }
+                *p++ = static_cast<BYTE>(u);
+                continue;
+            }
+            if (utf7State == -1) {
+                *p++ = '+';
+                utf7State = 0;
+            }
+            switch (utf7State) {
+                case 0:
+                    p[0] = static_cast<BYTE>(base64Char(u >> 10));
+                    p[1] = static_cast<BYTE>(base64Char(u >> 4));
+                    p += 2;
+                    utf7Bits = static_cast<uint16_t>(u << 2);
+                    utf7State = 1;
+                    break;
+                case 1:
+                    p[0] = static_cast<BYTE>(base64Char(utf7Bits | u >> 14));
+                    p[1] = static_cast<BYTE>(base64Char(u >> 8));
+                    p[2] = static_cast<BYTE>(base64Char(u >> 2));
+                    p += 3;
+                    utf7Bits = static_cast<uint16_t>(u << 4);
+                    utf7State = 2;
+                    break;
+                default:
+                    p[0] = static_cast<BYTE>(base64Char(utf7Bits | u >> 12));
+                    p[1] = static_cast<BYTE>(base64Char(u >> 6));
+                    p[2] = static_cast<BYTE>(base64Char(u));
+                    p += 3;
+                    utf7State = 0;
+                    break;
+            }
+        }
+        write(local, static_cast<int32_t>(p - local));
+    }
+}
