@@ -12,6 +12,8 @@
 #include "view/FindPattern.h"
 #include "view/TextView.h"
 
+class TextFile;
+
 class App {
 public:
     HINSTANCE hInstance;
@@ -66,6 +68,11 @@ public:
     // cannot be written back as it was, and when the text holds characters the encoding cannot hold
     // (saving as UTF-8 instead, with ? in their place, or not at all).
     enum SaveOutcome { SAVE_DONE, SAVE_CANCELLED, SAVE_FAILED };
+    // The document in its encoding, signature and line end, from beginWrite to endWrite.
+    void writeDocumentTo(TextFile& file);
+    // Whether saving the document now would give `path` back byte for byte: the document is written
+    // to a scratch file and compared. For encodings whose reader cannot tell by itself.
+    bool writesBackAsRead();
     SaveOutcome saveWithQuestions();
 
     // The file commands.

@@ -70,6 +70,7 @@ bool App::loadDocument(Encoding e) {
     NewlineKind kind = file.dominantNewline();
     bool hadSignature = file.signatureRead;
     bool exact = file.exactRoundTrip;
+    int64_t invalid = file.invalidInput.count;
     int kinds = (file.crCount > 0) + (file.lfCount > 0) + (file.crlfCount > 0);
     file.close();
 
@@ -84,12 +85,15 @@ bool App::loadDocument(Encoding e) {
     encoding = used;
     signature = hadSignature;
     lineEndsMixed = kinds > 1;
-    notExact = !exact;
     formatChanged = 0;
     const WCHAR* nl = newlineText(kind);
     newline[0] = nl[0];
     newline[1] = nl[1];
     newline[2] = 0;
+    // A UTF-7 reader cannot tell whether the writer would choose the file's own base64 runs: a file
+    // that read without invalid input is written once to find out.
+    if (!exact && used == ENC_UTF7 && invalid == 0 && !lineEndsMixed) exact = writesBackAsRead();
+    notExact = !exact;
     noteFileState();
     return true;
 }

@@ -26,6 +26,24 @@ void writeLine(TextFile& file, const TextLine& line) {
 
 }  // namespace
 
+void App::writeDocumentTo(TextFile& file) {
+    // Line ends as the file had them; a document that never came from a file gets CR LF.
+    WCHAR lineEnd[2];
+    int32_t lineEndLength = 0;
+    for (int i = 0; i < 2 && newline[i]; ++i) lineEnd[lineEndLength++] = newline[i];
+    if (lineEndLength == 0) {
+        lineEnd[0] = u'\r';
+        lineEnd[1] = u'\n';
+        lineEndLength = 2;
+    }
+    file.beginWrite(encoding == ENC_DETECT ? ENC_SJIS : encoding, signature != 0);
+    for (TextLine* line = view.firstLine; line; line = line->next) {
+        writeLine(file, *line);
+        if (line->next) file.writeUnits(lineEnd, lineEndLength);
+    }
+    file.endWrite();
+}
+
 bool App::saveDocument(bool refuseLoss) {
     lostCount = 0;
     lostLine = 0;
@@ -41,22 +59,7 @@ bool App::saveDocument(bool refuseLoss) {
         return false;
     }
 
-    // Line ends as the file had them; a document that never came from a file gets CR LF.
-    WCHAR lineEnd[2];
-    int32_t lineEndLength = 0;
-    for (int i = 0; i < 2 && newline[i]; ++i) lineEnd[lineEndLength++] = newline[i];
-    if (lineEndLength == 0) {
-        lineEnd[0] = u'\r';
-        lineEnd[1] = u'\n';
-        lineEndLength = 2;
-    }
-
-    file.beginWrite(encoding == ENC_DETECT ? ENC_SJIS : encoding, signature != 0);
-    for (TextLine* line = view.firstLine; line; line = line->next) {
-        writeLine(file, *line);
-        if (line->next) file.writeUnits(lineEnd, lineEndLength);
-    }
-    file.endWrite();
+    writeDocumentTo(file);
     lostCount = file.unmappable.count;
     lostLine = file.unmappable.line;
     lostColumn = file.unmappable.column;

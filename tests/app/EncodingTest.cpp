@@ -129,6 +129,7 @@ TEST_F(EncodingTest, EveryFormatReadsBackWhatItWroteAndKeepsItsBytes) {
     const std::u16string kana = u"ABC ｶﾀｶﾅ 123\nabc\n";  // what the katakana EBCDIC code page holds
     for (int format = 0; format <= IDM_SAVE_FORMAT_LAST - IDM_SAVE_FORMAT_FIRST; ++format) {
         command(IDM_NEW);
+        boxes.clear();
         command(IDM_SAVE_FORMAT_FIRST + format);
         // LF: a short text with CRs that is valid Shift-JIS is taken for Shift-JIS.
         command(IDM_NEWLINE_LF);
@@ -154,7 +155,6 @@ TEST_F(EncodingTest, EveryFormatReadsBackWhatItWroteAndKeepsItsBytes) {
         EXPECT_TRUE(boxes.empty()) << format;
         EXPECT_EQ(readFile(path), written) << format;
         // Whatever went wrong, the next format starts from a clean document.
-        boxes.clear();
         if (app->modified) boxAnswers.push_back(IDNO);
     }
 }
@@ -269,6 +269,7 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
         {"mixed line ends", "a\r\nb\nc\n", u"改行コード混在", "a\nb\nc\n"},
         {"an older kanji designation", "\x1b$@F|K\\8l\x1b(B\n", u"元の形では保存されません",
          "\x1b(B\x1b$BF|K\\8l\x1b(B\n"},
+        {"UTF-7 with runs of its own", "A+ImI-+DkQ-x\n", u"元の形では保存されません", "A+ImIORA-x\n"},
     };
     start();
     for (const auto& c : cases) {
