@@ -6,14 +6,6 @@
 
 namespace {
 
-void freeChain(TextLine* line) {
-    while (line) {
-        TextLine* next = line->next;
-        delete line;
-        line = next;
-    }
-}
-
 const WCHAR* newlineText(NewlineKind kind) {
     switch (kind) {
         case NEWLINE_CR: return u"\r";
@@ -63,7 +55,7 @@ bool App::loadDocument(Encoding e) {
         complete = false;
     }
     if (!complete) {
-        freeChain(first);
+        TextLine::deleteChain(first);
         return false;
     }
     Encoding used = file.encoding;
