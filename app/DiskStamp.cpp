@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/utf.h"
+#include "platform/core/nativepath.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ int64_t nowNs() {
     return ns(t);
 }
 
-std::string nativePath(LPCWSTR path) { return path ? utf16ToUtf8(path) : std::string(); }
+std::string nativePath(LPCWSTR path) {
+    std::string native;
+    if (!path || !nativeFromPath(path, native)) native.clear();
+    return native;
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "app/MessageText.h"
 #include "app/StateFile.h"
 #include "platform/core/files.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 #include "res/resource.h"
 
@@ -67,13 +68,14 @@ std::vector<std::u16string> recentFiles() {
     for (int i = 0; i < recentFileCount; ++i)
         if (state.has(keyOf(i))) entries[keyOf(i)] = state.get(keyOf(i));
     std::vector<std::u16string> list;
-    for (const std::string& s : load(entries)) list.push_back(utf8ToUtf16(s));
+    for (const std::string& s : load(entries)) list.push_back(pathFromNative(s));
     return list;
 }
 
 void noteRecentFile(App& app, LPCWSTR path) {
     if (!path || !path[0]) return;
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!nativeFromPath(path, native) || native.empty()) return;
     // The list outlives the current folder.
     if (native[0] != '/') {
         char folder[PATH_MAX];
@@ -90,7 +92,8 @@ void noteRecentFile(App& app, LPCWSTR path) {
 }
 
 void forgetRecentFile(App& app, LPCWSTR path) {
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!nativeFromPath(path, native)) return;
     StateFile::instance().update([&](std::map<std::string, std::string>& entries) {
         std::vector<std::string> list = load(entries);
         list.erase(std::remove(list.begin(), list.end(), native), list.end());

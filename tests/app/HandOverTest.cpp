@@ -12,6 +12,7 @@
 #include "platform/ui/internal/message_queue.h"
 #include "app/RecentFiles.h"
 #include "app/StateFile.h"
+#include "platform/core/nativepath.h"
 #include "res/resource.h"
 
 extern char** environ;
@@ -174,6 +175,15 @@ TEST_F(HandOverTest, DroppedFilesOpenAfterTheSavePrompt) {
         ::unlink(log.c_str());
         boxes.clear();
     }
+    // A name that is not UTF-8 (Shift-JIS bytes) comes through exactly.
+    const std::string sjis = file("\x93\xfa\x96\x7b.txt");
+    writeFile(sjis, "sjis");
+    start();
+    ASSERT_TRUE(simulateFileDropForTesting(app->hwndMain, (sjis + '\0').c_str(), 10, 10));
+    drive();
+    EXPECT_EQ(documentText(), u"sjis");
+    EXPECT_EQ(std::u16string(app->path), pathFromNative(sjis));
+    finish();
     // A window that takes no files refuses the drop.
     start();
     DragAcceptFiles(app->hwndMain, FALSE);
