@@ -1,5 +1,6 @@
 // Files that reach the running copy from outside: handed over by a second start, or dropped on the window.
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,7 +50,8 @@ protected:
         posix_spawnattr_init(&attr);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, group);
-        std::string here = get_current_dir_name();
+        char folder[PATH_MAX];
+        std::string here = ::getcwd(folder, sizeof folder) ? folder : "/";
         EXPECT_EQ(::chdir(dir.c_str()), 0);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, &attr, argv.data(), environ), 0);
