@@ -4,7 +4,6 @@
 #include "app/ArgList.h"
 #include "platform/core/files.h"
 #include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
 
 #include <climits>
 #include <unistd.h>

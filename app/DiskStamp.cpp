@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/utf.h"
 #include "platform/core/nativepath.h"
 
 namespace {
@@ -27,8 +26,7 @@ int64_t nowNs() {
 
 std::string nativePath(LPCWSTR path) {
     std::string native;
-    if (!path || !nativeFromPath(path, native)) native.clear();
-    return native;
+    return nativeFromPath(path, native) ? native : std::string();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "app/AboutBox.h"
 #include "app/App.h"
+#include "app/FindDialog.h"
+#include "app/MessageText.h"
 #include "app/PathName.h"
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
@@ -26,17 +28,9 @@ struct TextBuilder {
         units[length] = 0;
     }
     void appendNumber(int64_t value) {
-        WCHAR digits[24];
-        size_t n = 0;
-        bool negative = value < 0;
-        uint64_t v = negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
-        do {
-            digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) digits[n++] = u'-';
-        while (n && length + 1 < N) units[length++] = digits[--n];
-        units[length] = 0;
+        WCHAR digits[kDecimalUnits];
+        formatDecimal(value, digits);
+        append(digits);
     }
 };
 
@@ -157,6 +151,11 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_SELECTALL: app.view.selectAll(); return 0;
         case IDM_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case IDM_DELETE: app.view.clear(); return 0;
+        case IDM_FIND: openFindDialog(app, false); return 0;
+        case IDM_REPLACE: openFindDialog(app, true); return 0;
+        case IDM_FIND_NEXT: findAgain(app, false); return 0;
+        case IDM_FIND_PREV: findAgain(app, true); return 0;
+        case IDM_GOTO_LINE: goToLineDialog(app); return 0;
         default:
             if (viewCommand(app, LOWORD(wParam))) return 0;
             if (LOWORD(wParam) >= IDM_RECENT_FIRST && LOWORD(wParam) <= IDM_RECENT_LAST) {

@@ -462,6 +462,12 @@ TEST_F(DocumentTest, NamesOfEveryKindOpenAndSaveUnderTheirOwnBytes) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(title(), c.title);
         EXPECT_EQ(documentText(), u"old");
+        // The file is found where it is: coming back to the window finds it unchanged.
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+        drive();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(app->modified);
         type(u"x");
         command(IDM_SAVE);
         EXPECT_TRUE(boxes.empty());
@@ -478,6 +484,14 @@ TEST_F(DocumentTest, NamesOfEveryKindOpenAndSaveUnderTheirOwnBytes) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(readFile(path), "xyold");
         EXPECT_EQ(title(), c.title);
+        // A change by another program is noticed.
+        writeFile(path, "changed elsewhere");
+        boxAnswers.push_back(IDNO);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+        drive();
+        EXPECT_EQ(boxes.size(), 1u);
+        boxes.clear();
         finish();
         ::unlink(path.c_str());
         dialogs.clear();
