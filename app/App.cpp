@@ -9,6 +9,7 @@ App::App()
       hwndStatus(nullptr),
       hAccel(nullptr),
       hPopupMenu(nullptr),
+      hwndFind(nullptr),
       encoding(ENC_DETECT),
       modified(0),
       fileError(0),

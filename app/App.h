@@ -20,6 +20,7 @@ public:
     HWND hwndStatus;
     HACCEL hAccel;
     HMENU hPopupMenu;
+    HWND hwndFind;        // the find and replace dialog while it is open
     TextView view;
     FindPattern find;
     Encoding encoding;

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/ArgList.h"
 #include "platform/core/files.h"
-#include "platform/core/utf.h"
+#include "platform/core/nativepath.h"
 
 #include <climits>
 #include <unistd.h>
@@ -41,7 +41,7 @@ std::vector<std::u16string> absoluteCommandLineFiles(LPCWSTR cmdLine) {
         if (folder.empty()) {
             char buffer[PATH_MAX];
             if (!::getcwd(buffer, sizeof buffer)) continue;
-            folder = utf8ToUtf16(std::string(buffer));
+            folder = pathFromNative(std::string(buffer));
             if (folder != u"/") folder += u'/';
         }
         f = folder + f;

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/utf.h"
+#include "platform/core/nativepath.h"
 
 namespace {
 
@@ -24,7 +24,10 @@ int64_t nowNs() {
     return ns(t);
 }
 
-std::string nativePath(LPCWSTR path) { return path ? utf16ToUtf8(path) : std::string(); }
+std::string nativePath(LPCWSTR path) {
+    std::string native;
+    return nativeFromPath(path, native) ? native : std::string();
+}
 
 }  // namespace
 

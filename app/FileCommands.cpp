@@ -86,15 +86,20 @@ void showFailure(App& app, UINT headline, DWORD error, bool writing, LPCWSTR fil
 
 void showSaveFailed(App& app, LPCWSTR file) { showFailure(app, IDS_SAVE_FAILED, app.fileError, true, file); }
 
-// Asks before a save that has to rewrite its file in place; true when it may go on.
+// The file whose rewrite in place the user agreed to; he is not asked again for it.
+std::u16string agreedInPlace;
+
+// Asks before the first save of a file that has to be rewritten in place; true when it may go on.
 bool allowedToSave(App& app, LPCWSTR file) {
-    if (!FileReplacement::rewritesInPlace(file)) return true;
+    if (!FileReplacement::rewritesInPlace(file) || agreedInPlace == file) return true;
     std::u16string text, caption;
     appendString(app, text, IDS_SAVE_IN_PLACE);
     text += u'\n';
     text += readablePath(file);
     appendString(app, caption, IDS_APP_TITLE);
-    return MessageBoxW(app.hwndMain, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+    if (MessageBoxW(app.hwndMain, text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) return false;
+    agreedInPlace = file;
+    return true;
 }
 
 void fillDialog(OPENFILENAMEW& ofn, App& app, WCHAR* file) {

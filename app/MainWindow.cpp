@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/App.h"
+#include "app/FindDialog.h"
 #include "app/PathName.h"
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
@@ -174,6 +175,11 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_SELECTALL: app.view.selectAll(); return 0;
         case IDM_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case IDM_DELETE: app.view.clear(); return 0;
+        case IDM_FIND: openFindDialog(app, false); return 0;
+        case IDM_REPLACE: openFindDialog(app, true); return 0;
+        case IDM_FIND_NEXT: findAgain(app, false); return 0;
+        case IDM_FIND_PREV: findAgain(app, true); return 0;
+        case IDM_GOTO_LINE: goToLineDialog(app); return 0;
         default:
             if (viewCommand(app, LOWORD(wParam))) return 0;
             if (LOWORD(wParam) >= IDM_RECENT_FIRST && LOWORD(wParam) <= IDM_RECENT_LAST) {

@@ -6,9 +6,10 @@
 
 #include "app/App.h"
 #include "app/MessageText.h"
+#include "app/PathName.h"
 #include "app/StateFile.h"
 #include "platform/core/files.h"
-#include "platform/core/utf.h"
+#include "platform/core/nativepath.h"
 #include "res/resource.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::u16string itemText(int index, const std::u16string& path) {
     std::u16string text = u"&";
     text += static_cast<char16_t>(index == 9 ? u'0' : u'1' + index);
     text += u' ';
-    for (char16_t c : path) {
+    for (char16_t c : readablePath(path.c_str())) {
         if (c == u'&') text += u'&';
         text += c;
     }
@@ -67,13 +68,13 @@ std::vector<std::u16string> recentFiles() {
     for (int i = 0; i < recentFileCount; ++i)
         if (state.has(keyOf(i))) entries[keyOf(i)] = state.get(keyOf(i));
     std::vector<std::u16string> list;
-    for (const std::string& s : load(entries)) list.push_back(utf8ToUtf16(s));
+    for (const std::string& s : load(entries)) list.push_back(pathFromNative(s));
     return list;
 }
 
 void noteRecentFile(App& app, LPCWSTR path) {
-    if (!path || !path[0]) return;
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) return;
     // The list outlives the current folder.
     if (native[0] != '/') {
         char folder[PATH_MAX];
@@ -90,7 +91,8 @@ void noteRecentFile(App& app, LPCWSTR path) {
 }
 
 void forgetRecentFile(App& app, LPCWSTR path) {
-    std::string native = utf16ToUtf8(path);
+    std::string native;
+    if (!nativeFromPath(path, native)) return;
     StateFile::instance().update([&](std::map<std::string, std::string>& entries) {
         std::vector<std::string> list = load(entries);
         list.erase(std::remove(list.begin(), list.end(), native), list.end());
@@ -119,7 +121,7 @@ void openRecentFile(App& app, int index) {
     std::u16string path = shown[static_cast<size_t>(index)];
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        std::u16string text = formatString(app.hInstance, IDS_RECENT_GONE, path.c_str());
+        std::u16string text = formatString(app.hInstance, IDS_RECENT_GONE, readablePath(path.c_str()).c_str());
         WCHAR caption[32];
         if (LoadStringW(app.hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
         MessageBoxW(app.hwndMain, text.c_str(), caption, MB_OK | MB_ICONWARNING);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "app/FindDialog.h"
 #include "app/CommandLine.h"
 #include "app/FileCommands.h"
 #include "app/MainWindow.h"
@@ -120,6 +121,7 @@ int runMessageLoop(App& app) {
     MSG msg;
     std::memset(&msg, 0, sizeof msg);
     while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (findDialogMessage(app, msg)) continue;
         if (!TranslateAcceleratorW(app.hwndMain, app.hAccel, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

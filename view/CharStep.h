@@ -24,6 +24,18 @@ inline char32_t codePointAt(const WCHAR* text, int32_t length, int32_t i, int32_
     return u;
 }
 
+// The cells of the code point at i (0 for one of no width) and its number of units.
+inline int32_t cellsAt(const WCHAR* text, int32_t length, int32_t i, int32_t& units) {
+    const WCHAR u = text[i];
+    units = 1;
+    if (u < 0x80) return 1;
+    if (u < 0xD800 || u > 0xDFFF) {
+        const uint8_t c = cellwidth::bmpCells[u];
+        return c ? c - 1 : cellwidth::measure(u);
+    }
+    return cellsOf(codePointAt(text, length, i, units));
+}
+
 // One character: its end index and the column after it, for a character starting at index i and
 // column x (i < length). A tab reaches the next multiple of the tab width; a character whose first
 // code point has no width (at the start of a line) takes one cell.
@@ -34,13 +46,13 @@ inline int32_t stepChar(const WCHAR* text, int32_t length, int32_t i, int32_t& x
         ++i;
     } else {
         int32_t units;
-        const int32_t cells = cellsOf(codePointAt(text, length, i, units));
+        const int32_t cells = cellsAt(text, length, i, units);
         x += cells == 0 ? 1 : cells;
         i += units;
     }
     while (i < length) {
         int32_t units;
-        if (text[i] < 0x0300 || cellsOf(codePointAt(text, length, i, units)) != 0) break;
+        if (text[i] < 0x0300 || cellsAt(text, length, i, units) != 0) break;
         i += units;
     }
     return i;
@@ -59,6 +71,6 @@ inline int32_t prevCharIndex(const WCHAR* text, int32_t length, int32_t i) {
         if (i > 0 && isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1])) --i;
         if (i == 0) return 0;
         int32_t units;
-        if (text[i] < 0x0300 || text[i] == 0x0009 || cellsOf(codePointAt(text, length, i, units)) != 0) return i;
+        if (text[i] < 0x0300 || cellsAt(text, length, i, units) != 0) return i;
     }
 }

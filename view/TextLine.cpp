@@ -160,17 +160,31 @@ void TextLine::removeChars(int32_t from, int32_t to, int32_t tabWidth) {
     recomputeWidth(tabWidth);
 }
 
-void TextLine::recomputeWidth(int32_t tabWidth) {
-    int32_t x = 0;
-    for (int32_t i = 0; i < length;) i = stepChar(text, length, i, x, tabWidth);
-    width = x;
-}
+namespace {
 
-int32_t TextLine::indexToColumn(int32_t index, int32_t tabWidth) const {
+// The column reached after the code points before index `end`, each looked at once: the same as
+// stepping by characters, since a code point of no width adds nothing but at the start of a line.
+int32_t columnAt(const WCHAR* text, int32_t length, int32_t end, int32_t tabWidth) {
     int32_t x = 0;
-    for (int32_t i = 0; i < index;) i = stepChar(text, length, i, x, tabWidth);
+    for (int32_t i = 0; i < end;) {
+        if (text[i] == 0x0009) {
+            x = tabWidth * (x / tabWidth + 1);
+            ++i;
+            continue;
+        }
+        int32_t units;
+        const int32_t cells = cellsAt(text, length, i, units);
+        x += (cells == 0 && i == 0) ? 1 : cells;
+        i += units;
+    }
     return x;
 }
+
+}  // namespace
+
+void TextLine::recomputeWidth(int32_t tabWidth) { width = columnAt(text, length, length, tabWidth); }
+
+int32_t TextLine::indexToColumn(int32_t index, int32_t tabWidth) const { return columnAt(text, length, index, tabWidth); }
 
 int32_t TextLine::columnToIndex(int32_t column, bool forward, int32_t tabWidth) const {
     const int32_t k = column;
@@ -190,10 +204,19 @@ int32_t TextLine::columnToIndex(int32_t column, bool forward, int32_t tabWidth) 
     int32_t x = 0;
     int32_t start = 0;  // the character before i
     for (int32_t i = 0; i < length;) {
+        const bool tab = text[i] == 0x0009;
+        int32_t units = 1;
+        const int32_t cells = tab ? 0 : cellsAt(text, length, i, units);
+        // A code point of no width after another one is part of that character: no boundary.
+        if (!tab && cells == 0 && i > 0) {
+            i += units;
+            continue;
+        }
         if (x == k) return i;
         if (x > k) return forward ? i : start;
         start = i;
-        i = stepChar(text, length, i, x, tabWidth);
+        x = tab ? tabWidth * (x / tabWidth + 1) : x + (cells == 0 ? 1 : cells);
+        i += units;
     }
     if (x <= k) return length;
     return forward ? length : start;

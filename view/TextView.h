@@ -37,6 +37,7 @@ public:
     EditRecord* undoHead;
     EditRecord* redoHead;
     WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
+    bool primaryPending = false;  // the selection changed; it goes out as the primary selection soon
 
     // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
     // while they run on at the caret (see typeChars); `clock` gives the time in milliseconds.
@@ -100,6 +101,12 @@ public:
     void cut();
     void paste();
     void selectAll();
+    // The primary selection: a changed selection is offered once the messages of the moment are done
+    // (publishPrimary, from UM_PUBLISHPRIMARY), so a drag does not copy the text at every step;
+    // pastePrimary inserts it at the caret.
+    void schedulePrimary();
+    void publishPrimary();
+    void pastePrimary();
 
     // Undo and redo
     void pushUndo(EditRecord* record);
@@ -196,6 +203,8 @@ private:
     void deleteKeyStep(bool backward);
     void runMade(uint8_t kind, int32_t codePoint);
     void destroyLines();
+    // insertText of units that join the character before `index` on `line`.
+    EditRecord* insertJoined(TextLine* line, int32_t index, const WCHAR* chars, int32_t count);
 };
 
 // The window procedure of the class "Pennaro EditCtrl".

@@ -71,4 +71,5 @@ void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, b
     placeCaret();
     scrollCaretIntoView();
     SendMessageW(owner, UM_CARETMOVED, reinterpret_cast<WPARAM>(&caretPos), reinterpret_cast<LPARAM>(&anchorPos));
+    if (caretPos.column != anchorPos.column || caretPos.line != anchorPos.line) schedulePrimary();
 }

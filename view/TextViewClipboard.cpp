@@ -1,6 +1,7 @@
 // The Edit menu commands: delete, cut, copy, paste and select all.
 #include "platform/core/heap.h"
 #include "view/TextView.h"
+#include "view/ViewMessages.h"
 
 void TextView::clear() { pushUndo(deleteSelection()); }
 
@@ -44,6 +45,35 @@ void TextView::paste() {
         LocalUnlock(data);
     }
     CloseClipboard();
+}
+
+void TextView::schedulePrimary() {
+    if (primaryPending || !hwnd) return;
+    primaryPending = PostMessageW(hwnd, UM_PUBLISHPRIMARY, 0, 0) != 0;
+}
+
+void TextView::publishPrimary() {
+    primaryPending = false;
+    // An emptied selection leaves the last one offered, as other programs do.
+    const int32_t n = selectionLength();
+    if (n <= 0) return;
+    HLOCAL block = LocalAlloc(LMEM_FIXED, static_cast<size_t>(n) * sizeof(WCHAR));
+    if (!block) return;
+    WCHAR* buffer = static_cast<WCHAR*>(LocalLock(block));
+    if (buffer && copySelectionText(buffer)) SetPrimarySelectionText(buffer, static_cast<size_t>(n));
+    LocalFree(block);
+}
+
+void TextView::pastePrimary() {
+    HLOCAL block = GetPrimarySelectionText();
+    if (!block) return;
+    const WCHAR* text = static_cast<const WCHAR*>(LocalLock(block));
+    const size_t room = LocalSize(block) / sizeof(WCHAR);
+    size_t n = 0;
+    while (text && n < room && text[n]) ++n;
+    if (n > static_cast<size_t>(INT32_MAX)) n = INT32_MAX;
+    if (text) pushUndo(insertText(text, static_cast<int32_t>(n)));
+    LocalFree(block);
 }
 
 void TextView::selectAll() {

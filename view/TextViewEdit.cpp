@@ -220,6 +220,58 @@ void destroyChain(TextLine* line) {
 
 }  // namespace
 
+namespace {
+
+// Whether units inserted at `index` (> 0) become part of the character before them: a mark of no
+// width, or the low half of a pair whose high half stands alone before them.
+bool joinsPrevious(const WCHAR* text, int32_t index, const WCHAR* chars, int32_t count) {
+    if (isLowSurrogate(chars[0])) return isHighSurrogate(text[index - 1]);
+    int32_t units;
+    return chars[0] != 0x0009 && cellsOf(codePointAt(chars, count, 0, units)) == 0;
+}
+
+}  // namespace
+
+EditRecord* TextView::insertJoined(TextLine* line, int32_t index, const WCHAR* chars, int32_t count) {
+    // The character before the caret is taken out and goes back in with the new units in one
+    // step, whose undo gives back the character as it was.
+    const int32_t from = prevCharIndex(line->text, line->length, index);
+    const int32_t n = index - from;
+    if (count > INT32_MAX - n) return nullptr;
+    WCHAR* joined = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(n + count) * sizeof(WCHAR)));
+    EditRecord* step = new EditRecord;
+    if (!joined || !step) {
+        freeIfNotNull(joined);
+        delete step;
+        return nullptr;
+    }
+    std::memcpy(joined, line->text + from, static_cast<size_t>(n) * sizeof(WCHAR));
+    std::memcpy(joined + n, chars, static_cast<size_t>(count) * sizeof(WCHAR));
+    const TextPos end = caretPos;
+    moveCaret(-1, 0, false, true);
+    EditRecord* removed = deleteSelection();
+    EditRecord* added = removed ? insertText(joined, n + count) : nullptr;
+    if (!added && removed) {
+        // The new text could not go in: the character goes back where it was.
+        delete insertText(removed->text, removed->length);
+    }
+    freeIfNotNull(joined);
+    if (!added) {
+        if (!removed && caretPos != anchorPos) moveCaret(end.column - caretPos.column, end.line - caretPos.line, false, false);
+        delete removed;
+        delete step;
+        return nullptr;
+    }
+    // Newest first: the insertion is undone before the character goes back.
+    removed->next = nullptr;
+    added->next = removed;
+    step->group = added;
+    step->isDeletion = 0;
+    step->start = added->start;
+    step->end = added->end;
+    return step;
+}
+
 EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     pushUndo(deleteSelection());
     // A selection that could not be removed (memory ran out) stays, and nothing goes in.
@@ -230,6 +282,8 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     const int32_t tabs = tabWidth();
     const int32_t index = line->columnToIndex(caretPos.column, true, tabs);
     if (index < 0) return nullptr;
+    if (index > 0 && count > 0 && joinsPrevious(line->text, index, chars, count))
+        return insertJoined(line, index, chars, count);
     const int32_t tailLength = line->length - index;
 
     // Everything that needs memory comes first, so that a shortage changes nothing: the record,

@@ -11,3 +11,5 @@
 #define UM_POPUPMENU 1403
 // Undo or redo brought the text back to the state last loaded or saved; wParam and lParam 0.
 #define UM_CLEAN 1410
+// Posted by the view to itself: offer the selection as the primary selection; wParam and lParam 0.
+#define UM_PUBLISHPRIMARY 1422

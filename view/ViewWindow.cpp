@@ -304,6 +304,15 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             dragging = false;
             ReleaseCapture();
             return 0;
+        case WM_MBUTTONDOWN:
+            // The primary selection goes in at the pointer.
+            if (dragging) return 0;
+            stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
+            view->pastePrimary();
+            return 0;
+        case UM_PUBLISHPRIMARY:
+            view->publishPrimary();
+            return 0;
         case WM_LBUTTONDBLCLK: {
             // The word under the pointer, whole; a third press soon after takes the line.
             const int32_t x = LOWORD(lParam), y = HIWORD(lParam);

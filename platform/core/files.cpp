@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/handle_table.h"
+#include "platform/core/heap.h"
 #include "platform/core/nativepath.h"
 #include "platform/core/process.h"
 #include "platform/core/utf.h"
@@ -39,21 +40,8 @@ HANDLE newObject(HandleKind kind, int fd) {
     return handle;
 }
 
-int writeFailSkip = 0;
-int writeFailCount = 0;
-int readFailSkip = 0;
-int readFailCount = 0;
-
-// Counts down a failure hook: true when this call is to fail.
-bool injectFailure(int& skip, int& count) {
-    if (count <= 0) return false;
-    if (skip > 0) {
-        --skip;
-        return false;
-    }
-    --count;
-    return true;
-}
+FailureCountdown writeFailure;
+FailureCountdown readFailure;
 
 KernelObject* asObject(HANDLE h, HandleKind kind) { return objects(kind).find(h); }
 
@@ -167,7 +155,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, OVERLAPPED
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (injectFailure(readFailSkip, readFailCount)) {
+    if (readFailure.next()) {
         SetLastError(ERROR_IO_DEVICE);
         return FALSE;
     }
@@ -196,7 +184,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, OVER
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (injectFailure(writeFailSkip, writeFailCount)) {
+    if (writeFailure.next()) {
         SetLastError(ERROR_DISK_FULL);
         return FALSE;
     }
@@ -343,11 +331,9 @@ int fileDescriptor(HANDLE file) {
 }
 
 void setWriteFailure(int skip, int count) {
-    writeFailSkip = skip;
-    writeFailCount = count;
+    writeFailure.set(skip, count);
 }
 
 void setReadFailure(int skip, int count) {
-    readFailSkip = skip;
-    readFailCount = count;
+    readFailure.set(skip, count);
 }

@@ -9,22 +9,11 @@ struct alignas(std::max_align_t) BlockHeader {
     size_t size;
 };
 
-int failSkip = 0;
-int failCount = 0;
-
-bool shouldFail() {
-    if (failCount <= 0) return false;
-    if (failSkip > 0) {
-        --failSkip;
-        return false;
-    }
-    --failCount;
-    return true;
-}
+FailureCountdown allocationFailure;
 }  // namespace
 
 HLOCAL LocalAlloc(UINT flags, size_t bytes) {
-    if (shouldFail()) return nullptr;
+    if (allocationFailure.next()) return nullptr;
     if (bytes > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
     void* raw = (flags & LMEM_ZEROINIT) ? std::calloc(1, sizeof(BlockHeader) + bytes)
                                         : std::malloc(sizeof(BlockHeader) + bytes);
@@ -50,6 +39,5 @@ void freeIfNotNull(void* p) {
 }
 
 void setAllocFailure(int skip, int count) {
-    failSkip = skip;
-    failCount = count;
+    allocationFailure.set(skip, count);
 }

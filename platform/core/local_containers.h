@@ -33,46 +33,32 @@ using LocalVector = std::vector<T, LocalAllocator<T>>;
 template <class T>
 using LocalDeque = std::deque<T, LocalAllocator<T>>;
 
-// Appends `value` to a vector or deque; false when there is no room for it.
-template <class C, class U>
-bool appendChecked(C& c, U&& value) {
+// Runs `grow`, a call that may need room from the heap; false (and, for the standard containers' growing
+// calls, the container as it was) when the heap cannot give it.
+template <class F>
+bool growChecked(F&& grow) {
     try {
-        c.push_back(std::forward<U>(value));
+        grow();
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+// Appends `value` to a vector or deque; false when there is no room for it.
+template <class C, class U>
+bool appendChecked(C& c, U&& value) {
+    return growChecked([&] { c.push_back(std::forward<U>(value)); });
 }
 
 // Puts `value` in front of a deque; false when there is no room for it.
 template <class C, class U>
 bool prependChecked(C& c, U&& value) {
-    try {
-        c.push_front(std::forward<U>(value));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-
-// Inserts `value` before position `index` (at most size()); false when there is no room for it.
-template <class C, class U>
-bool insertChecked(C& c, std::size_t index, U&& value) {
-    try {
-        c.insert(c.begin() + static_cast<std::ptrdiff_t>(index), std::forward<U>(value));
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return growChecked([&] { c.push_front(std::forward<U>(value)); });
 }
 
 // Makes room for `count` elements of a vector in all; false when the heap cannot give it.
 template <class T>
 bool reserveChecked(LocalVector<T>& v, std::size_t count) {
-    try {
-        v.reserve(count);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return growChecked([&] { v.reserve(count); });
 }

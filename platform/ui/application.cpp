@@ -35,8 +35,8 @@ void createApplication() {
     if (QCoreApplication::instance()) return;
     QApplication* app = new LayerApplication(gArgc, gArgv);
     app->setQuitOnLastWindowClosed(false);
-    // The system's own texts (the file dialogs' labels and prompts) are Japanese, as on the
-    // Japanese system the editor was made for; without the translation they stay in English.
+    // The toolkit's own texts (the file dialogs' labels and prompts) are Japanese like the editor's;
+    // without the translation they stay in English.
     auto* translator = new QTranslator(app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -26,6 +26,27 @@ QClipboard* clipboard() {
 }
 
 bool isText(UINT format) { return format == CF_UNICODETEXT || format == CF_TEXT || format == CF_OEMTEXT; }
+
+// The text as other programs here take it: each CR LF as one LF.
+QString outgoing(const WCHAR* text, size_t n) {
+    QString s;
+    s.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') continue;
+        s.append(QChar(text[i]));
+    }
+    return s;
+}
+
+HLOCAL blockOf(const QString& text) {
+    size_t n = size_t(text.size());
+    HLOCAL block = LocalAlloc(LMEM_MOVEABLE, (n + 1) * sizeof(WCHAR));
+    if (!block) return nullptr;
+    WCHAR* out = static_cast<WCHAR*>(LocalLock(block));
+    for (size_t i = 0; i < n; ++i) out[i] = WCHAR(text.at(qsizetype(i)).unicode());
+    out[n] = 0;
+    return block;
+}
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
@@ -61,7 +82,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     const WCHAR* text = static_cast<const WCHAR*>(LocalLock(data));
     size_t n = 0;
     while (n < units && text[n]) ++n;
-    c->setText(QString::fromUtf16(text, qsizetype(n)));
+    c->setText(outgoing(text, n));
     if (gOwned != data) freeBlock(gOwned);
     gOwned = data;
     return data;
@@ -73,14 +94,9 @@ HANDLE GetClipboardData(UINT format) {
     if (!c) return nullptr;
     const QMimeData* mime = c->mimeData();
     if (!mime || !mime->hasText()) return nullptr;
-    QString text = c->text();
     freeBlock(gLent);
-    size_t n = size_t(text.size());
-    HLOCAL block = LocalAlloc(LMEM_MOVEABLE, (n + 1) * sizeof(WCHAR));
+    HLOCAL block = blockOf(c->text());
     if (!block) return nullptr;
-    WCHAR* out = static_cast<WCHAR*>(LocalLock(block));
-    for (size_t i = 0; i < n; ++i) out[i] = WCHAR(text.at(qsizetype(i)).unicode());
-    out[n] = 0;
     gLent = block;
     return block;
 }
@@ -97,3 +113,28 @@ HWND GetClipboardOwner() { return IsWindow(gOwner) ? gOwner : nullptr; }
 LPVOID LocalLock(HLOCAL mem) { return mem; }
 
 BOOL LocalUnlock(HLOCAL) { return FALSE; }
+
+namespace {
+QString* ownPrimary = nullptr;  // the primary selection where the desktop keeps none
+}  // namespace
+
+BOOL SetPrimarySelectionText(const WCHAR* text, size_t count) {
+    QClipboard* c = clipboard();
+    if (!c || (!text && count)) return FALSE;
+    if (c->supportsSelection()) {
+        c->setText(outgoing(text, count), QClipboard::Selection);
+    } else {
+        if (!ownPrimary) ownPrimary = new QString;
+        *ownPrimary = outgoing(text, count);
+    }
+    return TRUE;
+}
+
+HLOCAL GetPrimarySelectionText() {
+    QClipboard* c = clipboard();
+    if (!c) return nullptr;
+    if (!c->supportsSelection()) return ownPrimary ? blockOf(*ownPrimary) : nullptr;
+    const QMimeData* mime = c->mimeData(QClipboard::Selection);
+    if (!mime || !mime->hasText()) return nullptr;
+    return blockOf(c->text(QClipboard::Selection));
+}

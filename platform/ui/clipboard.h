@@ -1,6 +1,7 @@
 // The clipboard: the system clipboard of the desktop, so text moves to and from other programs.
-// Text is CF_UNICODETEXT: a LocalAlloc(LMEM_MOVEABLE) block of zero-terminated UTF-16. Line breaks are
-// passed through as they are.
+// Text is CF_UNICODETEXT: a LocalAlloc(LMEM_MOVEABLE) block of zero-terminated UTF-16. Other programs
+// on this system take line feeds: CR LF in text handed to the clipboard goes out as LF; text read from
+// it comes as the other program gave it (CR LF, CR or LF).
 #pragma once
 
 #include "platform/core/heap.h"
@@ -25,6 +26,13 @@ HANDLE SetClipboardData(UINT format, HANDLE data);
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 HWND GetClipboardOwner();
+
+// The primary selection of X (what was selected last, in any program; a middle click pastes it). Where
+// the desktop has none, it is kept within this program.
+// Offers `count` units of `text` (CR LF going out as LF) as the primary selection.
+BOOL SetPrimarySelectionText(const WCHAR* text, size_t count);
+// The primary selection's text in a new LocalAlloc block (zero-terminated) the caller frees, or null.
+HLOCAL GetPrimarySelectionText();
 
 // A movable block's address (the handle is the address here); LocalUnlock returns FALSE as for a block
 // no longer locked.

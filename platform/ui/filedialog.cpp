@@ -18,7 +18,7 @@ std::u16string unitsUpTo(LPCWSTR s, size_t max) {
     return std::u16string(s, n);
 }
 
-// Qt matches "*.*" against names with a dot only; the handheld's "*.*" is every name.
+// Qt matches "*.*" against names with a dot only; in the filters given here "*.*" is every name.
 std::u16string qtPatterns(const std::u16string& patterns) {
     std::u16string out;
     size_t start = 0;

@@ -128,17 +128,13 @@ int stripPrefixes(const WCHAR* text, int count, WCHAR* out) {
 }  // namespace
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-    void* memory = allocFixed(sizeof(BrushObject));
-    if (!memory) return nullptr;
-    BrushObject* b = new (memory) BrushObject;
+    BrushObject* b = newLocal<BrushObject>();
+    if (!b) return nullptr;
     b->header = {GdiBrush, false, 0};
     b->color = color & 0x00FFFFFF;
     b->null = false;
     HBRUSH handle = static_cast<HBRUSH>(handleOf(&b->header));
-    if (!handle) {
-        b->~BrushObject();
-        freeIfNotNull(b);
-    }
+    if (!handle) deleteLocal(b);
     return handle;
 }
 
@@ -218,9 +214,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         return TRUE;
     }
     if (h->kind == GdiBrush) {
-        BrushObject* b = reinterpret_cast<BrushObject*>(h);
-        b->~BrushObject();
-        freeIfNotNull(b);
+        deleteLocal(reinterpret_cast<BrushObject*>(h));
         return TRUE;
     }
     return FALSE;

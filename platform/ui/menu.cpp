@@ -76,13 +76,11 @@ void postCommand(MenuObject* m, UINT id) {
 
 MenuObject* newMenu() {
     uilayer::ensureApplication();
-    void* memory = allocFixed(sizeof(MenuObject));
-    if (!memory) return nullptr;
-    auto* m = new (memory) MenuObject;
+    auto* m = newLocal<MenuObject>();
+    if (!m) return nullptr;
     m->handle = static_cast<HMENU>(menus().add(m));
     if (!m->handle) {
-        m->~MenuObject();
-        freeIfNotNull(memory);
+        deleteLocal(m);
         return nullptr;
     }
     m->qmenu = new QMenu;
@@ -106,7 +104,7 @@ int indexOf(MenuObject* m, UINT item, UINT flags) {
     return -1;
 }
 
-// The item with command `id` in `m` or its submenus (depth first), as Windows looks by command.
+// The item with command `id` in `m` or its submenus, depth first: the first one found.
 MenuItem* findByCommand(MenuObject* m, UINT id, MenuObject** owner) {
     int i = indexOf(m, id, MF_BYCOMMAND);
     if (i >= 0) {
@@ -204,8 +202,7 @@ void destroyMenu(MenuObject* m) {
         else
             delete m->qmenu.data();
     }
-    m->~MenuObject();
-    freeIfNotNull(m);
+    deleteLocal(m);
 }
 
 bool enabledCommand(MenuObject* m, UINT id) {
@@ -245,8 +242,7 @@ LRESULT CALLBACK menuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                 if (p && !p->destroying && state->bar) uilayer::setMenuBarWidget(parent, nullptr);
                 if (state->menu && asMenu(handleOf(state->menu))) destroyMenu(state->menu);
                 freeIfNotNull(state->buttons);
-                state->~MenuBarState();
-                freeIfNotNull(state);
+                deleteLocal(state);
             }
             return 0;
         default:
@@ -545,8 +541,7 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
         delete bar;
         destroyMenu(root);
         freeIfNotNull(buttons);
-        state->~MenuBarState();
-        freeIfNotNull(memory);
+        deleteLocal(state);
         return FALSE;
     }
     state->bar = bar;

@@ -28,10 +28,11 @@ struct Entry {
 };
 
 // The posted messages, oldest first. Never destroyed: windows may post until the program's last moment.
-LocalDeque<Entry>& queue() {
-    static auto* entries = new LocalDeque<Entry>;
-    return *entries;
-}
+// Made as the program starts, so that a first post at a moment the heap is short cannot fail to make it
+// (a deque takes memory as soon as it is made).
+LocalDeque<Entry>* const entries = new LocalDeque<Entry>;
+
+LocalDeque<Entry>& queue() { return *entries; }
 
 bool gQuitPending = false;
 int gQuitCode = 0;

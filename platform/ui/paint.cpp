@@ -47,13 +47,11 @@ QRect scaled(const QRect& r, int scale) { return QRect(r.x() * scale, r.y() * sc
 int screenScale(const Window* w) { return w->client ? qMax(1, qRound(w->client->devicePixelRatioF())) : 1; }
 
 DeviceContext* newDc(HWND window) {
-    void* memory = allocFixed(sizeof(DeviceContext));
-    if (!memory) return nullptr;
-    DeviceContext* dc = new (memory) DeviceContext;
+    DeviceContext* dc = newLocal<DeviceContext>();
+    if (!dc) return nullptr;
     dc->handle = static_cast<HDC>(deviceContexts().add(dc));
     if (!dc->handle) {
-        dc->~DeviceContext();
-        freeIfNotNull(memory);
+        deleteLocal(dc);
         return nullptr;
     }
     dc->window = window;
@@ -73,8 +71,7 @@ void deleteDc(DeviceContext* dc) {
         delete dc->painter;
     }
     releaseTextBatch(dc);
-    dc->~DeviceContext();
-    freeIfNotNull(dc);
+    deleteLocal(dc);
 }
 
 // The region the client widget is showing right now, while its paint event runs.

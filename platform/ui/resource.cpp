@@ -154,9 +154,8 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
     if (iconCount == maxIcons) return nullptr;
 
     uilayer::ensureApplication();  // pixmaps need the toolkit
-    void* memory = allocFixed(sizeof(IconObject));
-    if (!memory) return nullptr;
-    auto* object = new (memory) IconObject;
+    auto* object = newLocal<IconObject>();
+    if (!object) return nullptr;
     for (int t = 0; t < tableCount; ++t)
         for (size_t i = 0; i < tables[t].count; ++i) {
             const ResourceEntry& e = tables[t].entries[i];
@@ -165,8 +164,7 @@ HICON LoadIconW(HINSTANCE, LPCWSTR name) {
             if (!image.isNull()) object->icon.addPixmap(QPixmap::fromImage(image));
         }
     if (object->icon.isNull()) {
-        object->~IconObject();
-        freeIfNotNull(memory);
+        deleteLocal(object);
         return nullptr;
     }
     icons[iconCount++] = IconSlot{first, object};

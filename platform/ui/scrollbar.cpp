@@ -1,5 +1,5 @@
-// The standard scroll bars: QScrollBars at the window's right and bottom edges, in the units and with
-// the messages of the original platform.
+// The standard scroll bars: QScrollBars at the window's right and bottom edges, in the window's scroll
+// units, reporting to the window procedure with WM_VSCROLL and WM_HSCROLL.
 #include <QMouseEvent>
 #include <QScrollBar>
 

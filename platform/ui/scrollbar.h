@@ -1,5 +1,5 @@
-// The standard scroll bars of a window with WS_VSCROLL or WS_HSCROLL. As on the original platform the bar
-// does not move its thumb by itself: a click or drag sends WM_VSCROLL or WM_HSCROLL, and the window
+// The standard scroll bars of a window with WS_VSCROLL or WS_HSCROLL. A bar does not move its thumb by
+// itself: a click or drag sends WM_VSCROLL or WM_HSCROLL, and the window
 // procedure sets the new position.
 #pragma once
 

@@ -8,7 +8,7 @@ SIPINFO simulatedInfo;
 }  // namespace
 
 BOOL SipGetInfo(SIPINFO* info) {
-    // The handheld's record is 48 bytes; callers give that size or this record's own.
+    // The record is 48 bytes with 32-bit pointers; callers give that size or this record's own.
     if (!info || info->cbSize < 48 || info->cbSize > sizeof(SIPINFO) || !simulated) return FALSE;
     info->fdwFlags = simulatedInfo.fdwFlags;
     info->rcVisibleDesktop = simulatedInfo.rcVisibleDesktop;

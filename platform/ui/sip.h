@@ -1,5 +1,5 @@
-// The soft input panel (SIP) information of the handheld shell. A desktop has no panel: SipGetInfo fails
-// there, unless a test has set what it reports.
+// The soft input panel (SIP): where an on-screen keyboard covers the screen. A desktop has no panel:
+// SipGetInfo fails there, unless a test has set what it reports.
 #pragma once
 
 #include "platform/core/rect.h"
@@ -22,7 +22,8 @@ struct SIPINFO {
     void* pvImData;
 };
 
-// Fills `info` (whose cbSize is 48, the handheld's size of the record, or sizeof(SIPINFO)) and returns TRUE; FALSE when there is no panel.
+// Fills `info` and returns TRUE; FALSE when there is no panel. cbSize is 48 (the record's size with 32-bit
+// pointers, which callers may give) or sizeof(SIPINFO).
 BOOL SipGetInfo(SIPINFO* info);
 
 // Test hook: makes SipGetInfo report `flags`, `visibleDesktop` and `sipRect` (a null pointer: no panel

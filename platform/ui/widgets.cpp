@@ -34,8 +34,8 @@ struct DepthGuard {
 
 Qt::MouseButtons gButtons;
 
-// Double clicks are found here from the presses, so that they follow the original platform's rule
-// (a second press of the same button, soon and near) whatever order the toolkit reports them in.
+// Double clicks are found here from the presses by one rule (a second press of the same button, soon and
+// near), whatever order the toolkit reports them in.
 struct ClickHistory {
     HWND window = nullptr;
     Qt::MouseButton button = Qt::NoButton;
@@ -134,7 +134,8 @@ WCHAR controlCode(int vk) {
     }
 }
 
-// What a key press produces as characters, as the original platform's translation gives them.
+// The characters a key press produces, which TranslateMessage queues as WM_CHAR: control codes for
+// Ctrl with a letter, Enter, Backspace, Tab and Escape, the toolkit's printable text otherwise.
 QString keyText(int vk, const QKeyEvent* e) {
     Qt::KeyboardModifiers m = e->modifiers();
     bool control = (m & Qt::ControlModifier) != 0;

@@ -148,8 +148,7 @@ void releaseWindow(HWND handle) {
         }
     }
     freeIfNotNull(w->text);
-    w->~Window();
-    freeIfNotNull(w);
+    deleteLocal(w);
 }
 
 }  // namespace
@@ -300,14 +299,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (child && !parentWindow) return nullptr;
     if (parent && parent != kDesktop && !parentWindow) return nullptr;
 
-    void* memory = allocFixed(sizeof(Window));
-    if (!memory) return nullptr;
-    Window* w = new (memory) Window;
+    Window* w = newLocal<Window>();
+    if (!w) return nullptr;
     if (!allocSlot(w) || !copyText(w, windowName)) {
         freeSlot(w->handle);
         freeIfNotNull(w->text);
-        w->~Window();
-        freeIfNotNull(memory);
+        deleteLocal(w);
         return nullptr;
     }
     HWND handle = w->handle;

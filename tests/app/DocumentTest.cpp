@@ -336,6 +336,15 @@ TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         if (c.link) EXPECT_EQ(readFile(other), c.after);
         EXPECT_EQ(listingOf(folder), c.link ? "doc.txt\nother.txt\n" : "doc.txt\n");
         EXPECT_EQ(app->modified, c.after == "old");
+        // Agreed once, the rewrite in place is not asked about again for the file.
+        if (superuser) ASSERT_EQ(::setresuid(user, user, 0), 0);
+        type(u"+");
+        if (c.answer == IDNO) boxAnswers.push_back(IDNO);
+        command(IDM_SAVE);
+        if (superuser) ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_EQ(boxes.size(), c.answer == IDNO ? 2u : c.answer ? 1u : 0u);
+        boxAnswers.clear();
+        EXPECT_EQ(readFile(doc), c.answer == IDNO ? "old" : "new +old");
     }
 }
 
@@ -453,6 +462,12 @@ TEST_F(DocumentTest, NamesOfEveryKindOpenAndSaveUnderTheirOwnBytes) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(title(), c.title);
         EXPECT_EQ(documentText(), u"old");
+        // The file is found where it is: coming back to the window finds it unchanged.
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+        drive();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_FALSE(app->modified);
         type(u"x");
         command(IDM_SAVE);
         EXPECT_TRUE(boxes.empty());
@@ -469,6 +484,14 @@ TEST_F(DocumentTest, NamesOfEveryKindOpenAndSaveUnderTheirOwnBytes) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(readFile(path), "xyold");
         EXPECT_EQ(title(), c.title);
+        // A change by another program is noticed.
+        writeFile(path, "changed elsewhere");
+        boxAnswers.push_back(IDNO);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+        drive();
+        EXPECT_EQ(boxes.size(), 1u);
+        boxes.clear();
         finish();
         ::unlink(path.c_str());
         dialogs.clear();

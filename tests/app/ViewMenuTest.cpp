@@ -13,7 +13,7 @@ protected:
 TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     start();
     HMENU bar = menuBarMenu(app->hwndMenuBar);
-    ASSERT_EQ(GetSubMenu(bar, 2), viewMenu(*app));
+    ASSERT_EQ(GetSubMenu(bar, 3), viewMenu(*app));  // after Edit and Search
     const std::pair<UINT, std::u16string> items[] = {
         {IDM_TAB_MARKS, u"タブ記号(&T)"}, {IDM_LINE_END_MARKS, u"改行記号(&R)"}, {IDM_EOF_MARK, u"EOF記号(&E)"},
         {0, u""}, {IDM_ZOOM_IN, u"拡大(&I)\tCtrl++"}, {IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-"},

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "ViewFixture.h"
+#include "platform/ui/internal/message_queue.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ protected:
 
 TEST_F(ClipboardTest, CopyPuts) {
     struct Case { TextPos anchor, caret; std::u16string clip; } cases[] = {
-        {P(1, 0), P(1, 1), u"b\r\nx"},
-        {P(0, 1), P(0, 2), u"xy\r\n"},            // ending on an empty line
-        {P(0, 2), P(2, 3), u"\r\n漢"},
+        {P(1, 0), P(1, 1), u"b\nx"},               // other programs take line feeds
+        {P(0, 1), P(0, 2), u"xy\n"},              // ending on an empty line
+        {P(0, 2), P(2, 3), u"\n漢"},
     };
     for (const auto& c : cases) {
         load({u"ab", u"xy", u"", u"漢"});
@@ -58,7 +59,7 @@ TEST_F(ClipboardTest, RoundTrip) {
     select(P(1, 0), P(2, 2));
     view.cut();
     EXPECT_EQ(documentText(), u"o字");
-    EXPECT_EQ(clipboardText(), u"ne\r\ntw\to\r\n漢");
+    EXPECT_EQ(clipboardText(), u"ne\ntw\to\n漢");
     place(3, 0, 3, 0);
     messages.clear();
     view.paste();
@@ -119,6 +120,36 @@ TEST_F(ClipboardTest, PasteStopsAtTheEndOfAnUnterminatedBlock) {
     setClipboard(u"xyz", false);
     view.paste();
     EXPECT_EQ(documentText(), u"xyzabc");
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string primaryText() {
+    HLOCAL block = GetPrimarySelectionText();
+    if (!block) return u"<none>";
+    std::u16string text = static_cast<const WCHAR*>(LocalLock(block));
+    LocalFree(block);
+    return text;
+}
+
+TEST_F(ClipboardTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesItAtThePointer) {
+    load({u"ab", u"xy"});
+    select(P(1, 0), P(1, 1));
+    uilayer::pumpMessages();
+    EXPECT_EQ(primaryText(), u"b\nx");
+    // An emptied selection leaves the last one offered; the clipboard is not touched.
+    setClipboard(u"clip");
+    place(2, 1, 2, 1);
+    uilayer::pumpMessages();
+    EXPECT_EQ(primaryText(), u"b\nx");
+    EXPECT_EQ(clipboardText(), u"clip");
+    // A middle click right of the end of the first line puts it there, as one undo step.
+    SendMessageW(view.hwnd, WM_MBUTTONDOWN, 0, MAKELPARAM(100, 0));
+    EXPECT_EQ(documentText(), u"abb\nx\nxy");
+    EXPECT_EQ(view.caretPos, P(1, 1));
+    EXPECT_EQ(undoDepth(), 1);
 }
 
 }  // namespace

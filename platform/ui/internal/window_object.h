@@ -33,7 +33,7 @@ struct WindowClass {
     WindowClass* next;
 };
 
-// One standard scroll bar, in the units of the original platform.
+// One standard scroll bar, in the window's scroll units (range, page and position as SetScrollInfo sets them).
 struct ScrollState {
     int min = 0;
     int max = 100;

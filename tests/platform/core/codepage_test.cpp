@@ -126,7 +126,7 @@ TEST(CodePage932, IsDBCSLeadByte) {
 }
 
 // Every pair glibc assigns decodes to the same unit here, and every pair it leaves unassigned
-// gets a mend unit; glibc differs from Windows only in the single bytes 0x80, 0xA0, 0xFD-0xFF.
+// gets a mend unit; glibc's CP932 differs from this one only in the single bytes 0x80, 0xA0, 0xFD-0xFF.
 TEST(CodePage932, DecodingAgreesWithIconv) {
     Iconv ic("UTF-16LE", "CP932");
     if (!ic.ok()) GTEST_SKIP() << "no CP932 in iconv";

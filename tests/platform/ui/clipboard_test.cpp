@@ -19,16 +19,18 @@ HLOCAL block(const std::u16string& text) {
     return h;
 }
 
-TEST(Clipboard, TextMovesBothWaysWithLineBreaksAsTheyAre) {
+TEST(Clipboard, TextGoesOutWithLineFeedsAndComesInAsGiven) {
     Fixture f;
-    const std::u16string texts[] = {u"b\r\nx", u"日本語", u"", u"\r\n"};
-    for (const std::u16string& text : texts) {
+    const struct {
+        std::u16string text, out;
+    } cases[] = {{u"b\r\nx", u"b\nx"}, {u"日本語", u"日本語"}, {u"", u""}, {u"\r\n", u"\n"}, {u"a\rb\n\r\n", u"a\rb\n\n"}};
+    for (const auto& [text, out] : cases) {
         ASSERT_TRUE(OpenClipboard(f.view));
         EXPECT_TRUE(EmptyClipboard());
         HLOCAL h = block(text);
         EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, h), h);
         EXPECT_TRUE(CloseClipboard());
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(text.data(), qsizetype(text.size())));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf16(out.data(), qsizetype(out.size())));
 
         QGuiApplication::clipboard()->setText(QString::fromUtf16(text.data(), qsizetype(text.size())) + "!");
         ASSERT_TRUE(OpenClipboard(f.view));

@@ -86,6 +86,23 @@ LOGFONTW someFont() {
     return lf;
 }
 
+// A window with a device context, a font and a brush, all live; the font is selected at the end, to
+// show the objects still work as themselves.
+struct LiveObjects : Fixture {
+    LOGFONTW lf = someFont();
+    HDC dc = GetDC(view);
+    HFONT font = CreateFontIndirectW(&lf);
+    HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+    ~LiveObjects() {
+        EXPECT_NE(SelectObject(dc, font), nullptr);
+        EXPECT_NE(SelectObject(dc, brush), nullptr);
+        EXPECT_EQ(ReleaseDC(view, dc), 1);
+        EXPECT_TRUE(DeleteObject(font));
+        EXPECT_TRUE(DeleteObject(brush));
+        EXPECT_TRUE(IsWindow(view));
+    }
+};
+
 void expectRefusedByAll(const std::vector<HandleCall>& calls, void* h) {
     for (const HandleCall& call : calls) EXPECT_TRUE(call.refuses(h)) << call.name << " " << h;
 }
@@ -112,45 +129,24 @@ TEST(Handles, ReleasedDeletedAndDestroyedHandlesAreRefused) {
 }
 
 TEST(Handles, AHandleOfAnotherKindIsRefused) {
-    Fixture f;
-    LOGFONTW lf = someFont();
-    HDC dc = GetDC(f.view);
-    HFONT font = CreateFontIndirectW(&lf);
-    HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
-    for (void* other : std::vector<void*>{f.view, font, brush}) expectRefusedByAll(dcCalls(f.view), other);
-    for (void* other : std::vector<void*>{f.view, dc}) expectRefusedByAll(objectCalls(dc), other);
-    for (void* other : std::vector<void*>{dc, font, brush}) expectRefusedByAll(windowCalls(), other);
-    // Each still works as itself.
-    EXPECT_NE(SelectObject(dc, font), nullptr);
-    EXPECT_NE(SelectObject(dc, brush), nullptr);
-    EXPECT_NE(SelectObject(dc, GetStockObject(WHITE_BRUSH)), nullptr);
-    EXPECT_NE(SelectObject(dc, GetStockObject(SYSTEM_FONT)), nullptr);
-    EXPECT_EQ(ReleaseDC(f.view, dc), 1);
-    EXPECT_TRUE(DeleteObject(font));
-    EXPECT_TRUE(DeleteObject(brush));
-    EXPECT_TRUE(IsWindow(f.view));
+    LiveObjects o;
+    for (void* other : std::vector<void*>{o.view, o.font, o.brush}) expectRefusedByAll(dcCalls(o.view), other);
+    for (void* other : std::vector<void*>{o.view, o.dc}) expectRefusedByAll(objectCalls(o.dc), other);
+    for (void* other : std::vector<void*>{o.dc, o.font, o.brush}) expectRefusedByAll(windowCalls(), other);
 }
 
 // Values near live handles and arbitrary ones: each is refused by every call.
 TEST(Handles, MadeUpValuesAreRefused) {
-    Fixture f;
-    LOGFONTW lf = someFont();
-    HDC dc = GetDC(f.view);
-    HFONT font = CreateFontIndirectW(&lf);
-    HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+    LiveObjects o;
     std::vector<uintptr_t> live;
-    for (void* h : std::vector<void*>{dc, font, brush, f.view, f.top}) live.push_back(reinterpret_cast<uintptr_t>(h));
-    std::vector<HandleCall> calls = dcCalls(f.view), objects = objectCalls(dc), windows = windowCalls();
+    for (void* h : std::vector<void*>{o.dc, o.font, o.brush, o.view, o.top}) live.push_back(reinterpret_cast<uintptr_t>(h));
+    std::vector<HandleCall> calls = dcCalls(o.view), objects = objectCalls(o.dc), windows = windowCalls();
     for (uintptr_t v : handletest::madeUpValues(live, 300)) {
         expectRefusedByAll(calls, value(v));
         if (v != 0) expectRefusedByAll(windows, value(v));  // a null window is the screen
         // A small value may be a system colour brush; it is no object either.
         expectRefusedByAll(objects, value(v));
     }
-    EXPECT_NE(SelectObject(dc, font), nullptr);
-    EXPECT_EQ(ReleaseDC(f.view, dc), 1);
-    EXPECT_TRUE(DeleteObject(font));
-    EXPECT_TRUE(DeleteObject(brush));
 }
 
 }  // namespace

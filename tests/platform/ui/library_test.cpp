@@ -19,7 +19,7 @@ protected:
     void TearDown() override { setLibraryFolderForTesting(nullptr); }
 };
 
-TEST_F(LibraryFolder, DialogLibraryLoadsFromTheProgramFolderByItsHandheldName) {
+TEST_F(LibraryFolder, DialogLibraryLoadsFromTheProgramFolderByItsDllName) {
     const char16_t* names[] = {u"gsgetfile.dll", u"gsgetfile.DLL", u"gsgetfile.so"};
     for (const char16_t* name : names) {
         HMODULE lib = LoadLibraryW(name);

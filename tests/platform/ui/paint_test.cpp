@@ -16,10 +16,11 @@ struct PaintRecord {
     BOOL fErase;
 };
 
-// Paints the whole client area in the fill brush when erasing and records every pass.
+// Paints the whole client area in the fill brush (blue unless given) when erasing and records every pass.
 struct Painter {
+    explicit Painter(COLORREF fillColour = RGB(0, 0, 255)) : fill(CreateSolidBrush(fillColour)) {}
     std::vector<PaintRecord> passes;
-    HBRUSH fill = CreateSolidBrush(RGB(0, 0, 255));
+    HBRUSH fill;
     std::function<void(HDC, const PAINTSTRUCT&)> draw;
     ~Painter() { DeleteObject(fill); }
     void install() {
@@ -218,9 +219,7 @@ QRect inkOf(const QImage& image, QRect area) {
 TEST(Text, DrawTextPlacesTheCellAtTheRectanglesTopLeftInTheTextColour) {
     Fixture f;
     HFONT font = gothic(14);
-    Painter p;
-    DeleteObject(p.fill);
-    p.fill = CreateSolidBrush(RGB(255, 255, 255));
+    Painter p(RGB(255, 255, 255));
     p.install();
     COLORREF before = 0;
     p.draw = [&](HDC dc, const PAINTSTRUCT&) {
@@ -257,9 +256,7 @@ TEST(Text, DrawTextPlacesTheCellAtTheRectanglesTopLeftInTheTextColour) {
 TEST(Text, OpaqueModeFillsTheTextExtentAndCalcRectMeasures) {
     Fixture f;
     HFONT font = gothic(14);
-    Painter p;
-    DeleteObject(p.fill);
-    p.fill = CreateSolidBrush(RGB(255, 255, 255));
+    Painter p(RGB(255, 255, 255));
     p.install();
     RECT measured = {0, 0, 0, 0};
     p.draw = [&](HDC dc, const PAINTSTRUCT&) {
@@ -317,7 +314,7 @@ TEST(Raster, SystemColourIndexBrushesFillInBothFormsAndAreNoObjects) {
     const Case cases[] = {
         {COLOR_WINDOWTEXT + 1, 0x000000u},
         {COLOR_WINDOW + 1, 0xFFFFFFu},
-        {0x40000000u | (COLOR_WINDOWTEXT + 1), 0x000000u},  // the handheld's form of the index
+        {0x40000000u | (COLOR_WINDOWTEXT + 1), 0x000000u},  // the index with the system-colour flag
         {0x40000000u | (COLOR_WINDOW + 1), 0xFFFFFFu},
     };
     for (const Case& c : cases) {
@@ -342,9 +339,7 @@ TEST(Raster, SystemColourIndexBrushesFillInBothFormsAndAreNoObjects) {
 TEST(Text, LaterDrawingCoversEarlierTextInCallOrder) {
     Fixture f;
     HFONT font = gothic(14);
-    Painter p;
-    DeleteObject(p.fill);
-    p.fill = CreateSolidBrush(RGB(255, 255, 255));
+    Painter p(RGB(255, 255, 255));
     p.install();
     p.draw = [&](HDC dc, const PAINTSTRUCT&) {
         HGDIOBJ old = SelectObject(dc, font);
@@ -441,9 +436,7 @@ TEST(Text, GlyphsTheFontLacksComeFromFallbackFontsInsideTheirEm) {
     Fixture f;
     HFONT font = gothic(14);
     for (const auto& c : cases) {
-        Painter p;
-        DeleteObject(p.fill);
-        p.fill = CreateSolidBrush(RGB(255, 255, 255));
+        Painter p(RGB(255, 255, 255));
         p.install();
         const std::u16string missing = u"\U0010FFFD";  // a private code point no font has
         p.draw = [&](HDC dc, const PAINTSTRUCT&) {
