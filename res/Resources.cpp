@@ -43,6 +43,10 @@ const MenuTemplateItem searchItems[] = {
 };
 
 const MenuTemplateItem viewItems[] = {
+    {MF_STRING | MF_CHECKED, IDM_WRAP_NONE, u"折り返しなし(&N)", nullptr},
+    {MF_STRING, IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)", nullptr},
+    {MF_STRING, IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)...", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
     {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},
@@ -175,6 +179,19 @@ const DialogTemplate aboutDialog = {
     aboutItems, sizeof aboutItems / sizeof aboutItems[0],
 };
 
+const DialogItemTemplate wrapColumnItems[] = {
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 9, 60, 8, -1, u"STATIC", u"折り返す桁数:"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 70, 7, 30, 12, IDC_WRAP_COLUMN, u"Pennaro NumberField", u""},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 104, 9, 40, 8, -1, u"STATIC", u"(8～1000)"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 26, 40, 14, IDOK, u"BUTTON", u"OK"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 86, 26, 50, 14, IDCANCEL, u"BUTTON", u"キャンセル"},
+};
+
+const DialogTemplate wrapColumnDialog = {
+    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 150, 46, u"指定桁で折り返す", 9, u"ＭＳ Ｐゴシック",
+    wrapColumnItems, sizeof wrapColumnItems / sizeof wrapColumnItems[0],
+};
+
 // The find and replace dialog: the replace row, In selection and the replace buttons are shown
 // for replacing only.
 const DialogItemTemplate findItems[] = {
@@ -220,6 +237,7 @@ const ResourceEntry resources[] = {
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_ABOUT), &aboutDialog, sizeof aboutDialog},
     {RT_GROUP_ICON, MAKEINTRESOURCEW(IDI_APP), pennaroIcon32, 0},
     {RT_GROUP_ICON, MAKEINTRESOURCEW(IDI_APP), pennaroIcon16, 0},
+    {RT_DIALOG, MAKEINTRESOURCEW(IDD_WRAP_COLUMN), &wrapColumnDialog, sizeof wrapColumnDialog},
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_FIND), &findDialog, sizeof findDialog},
     {RT_DIALOG, MAKEINTRESOURCEW(IDD_GOTO_LINE), &goToDialog, sizeof goToDialog},
 };

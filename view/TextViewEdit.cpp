@@ -116,6 +116,7 @@ EditRecord* TextView::deleteSelection() {
             TextLine* after = gone->next;
             const bool wasLast = gone == last;
             if (gone->width == maxWidth) recount = true;
+            forgetRows(gone);
             delete gone;
             --lineCount;
             if (wasLast) break;
@@ -171,6 +172,7 @@ EditRecord* TextView::deleteForward() {
         // and never stays on the line that goes.
         if (joined == topLine) topLine = line;
         if (scrollLine > caretPos.line) scrollLine -= 1;
+        forgetRows(joined);
         delete joined;
         --lineCount;
         if (line->width > maxWidth) maxWidth = line->width;

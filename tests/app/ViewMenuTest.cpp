@@ -15,6 +15,8 @@ TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     HMENU bar = menuBarMenu(app->hwndMenuBar);
     ASSERT_EQ(GetSubMenu(bar, 3), viewMenu(*app));  // after Edit and Search
     const std::pair<UINT, std::u16string> items[] = {
+        {IDM_WRAP_NONE, u"折り返しなし(&N)"}, {IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)"},
+        {IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)..."}, {0, u""},
         {IDM_TAB_MARKS, u"タブ記号(&T)"}, {IDM_LINE_END_MARKS, u"改行記号(&R)"}, {IDM_EOF_MARK, u"EOF記号(&E)"},
         {0, u""}, {IDM_ZOOM_IN, u"拡大(&I)\tCtrl++"}, {IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-"},
         {IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0"},
@@ -26,6 +28,57 @@ TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
         WCHAR text[64];
         const int n = GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
         EXPECT_EQ(std::u16string(text, n > 0 ? n : 0), items[i].second) << i;
+    }
+}
+
+// Answers the wrap column dialog: what is typed into its field (Backspace as \b), then a button.
+struct ColumnAnswer {
+    std::u16string typed;
+    int button;
+    std::u16string shown;  // what the field held when the dialog came up
+    std::u16string field;  // and after typing
+};
+
+void answerColumn(HWND dialog, void* context) {
+    auto* a = static_cast<ColumnAnswer*>(context);
+    HWND field = GetDlgItem(dialog, IDC_WRAP_COLUMN);
+    WCHAR text[16];
+    int n = GetWindowTextW(field, text, 16);
+    a->shown.assign(text, n > 0 ? n : 0);
+    for (char16_t c : a->typed) SendMessageW(field, WM_CHAR, c == u'\b' ? 0x08 : c, 1);
+    n = GetWindowTextW(field, text, 16);
+    a->field.assign(text, n > 0 ? n : 0);
+    // A dialog that the button did not end ends as cancelled.
+    clickDialogButton(dialog, a->button);
+}
+
+TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
+    start();
+    struct Case {
+        UINT command;
+        ColumnAnswer answer;
+        int32_t mode, column;
+        std::u16string shown, field;
+    } cases[] = {
+        {IDM_WRAP_WINDOW, {}, WRAP_WINDOW, 80, u"", u""},
+        {IDM_WRAP_COLUMN, {u"\b\b60", IDOK}, WRAP_COLUMN, 60, u"80", u"60"},
+        {IDM_WRAP_COLUMN, {u"5x", IDOK}, WRAP_COLUMN, 605, u"60", u"605"},
+        {IDM_WRAP_COLUMN, {u"\b\b\b3", IDOK}, WRAP_COLUMN, 8, u"605", u"3"},   // kept to 8 and up
+        {IDM_WRAP_COLUMN, {u"\b99999", IDOK}, WRAP_COLUMN, 1000, u"8", u"9999"},  // and to 1000
+        {IDM_WRAP_COLUMN, {u"\b\b\b\b", IDOK}, WRAP_COLUMN, 1000, u"1000", u""},  // OK needs digits
+        {IDM_WRAP_COLUMN, {u"\b\b\b\b40", IDCANCEL}, WRAP_COLUMN, 1000, u"1000", u"40"},
+        {IDM_WRAP_NONE, {}, WRAP_NONE, 1000, u"", u""},
+    };
+    for (auto& c : cases) {
+        setDialogHook(answerColumn, &c.answer);
+        command(c.command);
+        setDialogHook(nullptr, nullptr);
+        EXPECT_EQ(app->view.wrapMode, c.mode) << c.command;
+        EXPECT_EQ(app->view.wrapColumn, c.column) << c.command;
+        EXPECT_EQ(c.answer.shown, c.shown) << c.command;
+        EXPECT_EQ(c.answer.field, c.field) << c.command;
+        for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_WRAP_COLUMN})
+            EXPECT_EQ(checked(id), id == c.command) << c.command << " " << id;
     }
 }
 
