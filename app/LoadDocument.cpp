@@ -5,14 +5,6 @@
 
 namespace {
 
-void freeChain(TextLine* line) {
-    while (line) {
-        TextLine* next = line->next;
-        delete line;
-        line = next;
-    }
-}
-
 const WCHAR* newlineText(NewlineKind kind) {
     switch (kind) {
         case NEWLINE_CR: return u"\r";
@@ -69,7 +61,7 @@ bool App::loadDocument(Encoding e) {
         complete = false;
     }
     if (!complete) {
-        freeChain(first);
+        TextLine::deleteChain(first);
         return false;
     }
     Encoding used = file.encoding;

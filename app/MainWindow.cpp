@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/App.h"
 #include "app/FindDialog.h"
+#include "app/MessageText.h"
 #include "app/PathName.h"
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
@@ -27,17 +28,9 @@ struct TextBuilder {
         units[length] = 0;
     }
     void appendNumber(int64_t value) {
-        WCHAR digits[24];
-        size_t n = 0;
-        bool negative = value < 0;
-        uint64_t v = negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
-        do {
-            digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) digits[n++] = u'-';
-        while (n && length + 1 < N) units[length++] = digits[--n];
-        units[length] = 0;
+        WCHAR digits[kDecimalUnits];
+        formatDecimal(value, digits);
+        append(digits);
     }
 };
 

@@ -11,4 +11,20 @@ std::u16string formatString(HINSTANCE instance, UINT id, LPCWSTR name) {
     return s;
 }
 
+size_t formatDecimal(int64_t value, WCHAR* out) {
+    WCHAR digits[kDecimalUnits];
+    size_t n = 0;
+    bool negative = value < 0;
+    uint64_t v = negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    size_t length = 0;
+    if (negative) out[length++] = u'-';
+    while (n) out[length++] = digits[--n];
+    out[length] = 0;
+    return length;
+}
+
 LPCWSTR fileNamePart(LPCWSTR path) { return path + lastSeparatorIndex(path) + 1; }
