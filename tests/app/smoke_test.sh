@@ -99,6 +99,28 @@ wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save: $
 printf 'Hi \x93\xfa\x96\x7babc\r\n' >"$work/expected.txt"
 cmp "$work/memo.txt" "$work/expected.txt" || { od -c "$work/memo.txt"; fail "the saved bytes differ"; }
 
+# Selecting all makes the text the primary selection, and Ctrl+C puts it on the clipboard; other
+# programs get line feeds. A middle click pastes another program's primary selection at the pointer.
+if command -v xclip >/dev/null; then
+  timeout 10 xdotool key ctrl+a || fail "xdotool key ctrl+a"
+  want=$(printf 'Hi 日本abc\n' | od -c)
+  for _ in $(seq 1 50); do
+    [ "$(timeout 5 xclip -o -selection primary 2>/dev/null | od -c)" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$(timeout 5 xclip -o -selection primary | od -c)" = "$want" ] || fail "the selection is not the primary selection"
+  timeout 10 xdotool key ctrl+c || fail "xdotool key ctrl+c"
+  sleep 0.3
+  [ "$(timeout 5 xclip -o -selection clipboard | od -c)" = "$want" ] || fail "the clipboard does not hold the text with LF"
+  timeout 10 xdotool key ctrl+End || fail "xdotool key ctrl+End"
+  printf 'M' | timeout 5 xclip -selection primary -i
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  timeout 10 xdotool mousemove $((X + 2)) $((Y + 60)) click 2 || fail "xdotool middle click"
+  wait_for_title "[memo.txt *] - Pennaro" >/dev/null || fail "the middle click pasted nothing"
+  timeout 10 xdotool key ctrl+z || fail "xdotool key ctrl+z"
+  wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "undo did not take the paste back: $(title_of "$win")"
+fi
+
 # Whether the editor's window lies above the covering window (xwininfo lists the topmost child first).
 editor_on_top() {
   xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" -v c="$cover" '
