@@ -50,6 +50,14 @@ TextLine::TextLine()
 
 TextLine::~TextLine() { freeIfNotNull(text); }
 
+void TextLine::deleteChain(TextLine* first) {
+    while (first) {
+        TextLine* after = first->next;
+        delete first;
+        first = after;
+    }
+}
+
 TextLine* TextLine::create() {
     TextLine* line = new TextLine;
     if (line && !line->text) {

@@ -33,6 +33,8 @@ public:
 
     // An empty line with room for ten units, or null when memory runs out.
     static TextLine* create();
+    // Deletes `first` and every line after it (nothing for null).
+    static void deleteChain(TextLine* first);
 
     TextLine();
     virtual ~TextLine();

@@ -212,14 +212,6 @@ int32_t afterBreak(const WCHAR* chars, int32_t count, int32_t j) {
     return (chars[j] == CR && j + 1 < count && chars[j + 1] == LF) ? j + 2 : j + 1;
 }
 
-void destroyChain(TextLine* line) {
-    while (line) {
-        TextLine* after = line->next;
-        delete line;
-        line = after;
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -319,7 +311,7 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     const int64_t firstRoom = breaks ? static_cast<int64_t>(index) + firstSegment : static_cast<int64_t>(line->length) + count;
     ok = ok && firstRoom <= INT32_MAX && line->reserve(static_cast<int32_t>(firstRoom));
     if (!ok) {
-        destroyChain(chainFirst);
+        TextLine::deleteChain(chainFirst);
         delete record;
         return nullptr;
     }
