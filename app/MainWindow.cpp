@@ -101,23 +101,6 @@ void onCreate(HWND hwnd, const CREATESTRUCTW* cs) {
     SendMessageW(hwnd, WM_WININICHANGE, SPI_SETSIPINFO, 0);
 }
 
-// Counts a command under way, with its boxes and dialogs: what arrives meanwhile (an activation, files
-// handed over) waits until the outermost one ends.
-class Busy {
-public:
-    explicit Busy(App& app) : app_(app) { ++app_.busyDepth; }
-    ~Busy() {
-        if (--app_.busyDepth > 0 || !app_.hwndMain) return;
-        if (app_.diskCheckWanted) PostMessageW(app_.hwndMain, UM_CHECKDISK, 0, 0);
-        if (!app_.pendingFiles.empty()) PostMessageW(app_.hwndMain, UM_OPENPENDING, 0, 0);
-    }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-
-private:
-    App& app_;
-};
-
 // Files given by another start: NUL-separated paths.
 void takeHandedOverFiles(App& app, const COPYDATASTRUCT* data) {
     if (!data || data->dwData != PENNARO_COPYDATA_FILES || !data->lpData) return;
@@ -185,6 +168,14 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+MainWindowBusy::MainWindowBusy(App& app) : app_(app) { ++app_.busyDepth; }
+
+MainWindowBusy::~MainWindowBusy() {
+    if (--app_.busyDepth > 0 || !app_.hwndMain) return;
+    if (app_.diskCheckWanted) PostMessageW(app_.hwndMain, UM_CHECKDISK, 0, 0);
+    if (!app_.pendingFiles.empty()) PostMessageW(app_.hwndMain, UM_OPENPENDING, 0, 0);
+}
+
 LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         onCreate(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -210,7 +201,7 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_CHECKDISK:
             if (app->busyDepth == 0 && app->diskCheckWanted) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 app->diskCheckWanted = false;
                 refreshRecentMenu(*app);
                 app->checkDiskChanges();
@@ -218,7 +209,7 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_OPENPENDING:
             if (app->busyDepth == 0 && !app->pendingFiles.empty()) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 app->openPendingFiles();
             }
             return 0;
@@ -232,12 +223,12 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == SPI_SETSIPINFO) fitToSip(*app);
             return 0;
         case WM_COMMAND: {
-            Busy busy(*app);
+            MainWindowBusy busy(*app);
             return onCommand(*app, hwnd, wParam, lParam);
         }
         case WM_SYSCOMMAND:
             if (wParam == SC_CLOSE) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 exitCommand(*app);
                 return 0;
             }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/FindDialog.h"
@@ -49,9 +50,16 @@ int pennaroMain() {
     while (*cmdLine == u' ') ++cmdLine;
     // A copy started to open a handed-on file opens it itself. Any other start takes the program's socket,
     // or, when a running copy holds it, gives that copy its files and brings it to the front.
+    // A copy that is just closing may refuse the files; then this start tries again, and takes the
+    // socket itself once that copy is gone.
     if (!takeHandedOnMark()) {
-        HWND running = nullptr;
-        if (!claimInstance(PENNARO_MAIN_CLASS, &running)) return running && handOver(running, cmdLine) ? 0 : 1;
+        for (int attempt = 0;; ++attempt) {
+            HWND running = nullptr;
+            if (claimInstance(PENNARO_MAIN_CLASS, &running)) break;
+            if (running && handOver(running, cmdLine)) return 0;
+            if (attempt == 10) return 1;
+            ::usleep(100000);
+        }
     }
     registerPennaroResources();
     App app;
@@ -96,7 +104,10 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     DragAcceptFiles(app.hwndMain, TRUE);
     ShowWindow(app.hwndMain, showCommand);
     UpdateWindow(app.hwndMain);
-    openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    {
+        MainWindowBusy busy(app);
+        openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    }
     app.updateTitle();
     return true;
 }
