@@ -35,3 +35,6 @@ BOOL insertMenuItemAt(HMENU menu, UINT position, bool byPosition, const MENUITEM
 bool getSipWorkArea(int& x, int& y, int& width, int& height);
 // Shows `text` in the status bar and enables Cut, Copy and Delete in both menus when there is a selection.
 void showSelectionState(App& app, LPCWSTR text, bool selection);
+// Shows the document's encoding, line end and the notes on the file read in the status bar, and marks
+// the same choices in the encoding menu.
+void showDocumentFormat(App& app);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S,
 # check the bytes on disk and the titles, start a second copy with a file (which must hand it over to
-# the first and end) and one without, and close with Ctrl+F4.
+# the first and end) and one without, and close with Ctrl+F4; then type into a UTF-8 file and save it
+# in UTF-8.
 #   smoke_test.sh PATH_TO_PENNARO
 set -uo pipefail
 
@@ -197,4 +198,19 @@ cover_pid=""
 # Ctrl+F4 on a clean document closes the window and ends the program.
 close_with_ctrl_f4 "$win" "the program"
 cmp "$work/memo.txt" "$work/expected.txt" || fail "the file changed on exit"
+
+# A UTF-8 file with LF line ends is read as UTF-8 and saved as UTF-8 with LF again.
+printf '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/utf8.txt"
+"$exe" "$work/utf8.txt" >"$work/utf8.log" 2>&1 &
+app_pid=$!
+win=$(wait_for_title "[utf8.txt] - Pennaro") || { cat "$work/utf8.log"; fail "no window titled [utf8.txt] - Pennaro"; }
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the UTF-8 window"
+sleep 0.3
+timeout 30 xdotool type --delay 150 'Hi 日本' || fail "xdotool type into the UTF-8 file"
+wait_for_title "[utf8.txt *] - Pennaro" >/dev/null || fail "typing did not mark the UTF-8 file modified"
+timeout 10 xdotool key ctrl+s || fail "xdotool key ctrl+s"
+wait_for_title "[utf8.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save the UTF-8 file: $(title_of "$win")"
+printf 'Hi \xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/expected-utf8.txt"
+cmp "$work/utf8.txt" "$work/expected-utf8.txt" || { od -c "$work/utf8.txt"; fail "the saved UTF-8 bytes differ"; }
+close_with_ctrl_f4 "$win" "the UTF-8 copy"
 echo "PASS"
