@@ -102,10 +102,9 @@ bool closing(char32_t ch) {
 
 bool asciiAlnum(char32_t ch) { return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
 
-// Whether a line may break before index b as ICU's rules say, for the common pairs: 1 yes, 0 no, -1
-// not known here. Letters and digits never break between them; kana, kanji, letters and digits
-// otherwise may; a letter, a digit, kana or kanji after spaces that follow one of them may.
-int knownBreak(const WCHAR* text, int32_t length, int32_t b) {
+}  // namespace
+
+int knownLineBreak(const WCHAR* text, int32_t length, int32_t b) {
     const char32_t after = charAt(text, length, b);
     const char32_t before = charBefore(text, length, b);
     // Nothing breaks before the ideographic space.
@@ -124,6 +123,8 @@ int knownBreak(const WCHAR* text, int32_t length, int32_t b) {
     }
     return -1;
 }
+
+namespace {
 
 // Scratch space reused from line to line.
 struct Scratch {
@@ -168,7 +169,7 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
         return s.column[b] >= 0 && !cannotStartRow(charAt(text, length, b)) && !cannotEndRow(charBefore(text, length, b));
     };
     auto opportunity = [&](int32_t b) {
-        const int known = knownBreak(text, length, b);
+        const int known = knownLineBreak(text, length, b);
         if (known >= 0) return known == 1;
         icu::BreakIterator* i = iterator();
         return !i || i->isBoundary(b);
@@ -198,7 +199,7 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
                     --b;
                     continue;
                 }
-                const int known = knownBreak(text, length, b);
+                const int known = knownLineBreak(text, length, b);
                 if (known < 0) break;
                 if (known == 1 && rulesAllow(b)) lastBreak = b;
                 --b;
