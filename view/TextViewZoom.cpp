@@ -29,6 +29,7 @@ void TextView::setFontHeight(int32_t height) {
         caret.destroy();
         focusChanged(true);
     }
+    if (wrapMode == WRAP_WINDOW) updateWrapWidth(false);
     updateScrollRanges(false);
     // The page holds another number of columns: back to the first one, then to the caret.
     if (scrollCol > 0) scrollColumns(-scrollCol);
