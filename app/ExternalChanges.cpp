@@ -32,7 +32,7 @@ void App::checkDiskChanges() {
     WCHAR caption[32];
     if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
     UINT icon = modified ? MB_ICONWARNING : MB_ICONQUESTION;
-    if (MessageBoxW(hwndMain, text.c_str(), caption, MB_YESNO | icon) == IDYES && loadDocument(encoding)) {
+    if (MessageBoxW(hwndMain, text.c_str(), caption, MB_YESNO | icon) == IDYES && loadDocument(readEncoding)) {
         modified = 0;
     } else {
         // The text stays and no longer matches the file.
