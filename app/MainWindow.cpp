@@ -83,7 +83,7 @@ void layOut(App& app, int width, int height) {
         MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
         layOutStatusParts(app, width, statusHeight);
     }
-    if (app.view.hwnd) MoveWindow(app.view.hwnd, 0, 0, width, height - statusHeight, TRUE);
+    if (app.view.hwnd) app.view.place(0, 0, width, height - statusHeight);
 }
 
 void fitToSip(App& app) {
