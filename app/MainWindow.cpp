@@ -11,6 +11,7 @@
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
 #include "app/ViewCommands.h"
+#include "app/ViewState.h"
 #include "res/resource.h"
 #include "view/TextPos.h"
 #include "view/ViewMessages.h"
@@ -290,6 +291,10 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(hwnd, message, wParam, lParam);
         case UM_CARETMOVED:
             caretMoved(*app, reinterpret_cast<const TextPos*>(wParam), reinterpret_cast<const TextPos*>(lParam));
+            return 0;
+        case UM_VIEWOPTIONS:
+            updateViewMenu(*app);
+            saveViewState(*app);
             return 0;
         case UM_MODIFIED:
             // Only the first change of a clean document changes the title.

@@ -51,6 +51,5 @@ bool viewCommand(App& app, UINT command) {
         case IDM_ZOOM_RESET: view.setFontHeight(TextView::defaultFontHeight); break;
         default: return false;
     }
-    updateViewMenu(app);
     return true;
 }

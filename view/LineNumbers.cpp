@@ -131,6 +131,7 @@ void TextView::setLineNumbers(bool on) {
     for (int64_t& seen : gutterSeen) seen = -1;
     if (frame.right > frame.left || frame.bottom > frame.top)
         place(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }
 
 void TextView::place(int32_t x, int32_t y, int32_t width, int32_t height) {

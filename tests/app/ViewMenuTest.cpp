@@ -1,4 +1,5 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include "app/StateFile.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
@@ -116,6 +117,45 @@ TEST_F(ViewMenuTest, TheGutterStandsLeftOfTheView) {
     command(IDM_LINE_NUMBERS);
     GetWindowRect(app->view.hwnd, &after);
     EXPECT_EQ(after.left, before.left);
+}
+
+TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
+    start();
+    EXPECT_FALSE(StateFile::instance().has("view.wrap"));  // nothing written by the start itself
+    ColumnAnswer answer{u"\b\b72", IDOK};
+    setDialogHook(answerColumn, &answer);
+    command(IDM_WRAP_COLUMN);
+    setDialogHook(nullptr, nullptr);
+    command(IDM_LINE_NUMBERS);
+    command(IDM_LINE_END_MARKS);
+    command(IDM_EOF_MARK);
+    command(IDM_ZOOM_IN);
+    // Ctrl+wheel is kept too.
+    SendMessageW(app->view.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    finish();
+    StateFile::resetInstanceForTesting("");
+    start();
+    const TextView& view = app->view;
+    EXPECT_EQ(view.wrapMode, WRAP_COLUMN);
+    EXPECT_EQ(view.wrapColumn, 72);
+    EXPECT_TRUE(view.lineNumbers);
+    EXPECT_NE(view.gutter, nullptr);
+    EXPECT_TRUE(view.showTabMarks);
+    EXPECT_FALSE(view.showLineEndMarks);
+    EXPECT_FALSE(view.showEofMark);
+    EXPECT_EQ(view.fontHeight(), 18);
+    for (UINT id : {IDM_WRAP_COLUMN, IDM_LINE_NUMBERS, IDM_TAB_MARKS}) EXPECT_TRUE(checked(id)) << id;
+    for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_LINE_END_MARKS, IDM_EOF_MARK}) EXPECT_FALSE(checked(id)) << id;
+    // Values out of range keep the defaults.
+    finish();
+    for (const char* key : {"view.wrap", "view.wrapColumn", "view.fontHeight", "view.lineNumbers"})
+        StateFile::instance().set(key, "99999");
+    StateFile::resetInstanceForTesting("");
+    start();
+    EXPECT_EQ(app->view.wrapMode, WRAP_NONE);
+    EXPECT_EQ(app->view.wrapColumn, 80);
+    EXPECT_EQ(app->view.fontHeight(), 14);
+    EXPECT_FALSE(app->view.lineNumbers);
 }
 
 TEST_F(ViewMenuTest, ZoomKeysAndCommands) {
