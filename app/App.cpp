@@ -12,6 +12,13 @@ App::App()
       hwndFind(nullptr),
       encoding(ENC_DETECT),
       modified(0),
+      signature(0),
+      lineEndsMixed(0),
+      notExact(0),
+      formatChanged(0),
+      lostCount(0),
+      lostLine(0),
+      lostColumn(0),
       fileError(0),
       busyDepth(0),
       diskCheckWanted(false) {

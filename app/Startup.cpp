@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/App.h"
 #include "app/FindDialog.h"
@@ -10,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageText.h"
 #include "app/RecentFiles.h"
+#include "app/ViewState.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/heap.h"
 #include "platform/core/utf.h"
@@ -49,9 +51,16 @@ int pennaroMain() {
     while (*cmdLine == u' ') ++cmdLine;
     // A copy started to open a handed-on file opens it itself. Any other start takes the program's socket,
     // or, when a running copy holds it, gives that copy its files and brings it to the front.
+    // A copy that is just closing may refuse the files; then this start tries again, and takes the
+    // socket itself once that copy is gone.
     if (!takeHandedOnMark()) {
-        HWND running = nullptr;
-        if (!claimInstance(PENNARO_MAIN_CLASS, &running)) return running && handOver(running, cmdLine) ? 0 : 1;
+        for (int attempt = 0;; ++attempt) {
+            HWND running = nullptr;
+            if (claimInstance(PENNARO_MAIN_CLASS, &running)) break;
+            if (running && handOver(running, cmdLine)) return 0;
+            if (attempt == 10) return 1;
+            ::usleep(100000);
+        }
     }
     registerPennaroResources();
     App app;
@@ -91,12 +100,16 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     app.hwndMain = CreateWindowExW(0, PENNARO_MAIN_CLASS, u"Pennaro", WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &app);
     if (!app.hwndMain) return false;
+    restoreViewState(app);
     placeMainWindow(app);
     refreshRecentMenu(app);
     DragAcceptFiles(app.hwndMain, TRUE);
     ShowWindow(app.hwndMain, showCommand);
     UpdateWindow(app.hwndMain);
-    openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    {
+        MainWindowBusy busy(app);
+        openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    }
     app.updateTitle();
     return true;
 }

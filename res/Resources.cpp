@@ -47,6 +47,8 @@ const MenuTemplateItem viewItems[] = {
     {MF_STRING, IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)", nullptr},
     {MF_STRING, IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)...", nullptr},
     {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_STRING, IDM_LINE_NUMBERS, u"行番号(&L)", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
     {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},
@@ -54,6 +56,52 @@ const MenuTemplateItem viewItems[] = {
     {MF_STRING, IDM_ZOOM_IN, u"拡大(&I)\tCtrl++", nullptr},
     {MF_STRING, IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-", nullptr},
     {MF_STRING, IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0", nullptr},
+};
+
+// Re-reading the file in one of the ten encodings (IDM_REOPEN_FIRST plus the encoding's value).
+const MenuTemplateItem reopenItems[] = {
+    {MF_STRING, IDM_REOPEN_FIRST + 0, u"Shift_JIS", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 1, u"EUC-JP", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 2, u"ISO-2022-JP", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 6, u"UTF-8", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 3, u"UTF-16LE", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 4, u"UTF-16BE", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 7, u"UTF-32LE", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 8, u"UTF-32BE", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 5, u"UTF-7", nullptr},
+    {MF_STRING, IDM_REOPEN_FIRST + 9, u"EBCDIC (カナ)", nullptr},
+};
+const MenuTemplatePopup reopenPopup = {u"開き直す(&R)", reopenItems, sizeof reopenItems / sizeof reopenItems[0]};
+
+// The formats of the next save, in the order of the table in app/DocumentFormat.cpp.
+const MenuTemplateItem saveFormatItems[] = {
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 0, u"Shift_JIS", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 1, u"EUC-JP", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 2, u"ISO-2022-JP", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 3, u"UTF-8", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 4, u"UTF-8 BOM", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 5, u"UTF-16LE", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 6, u"UTF-16BE", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 7, u"UTF-32LE", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 8, u"UTF-32BE", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 9, u"UTF-7", nullptr},
+    {MF_STRING, IDM_SAVE_FORMAT_FIRST + 10, u"EBCDIC (カナ)", nullptr},
+};
+const MenuTemplatePopup saveFormatPopup = {u"保存時の文字コード(&S)", saveFormatItems,
+                                           sizeof saveFormatItems / sizeof saveFormatItems[0]};
+
+const MenuTemplateItem newlineItems[] = {
+    {MF_STRING, IDM_NEWLINE_CRLF, u"CRLF", nullptr},
+    {MF_STRING, IDM_NEWLINE_LF, u"LF", nullptr},
+    {MF_STRING, IDM_NEWLINE_CR, u"CR", nullptr},
+};
+const MenuTemplatePopup newlinePopup = {u"改行コード(&L)", newlineItems, sizeof newlineItems / sizeof newlineItems[0]};
+
+const MenuTemplateItem encodingItems[] = {
+    {MF_POPUP, 0, u"開き直す(&R)", &reopenPopup},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_POPUP, 0, u"保存時の文字コード(&S)", &saveFormatPopup},
+    {MF_POPUP, 0, u"改行コード(&L)", &newlinePopup},
 };
 
 const MenuTemplateItem helpItems[] = {
@@ -65,6 +113,7 @@ const MenuTemplatePopup menuPopups[] = {
     {u"編集(&E)", editItems, sizeof editItems / sizeof editItems[0]},
     {u"検索(&S)", searchItems, sizeof searchItems / sizeof searchItems[0]},
     {u"表示(&V)", viewItems, sizeof viewItems / sizeof viewItems[0]},
+    {u"文字コード(&C)", encodingItems, sizeof encodingItems / sizeof encodingItems[0]},
     {u"ヘルプ(&H)", helpItems, sizeof helpItems / sizeof helpItems[0]},
 };
 
@@ -75,12 +124,13 @@ const WORD I_IMAGENONE_WORD = 0xFFFE;
 const WORD BUTTON_STATE = 0x04;   // TBSTATE_ENABLED
 const WORD BUTTON_STYLE = 0x18;   // TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE
 const WORD menuBar[] = {
-    IDR_MENUBAR, 5,
+    IDR_MENUBAR, 6,
     I_IMAGENONE_WORD, IDM_FILE_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_FILE, 0, 0,
     I_IMAGENONE_WORD, IDM_EDIT_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_EDIT, 0, 1,
     I_IMAGENONE_WORD, IDM_SEARCH_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_SEARCH, 0, 2,
     I_IMAGENONE_WORD, IDM_VIEW_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_VIEW, 0, 3,
-    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 4,
+    I_IMAGENONE_WORD, IDM_ENCODING_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_ENCODING, 0, 4,
+    I_IMAGENONE_WORD, IDM_HELP_MENU, BUTTON_STATE, BUTTON_STYLE, IDS_MENU_HELP, 0, 5,
 };
 
 const BYTE KEY = FVIRTKEY | FNOINVERT;
@@ -165,6 +215,13 @@ const StringTableEntry strings[] = {
     {IDS_SAVE_OVER_CHANGED, u"%s は読み込んだ後で他のプログラムによって変更されています。上書きしますか？"},
     {IDS_RECENT_NONE, u"(なし)"},
     {IDS_MENU_VIEW, u"表示(&V)"},
+    {IDS_MENU_ENCODING, u"文字コード(&C)"},
+    {IDS_SAVE_NOT_EXACT, u"このファイルは読み込んだときと同じバイト列では保存されません（%1）。\n保存しますか？"},
+    {IDS_UNMAPPABLE,
+     u"%1 文字は %2 で保存できません（最初は %3 行 %4 文字目）。\n\n"
+     u"はい: UTF-8 で保存します\nいいえ: その文字を ? にして保存します"},
+    {IDS_STATUS_MIXED_LINE_ENDS, u"改行コード混在"},
+    {IDS_STATUS_NOT_EXACT, u"元の形では保存されません"},
 };
 
 const DialogItemTemplate aboutItems[] = {

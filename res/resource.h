@@ -48,6 +48,16 @@
 // The wrap column dialog and its field
 #define IDD_WRAP_COLUMN 33250
 #define IDC_WRAP_COLUMN 33251
+// The encoding menu: its button, the re-read commands (IDM_REOPEN_FIRST plus the encoding's value), the
+// save formats (IDM_SAVE_FORMAT_FIRST plus the format's place in the menu) and the line ends.
+#define IDM_ENCODING_MENU 33300
+#define IDM_REOPEN_FIRST 33310
+#define IDM_REOPEN_LAST 33319
+#define IDM_SAVE_FORMAT_FIRST 33320
+#define IDM_SAVE_FORMAT_LAST 33330
+#define IDM_NEWLINE_CRLF 33340
+#define IDM_NEWLINE_LF 33341
+#define IDM_NEWLINE_CR 33342
 
 // The search menu, and the find and go-to dialogs with their controls
 #define IDM_FIND 33000
@@ -126,3 +136,10 @@
 #define IDS_SAVE_OVER_CHANGED 304
 #define IDS_RECENT_NONE 305
 #define IDS_MENU_VIEW 400
+
+// The encoding menu's label, the questions before a save and the status bar's notes on the file read
+#define IDS_MENU_ENCODING 500
+#define IDS_SAVE_NOT_EXACT 501
+#define IDS_UNMAPPABLE 502
+#define IDS_STATUS_MIXED_LINE_ENDS 503
+#define IDS_STATUS_NOT_EXACT 504
