@@ -35,7 +35,7 @@ void App::checkDiskChanges() {
     if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
     UINT icon = modified ? MB_ICONWARNING : MB_ICONQUESTION;
     bool reload = MessageBoxW(hwndMain, text.c_str(), caption, MB_YESNO | icon) == IDYES;
-    if (reload && loadDocument(encoding)) {
+    if (reload && loadDocument(readEncoding)) {
         modified = 0;
     } else {
         if (reload) {
