@@ -25,7 +25,8 @@ public:
     HWND hwndFind;        // the find and replace dialog while it is open
     TextView view;
     FindPattern find;
-    Encoding encoding;
+    Encoding encoding;      // the encoding the next save writes
+    Encoding readEncoding;  // the encoding the file was last read in
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
     WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;

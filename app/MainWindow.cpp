@@ -11,6 +11,7 @@
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
 #include "app/ViewCommands.h"
+#include "app/ViewState.h"
 #include "res/resource.h"
 #include "view/TextPos.h"
 #include "view/ViewMessages.h"
@@ -83,7 +84,7 @@ void layOut(App& app, int width, int height) {
         MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
         layOutStatusParts(app, width, statusHeight);
     }
-    if (app.view.hwnd) MoveWindow(app.view.hwnd, 0, 0, width, height - statusHeight, TRUE);
+    if (app.view.hwnd) app.view.place(0, 0, width, height - statusHeight);
 }
 
 void fitToSip(App& app) {
@@ -290,6 +291,10 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(hwnd, message, wParam, lParam);
         case UM_CARETMOVED:
             caretMoved(*app, reinterpret_cast<const TextPos*>(wParam), reinterpret_cast<const TextPos*>(lParam));
+            return 0;
+        case UM_VIEWOPTIONS:
+            updateViewMenu(*app);
+            saveViewState(*app);
             return 0;
         case UM_MODIFIED:
             // Only the first change of a clean document changes the title.

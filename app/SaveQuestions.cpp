@@ -57,5 +57,6 @@ App::SaveOutcome App::saveWithQuestions() {
     lineEndsMixed = 0;
     notExact = 0;
     formatChanged = 0;
+    readEncoding = encoding;
     return SAVE_DONE;
 }

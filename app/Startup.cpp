@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageText.h"
 #include "app/RecentFiles.h"
+#include "app/ViewState.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/heap.h"
 #include "platform/core/utf.h"
@@ -99,6 +100,7 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     app.hwndMain = CreateWindowExW(0, PENNARO_MAIN_CLASS, u"Pennaro", WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &app);
     if (!app.hwndMain) return false;
+    restoreViewState(app);
     placeMainWindow(app);
     refreshRecentMenu(app);
     DragAcceptFiles(app.hwndMain, TRUE);

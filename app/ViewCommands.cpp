@@ -26,6 +26,7 @@ void updateViewMenu(App& app) {
     check(IDM_WRAP_NONE, view.wrapMode == WRAP_NONE);
     check(IDM_WRAP_WINDOW, view.wrapMode == WRAP_WINDOW);
     check(IDM_WRAP_COLUMN, view.wrapMode == WRAP_COLUMN);
+    check(IDM_LINE_NUMBERS, view.lineNumbers);
     check(IDM_TAB_MARKS, view.showTabMarks);
     check(IDM_LINE_END_MARKS, view.showLineEndMarks);
     check(IDM_EOF_MARK, view.showEofMark);
@@ -41,6 +42,7 @@ bool viewCommand(App& app, UINT command) {
             if (column > 0) view.setWrap(WRAP_COLUMN, column);
             break;
         }
+        case IDM_LINE_NUMBERS: view.setLineNumbers(!view.lineNumbers); break;
         case IDM_TAB_MARKS: view.setMarkers(!view.showTabMarks, view.showLineEndMarks, view.showEofMark); break;
         case IDM_LINE_END_MARKS: view.setMarkers(view.showTabMarks, !view.showLineEndMarks, view.showEofMark); break;
         case IDM_EOF_MARK: view.setMarkers(view.showTabMarks, view.showLineEndMarks, !view.showEofMark); break;
@@ -49,6 +51,5 @@ bool viewCommand(App& app, UINT command) {
         case IDM_ZOOM_RESET: view.setFontHeight(TextView::defaultFontHeight); break;
         default: return false;
     }
-    updateViewMenu(app);
     return true;
 }

@@ -47,6 +47,8 @@ const MenuTemplateItem viewItems[] = {
     {MF_STRING, IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)", nullptr},
     {MF_STRING, IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)...", nullptr},
     {MF_SEPARATOR, 0, nullptr, nullptr},
+    {MF_STRING, IDM_LINE_NUMBERS, u"行番号(&L)", nullptr},
+    {MF_SEPARATOR, 0, nullptr, nullptr},
     {MF_STRING | MF_CHECKED, IDM_TAB_MARKS, u"タブ記号(&T)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_LINE_END_MARKS, u"改行記号(&R)", nullptr},
     {MF_STRING | MF_CHECKED, IDM_EOF_MARK, u"EOF記号(&E)", nullptr},

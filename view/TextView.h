@@ -175,6 +175,10 @@ public:
     // Replaces every match in the document, or in the selection, as one step; the number replaced,
     // or -1 when the search failed (nothing is then changed).
     int64_t replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection);
+    // Gives the lines a line replacement record names their texts; returns the record that puts the
+    // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
+    // its ends where their lines keep their text; an end on a changed line goes to its start.
+    EditRecord* replaceLines(const EditRecord& record);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 
@@ -195,6 +199,20 @@ public:
     void zoom(int32_t steps);
     // Shows or hides the markers and repaints.
     void setMarkers(bool tabs, bool lineEnds, bool endOfFile);
+
+    // Line numbers: a gutter window left of the view's own, a sibling in the owner, numbering the
+    // first row of every line and marking the caret's line; a press in it selects whole lines.
+    // `place` lays out the gutter and the view in the owner's rectangle given.
+    bool lineNumbers = false;
+    HWND gutter = nullptr;
+    void setLineNumbers(bool on);
+    void place(int32_t x, int32_t y, int32_t width, int32_t height);
+    int32_t gutterWidth() const;
+    // Repaints the gutter when what it shows has changed, and lays it out again when its width has
+    // and `mayLayOut` (not during a paint).
+    void syncGutter(bool mayLayOut = true);
+    // Selects from line `from` to line `to`, whole lines, in either order.
+    void selectLines(int32_t from, int32_t to);
 
     // Wrapping and rows.
     void setWrap(int32_t mode, int32_t column);
@@ -262,6 +280,8 @@ private:
     void invalidateRows(int64_t fromRow, int64_t toRow);
     TextLine* rowsTop = nullptr;  // the top line for which extraAbove was last worked out
     int32_t rowsTopIndex = 0;
+    RECT frame = {0, 0, 0, 0};     // the owner's rectangle for the gutter and the view
+    int64_t gutterSeen[7] = {-1, -1, -1, -1, -1, -1, -1};  // what the gutter last showed
     bool rowBarStale = false;  // rows were counted anew since the vertical bar was last set
     const TextLine* rowsChanged = nullptr;  // the line last found with another number of rows
     void flushRowBar() {

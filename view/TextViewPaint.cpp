@@ -122,6 +122,7 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     const COLORREF oldColor = GetTextColor(dc);
     HGDIOBJ oldFont = SelectObject(dc, font);
     if (ps.fErase) FillRect(dc, &ps.rcPaint, backBrush);
+    if (gutter) syncGutter(false);
     if (wrapping()) {
         busy = 1;
         paintRows(dc, ps);

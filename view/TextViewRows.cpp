@@ -125,6 +125,7 @@ void TextView::setWrap(int32_t mode, int32_t column) {
     updateScrollRanges(false);
     placeCaret();
     scrollCaretIntoView();
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }
 
 int64_t TextView::rowsFromTop(int32_t line, int32_t row) {

@@ -24,6 +24,7 @@ void TextView::updateScrollRanges(bool recount) {
         syncTop();
         setVerticalBar();
     }
+    if (gutter) syncGutter();
     SCROLLINFO si = {};
     si.cbSize = 28;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;

@@ -54,6 +54,7 @@ POINT TextView::caretPixel() {
 void TextView::placeCaret() {
     POINT p = caretPixel();
     caret.setPosition(p.x, p.y);
+    if (gutter) syncGutter();
 }
 
 void TextView::notifyModified() { SendMessageW(owner, UM_MODIFIED, 0, 0); }

@@ -36,6 +36,7 @@ void TextView::setFontHeight(int32_t height) {
     placeCaret();
     scrollCaretIntoView();
     InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }
 
 void TextView::zoom(int32_t steps) {
@@ -55,4 +56,5 @@ void TextView::setMarkers(bool tabs, bool lineEnds, bool endOfFile) {
     showLineEndMarks = lineEnds;
     showEofMark = endOfFile;
     if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }

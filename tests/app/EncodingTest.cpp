@@ -2,6 +2,9 @@
 // status bar and the questions before a save.
 #include "tests/app/AppFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -335,6 +338,22 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(documentText(), u"😀a\n");
     EXPECT_EQ(readFile(file("doc.txt")), "a\r\n");
+}
+
+TEST_F(EncodingTest, AChangeOnDiskIsReadInTheEncodingTheFileWasReadIn) {
+    writeFile(file("doc.txt"), kUtf8);
+    timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file("doc.txt").c_str(), past, 0), 0);
+    start(wide(file("doc.txt")));
+    command(IDM_SAVE_FORMAT_FIRST + 5);  // UTF-16LE for the next save
+    writeFile(file("doc.txt"), "新しい行\n");
+    boxAnswers.push_back(IDYES);
+    SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+    drive();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(documentText(), u"新しい行\n");
+    EXPECT_EQ(statusPart(ENCODING_PART), u"UTF-8");
 }
 
 }  // namespace
