@@ -175,6 +175,10 @@ public:
     // Replaces every match in the document, or in the selection, as one step; the number replaced,
     // or -1 when the search failed (nothing is then changed).
     int64_t replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection);
+    // Gives the lines a line replacement record names their texts; returns the record that puts the
+    // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
+    // its ends where their lines keep their text; an end on a changed line goes to its start.
+    EditRecord* replaceLines(const EditRecord& record);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 

@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "platform/core/heap.h"
 #include <string>
 
 #include "platform/ui/internal/message_queue.h"
@@ -287,6 +289,20 @@ TEST_F(PopupMenu, InsertByPositionOrCommand) {
     EXPECT_EQ(GetMenuItemID(menu, 1), 32795u);
     EXPECT_TRUE(DeleteMenu(menu, 32795, MF_BYCOMMAND));
     EXPECT_EQ(GetMenuItemID(menu, 1), 32777u);
+}
+
+TEST_F(PopupMenu, AnItemTheHeapHasNoRoomForIsRefusedAndTheMenuStaysAsItWas) {
+    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 1, u"one"));
+    setAllocFailure(0, 1 << 30);
+    int accepted = 0;
+    for (UINT id = 2; id < 40; ++id)
+        if (AppendMenuW(menu, MF_STRING, id, u"more")) ++accepted;
+    setAllocFailure(0, 0);
+    EXPECT_EQ(accepted, 0);  // every item needs its text
+    EXPECT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+    EXPECT_TRUE(AppendMenuW(menu, MF_STRING, 2, u"two"));
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
 }
 
 UINT chooseFromHook(HMENU, HWND, int x, int y, void* context) {
