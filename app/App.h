@@ -12,6 +12,8 @@
 #include "view/FindPattern.h"
 #include "view/TextView.h"
 
+class TextFile;
+
 class App {
 public:
     HINSTANCE hInstance;
@@ -20,12 +22,25 @@ public:
     HWND hwndStatus;
     HACCEL hAccel;
     HMENU hPopupMenu;
+    HWND hwndFind;        // the find and replace dialog while it is open
     TextView view;
     FindPattern find;
-    Encoding encoding;
+    Encoding encoding;      // the encoding the next save writes
+    Encoding readEncoding;  // the encoding the file was last read in
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
     WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
+    BYTE signature;       // the save writes the encoding's signature first (the file had one, or it was chosen)
+    // What the last load found that a save would not write back as it was: more than one kind of
+    // line end, or bytes the encoding's writer would not give back (invalid ones, other escape
+    // sequences...). The first save asks before it writes such a file; a save clears both.
+    BYTE lineEndsMixed;
+    BYTE notExact;
+    BYTE formatChanged;   // the encoding menu changed the format since the last load or save
+    // Characters the last save's encoding could not hold: how many, and where the first was.
+    int64_t lostCount;
+    int64_t lostLine;
+    int64_t lostColumn;
     DWORD fileError;      // why the last load or save failed, as a last-error code
     DiskStamp diskStamp;       // the file as last loaded or saved
     DiskStamp dismissedStamp;  // the file as it was when the user chose to keep the text over a change
@@ -45,16 +60,34 @@ public:
     // then unchanged; false too when the view could not take the text in, and the document is then
     // an empty untitled one. `fileError` tells why.
     bool loadDocument(Encoding e);
-    // Writes the view's lines to `path` in `encoding`, separated by `newline`. The old file is
-    // replaced only once the new text is safely on the disk; false when that failed, and the old
-    // file is then as it was. `fileError` tells why.
-    bool saveDocument();
+    // Writes the view's lines to `path` in `encoding`, with its signature when `signature` is set,
+    // separated by `newline`. The old file is replaced only once the new text is safely on the disk;
+    // false when that failed, and the old file is then as it was. Characters the encoding cannot
+    // hold are counted in lostCount; with `refuseLoss` set a text that holds any replaces nothing
+    // and the result is false. `fileError` tells why a save failed.
+    bool saveDocument(bool refuseLoss = false);
+    // Saves to `path` as the Save commands do: first asks when the last load found that the file
+    // cannot be written back as it was, and when the text holds characters the encoding cannot hold
+    // (saving as UTF-8 instead, with ? in their place, or not at all).
+    enum SaveOutcome { SAVE_DONE, SAVE_CANCELLED, SAVE_FAILED };
+    // The document in its encoding, signature and line end, from beginWrite to endWrite.
+    void writeDocumentTo(TextFile& file);
+    // Whether saving the document now would give `path` back byte for byte: the document is written
+    // to a scratch file and compared. For encodings whose reader cannot tell by itself.
+    bool writesBackAsRead();
+    SaveOutcome saveWithQuestions();
 
     // The file commands.
     bool closeDocument();
     bool openDocument(LPCWSTR givenPath, bool replace, Encoding e);
     bool fileSave();
     bool fileSaveAs();
+    // Reads the document's file again in encoding `e`, after asking to save changes; false when
+    // nothing was read.
+    bool reopenDocument(Encoding e);
+    // The encoding menu's choices for the next save; both mark the document modified.
+    void setSaveFormat(Encoding e, bool withSignature);
+    void setNewline(const WCHAR* units);
 
     // Shows the document's name and its modified mark in the main window's title.
     void updateTitle();

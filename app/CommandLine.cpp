@@ -50,13 +50,13 @@ std::vector<std::u16string> absoluteCommandLineFiles(LPCWSTR cmdLine) {
 }
 
 void openCommandLineFiles(App& app, LPCWSTR cmdLine) {
-    for (const std::u16string& f : commandLineFiles(cmdLine)) app.openDocument(f.c_str(), false, ENC_SJIS);
+    for (const std::u16string& f : commandLineFiles(cmdLine)) app.openDocument(f.c_str(), false, ENC_DETECT);
 }
 
 void App::openPendingFiles() {
     while (!pendingFiles.empty()) {
         auto [file, replace] = pendingFiles.front();
         pendingFiles.erase(pendingFiles.begin());
-        openDocument(file.c_str(), replace, ENC_SJIS);
+        openDocument(file.c_str(), replace, ENC_DETECT);
     }
 }

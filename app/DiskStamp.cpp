@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,22 +50,28 @@ bool DiskStamp::hashFile(const char* path, uint64_t* hash, int64_t* size) {
         ::close(fd);
         return false;
     }
+    // The hash of each whole block (the library's, a few bytes a cycle) folded into the whole; blocks
+    // are filled before they are hashed, so short reads give the same result.
     uint64_t h = 14695981039346656037ull;
     int64_t total = 0;
-    static thread_local unsigned char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return false;
+    static thread_local char buffer[1 << 16];
+    for (bool end = false; !end;) {
+        size_t filled = 0;
+        while (filled < sizeof buffer) {
+            ssize_t n = ::read(fd, buffer + filled, sizeof buffer - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ::close(fd);
+                return false;
+            }
+            if (n == 0) {
+                end = true;
+                break;
+            }
+            filled += static_cast<size_t>(n);
         }
-        if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            h ^= buffer[i];
-            h *= 1099511628211ull;
-        }
-        total += n;
+        if (filled) h = (h ^ std::hash<std::string_view>()(std::string_view(buffer, filled))) * 1099511628211ull;
+        total += static_cast<int64_t>(filled);
     }
     ::close(fd);
     *hash = h;

@@ -28,7 +28,7 @@ public:
     // when recorded, the contents' hash decides. A stamp found unchanged takes the file's new times.
     Change check(LPCWSTR path);
 
-    // The hash of a file's bytes (64-bit FNV-1a); false when it cannot be read.
+    // A 64-bit hash of a file's bytes; false when it cannot be read.
     static bool hashFile(const char* path, uint64_t* hash, int64_t* size);
 
 private:

@@ -185,12 +185,43 @@ bool App::closeDocument() {
     view.reset();
     modified = 0;
     path[0] = 0;
-    // The save writes the document's own line end; a new document has CR LF, whatever the last file had.
+    // A new document is Shift-JIS with CR LF line ends, whatever the last file was.
+    encoding = ENC_SJIS;
+    signature = 0;
+    lineEndsMixed = 0;
+    notExact = 0;
+    formatChanged = 0;
     newline[0] = u'\r';
     newline[1] = u'\n';
     newline[2] = 0;
     updateTitle();
     return true;
+}
+
+bool App::reopenDocument(Encoding e) {
+    if (path[0] == 0 || !mayDiscard(*this)) return false;
+    // A file that can no longer be read leaves the document as it was.
+    if (!loadDocument(e)) return false;
+    modified = 0;
+    updateTitle();
+    return true;
+}
+
+void App::setSaveFormat(Encoding e, bool withSignature) {
+    encoding = e;
+    signature = withSignature;
+    formatChanged = 1;
+    modified = 1;
+    updateTitle();
+}
+
+void App::setNewline(const WCHAR* units) {
+    newline[0] = units[0];
+    newline[1] = units[0] ? units[1] : 0;
+    newline[2] = 0;
+    formatChanged = 1;
+    modified = 1;
+    updateTitle();
 }
 
 bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {
@@ -280,13 +311,14 @@ bool App::fileSave() {
     if (path[0] == 0) return fileSaveAs();
     if (!allowedToSave(*this, path)) return false;
     if (!confirmSaveOverChanged()) return false;
-    if (saveDocument()) {
+    SaveOutcome outcome = saveWithQuestions();
+    if (outcome == SAVE_DONE) {
         modified = 0;
         view.markClean();
         updateTitle();
         return true;
     }
-    showSaveFailed(*this, path);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this, path);
     return false;
 }
 
@@ -316,13 +348,14 @@ bool App::fileSaveAs() {
     WCHAR previous[PATH_UNITS];
     copyPath(previous, path);
     copyPath(path, chosen);
-    if (saveDocument()) {
+    SaveOutcome outcome = saveWithQuestions();
+    if (outcome == SAVE_DONE) {
         modified = 0;
         view.markClean();
         updateTitle();
         return true;
     }
     copyPath(path, previous);
-    showSaveFailed(*this, chosen);
+    if (outcome == SAVE_FAILED) showSaveFailed(*this, chosen);
     return false;
 }

@@ -1,17 +1,10 @@
 #include "app/App.h"
+
 #include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
 
 namespace {
-
-void freeChain(TextLine* line) {
-    while (line) {
-        TextLine* next = line->next;
-        delete line;
-        line = next;
-    }
-}
 
 const WCHAR* newlineText(NewlineKind kind) {
     switch (kind) {
@@ -38,13 +31,12 @@ bool App::loadDocument(Encoding e) {
     TextLine* first = TextLine::create();
     if (!first) return false;
     TextLine* current = first;
-    BYTE bytes[2];
     bool complete = true;
+    WCHAR units[2];
     for (;;) {
-        int32_t n = file.readChar(bytes);
+        int32_t n = file.readUnits(units);
         if (n <= 0) break;
-        if (n == 1) bytes[1] = 0;
-        if (n == 1 && bytes[0] == 0x0A) {
+        if (n == 1 && units[0] == u'\n') {
             TextLine* line = TextLine::create();
             if (!line) {
                 complete = false;
@@ -52,13 +44,7 @@ bool App::loadDocument(Encoding e) {
             }
             current->linkAfter(line);
             current = line;
-        } else if (n == 2 && bytes[1] == 0) {
-            // A lead byte followed by a zero byte: two characters, or the zero byte would be lost.
-            if (!current->appendMbChar(bytes[0], 0, tabWidth) || !current->appendMbChar(0, 0, tabWidth)) {
-                complete = false;
-                break;
-            }
-        } else if (!current->appendMbChar(bytes[0], bytes[1], tabWidth)) {
+        } else if (!current->appendUnits(units, n, tabWidth)) {
             complete = false;
             break;
         }
@@ -69,11 +55,15 @@ bool App::loadDocument(Encoding e) {
         complete = false;
     }
     if (!complete) {
-        freeChain(first);
+        TextLine::deleteChain(first);
         return false;
     }
     Encoding used = file.encoding;
     NewlineKind kind = file.dominantNewline();
+    bool hadSignature = file.signatureRead;
+    bool exact = file.exactRoundTrip;
+    int64_t invalid = file.invalidInput.count;
+    int kinds = (file.crCount > 0) + (file.lfCount > 0) + (file.crlfCount > 0);
     file.close();
 
     view.reset();
@@ -85,10 +75,18 @@ bool App::loadDocument(Encoding e) {
     }
     fileError = ERROR_SUCCESS;
     encoding = used;
+    readEncoding = used;
+    signature = hadSignature;
+    lineEndsMixed = kinds > 1;
+    formatChanged = 0;
     const WCHAR* nl = newlineText(kind);
     newline[0] = nl[0];
     newline[1] = nl[1];
     newline[2] = 0;
+    // A UTF-7 reader cannot tell whether the writer would choose the file's own base64 runs: a file
+    // that read without invalid input is written once to find out.
+    if (!exact && used == ENC_UTF7 && invalid == 0 && !lineEndsMixed) exact = writesBackAsRead();
+    notExact = !exact;
     noteFileState();
     return true;
 }

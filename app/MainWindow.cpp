@@ -4,10 +4,14 @@
 
 #include "app/AboutBox.h"
 #include "app/App.h"
+#include "app/DocumentFormat.h"
+#include "app/FindDialog.h"
+#include "app/MessageText.h"
 #include "app/PathName.h"
 #include "app/RecentFiles.h"
 #include "app/WindowPlacement.h"
 #include "app/ViewCommands.h"
+#include "app/ViewState.h"
 #include "res/resource.h"
 #include "view/TextPos.h"
 #include "view/ViewMessages.h"
@@ -26,17 +30,9 @@ struct TextBuilder {
         units[length] = 0;
     }
     void appendNumber(int64_t value) {
-        WCHAR digits[24];
-        size_t n = 0;
-        bool negative = value < 0;
-        uint64_t v = negative ? static_cast<uint64_t>(-(value + 1)) + 1 : static_cast<uint64_t>(value);
-        do {
-            digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
-            v /= 10;
-        } while (v);
-        if (negative) digits[n++] = u'-';
-        while (n && length + 1 < N) units[length++] = digits[--n];
-        units[length] = 0;
+        WCHAR digits[kDecimalUnits];
+        formatDecimal(value, digits);
+        append(digits);
     }
 };
 
@@ -61,12 +57,34 @@ App* appOf(HWND hwnd) {
     return reinterpret_cast<App*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
+// The status bar's parts: the caret position, the encoding, the line end and the notes on the file read.
+enum StatusPart { STATUS_CARET, STATUS_ENCODING, STATUS_NEWLINE, STATUS_NOTES, STATUS_PARTS };
+
+// The parts' right edges, in multiples of the bar's height (about two half-width characters): the
+// caret position takes "12345,678 - 12345,678", the encoding "ISO-2022-JP", the line end "CRLF",
+// and the notes the rest.
+void layOutStatusParts(App& app, int width, int statusHeight) {
+    int unit = statusHeight > 0 ? statusHeight : 20;
+    const int widths[STATUS_PARTS - 1] = {8 * unit, 9 * unit / 2, 5 * unit / 2};
+    int edges[STATUS_PARTS];
+    int x = 0;
+    for (int i = 0; i < STATUS_PARTS - 1; ++i) {
+        x += widths[i];
+        edges[i] = x < width ? x : width;
+    }
+    edges[STATUS_PARTS - 1] = -1;
+    SendMessageW(app.hwndStatus, SB_SETPARTS, STATUS_PARTS, reinterpret_cast<LPARAM>(edges));
+}
+
 void layOut(App& app, int width, int height) {
     RECT r;
     int statusHeight = 0;
     if (app.hwndStatus && GetWindowRect(app.hwndStatus, &r)) statusHeight = r.bottom - r.top;
-    if (app.hwndStatus) MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
-    if (app.view.hwnd) MoveWindow(app.view.hwnd, 0, 0, width, height - statusHeight, TRUE);
+    if (app.hwndStatus) {
+        MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
+        layOutStatusParts(app, width, statusHeight);
+    }
+    if (app.view.hwnd) app.view.place(0, 0, width, height - statusHeight);
 }
 
 void fitToSip(App& app) {
@@ -107,22 +125,36 @@ void onCreate(HWND hwnd, const CREATESTRUCTW* cs) {
     SendMessageW(hwnd, WM_WININICHANGE, SPI_SETSIPINFO, 0);
 }
 
-// Counts a command under way, with its boxes and dialogs: what arrives meanwhile (an activation, files
-// handed over) waits until the outermost one ends.
-class Busy {
-public:
-    explicit Busy(App& app) : app_(app) { ++app_.busyDepth; }
-    ~Busy() {
-        if (--app_.busyDepth > 0 || !app_.hwndMain) return;
-        if (app_.diskCheckWanted) PostMessageW(app_.hwndMain, UM_CHECKDISK, 0, 0);
-        if (!app_.pendingFiles.empty()) PostMessageW(app_.hwndMain, UM_OPENPENDING, 0, 0);
+// The encoding menu: the popup of the menu-bar button with its command.
+HMENU encodingMenu(App& app) {
+    if (!app.hwndMenuBar) return nullptr;
+    int count = static_cast<int>(SendMessageW(app.hwndMenuBar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button;
+        std::memset(&button, 0, sizeof button);
+        SendMessageW(app.hwndMenuBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        if (button.idCommand == IDM_ENCODING_MENU) return reinterpret_cast<HMENU>(button.dwData);
     }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
+    return nullptr;
+}
 
-private:
-    App& app_;
-};
+// The encoding menu's commands; false for any other command.
+bool encodingCommand(App& app, UINT command) {
+    if (command >= IDM_REOPEN_FIRST && command <= IDM_REOPEN_LAST) {
+        app.reopenDocument(static_cast<Encoding>(command - IDM_REOPEN_FIRST));
+        return true;
+    }
+    if (command >= IDM_SAVE_FORMAT_FIRST && command <= IDM_SAVE_FORMAT_LAST) {
+        const SaveFormat& format = saveFormats[command - IDM_SAVE_FORMAT_FIRST];
+        app.setSaveFormat(format.encoding, format.signature);
+        return true;
+    }
+    if (const WCHAR* units = newlineOfCommand(command)) {
+        app.setNewline(units);
+        return true;
+    }
+    return false;
+}
 
 // Files given by another start: NUL-separated paths.
 void takeHandedOverFiles(App& app, const COPYDATASTRUCT* data) {
@@ -163,7 +195,7 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_ABOUT: showAboutBox(app); return 0;
         case IDM_EXIT: exitCommand(app); return 0;
         case IDM_NEW: app.closeDocument(); return 0;
-        case IDM_OPEN: app.openDocument(nullptr, true, ENC_SJIS); return 0;
+        case IDM_OPEN: app.openDocument(nullptr, true, ENC_DETECT); return 0;
         case IDM_SAVE: app.fileSave(); return 0;
         case IDM_SAVEAS: app.fileSaveAs(); return 0;
         case IDM_UNDO: app.view.undo(); return 0;
@@ -174,17 +206,31 @@ LRESULT onCommand(App& app, HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case IDM_SELECTALL: app.view.selectAll(); return 0;
         case IDM_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case IDM_DELETE: app.view.clear(); return 0;
+        case IDM_FIND: openFindDialog(app, false); return 0;
+        case IDM_REPLACE: openFindDialog(app, true); return 0;
+        case IDM_FIND_NEXT: findAgain(app, false); return 0;
+        case IDM_FIND_PREV: findAgain(app, true); return 0;
+        case IDM_GOTO_LINE: goToLineDialog(app); return 0;
         default:
             if (viewCommand(app, LOWORD(wParam))) return 0;
             if (LOWORD(wParam) >= IDM_RECENT_FIRST && LOWORD(wParam) <= IDM_RECENT_LAST) {
                 openRecentFile(app, LOWORD(wParam) - IDM_RECENT_FIRST);
                 return 0;
             }
+            if (encodingCommand(app, LOWORD(wParam))) return 0;
             return DefWindowProcW(hwnd, WM_COMMAND, wParam, lParam);
     }
 }
 
 }  // namespace
+
+MainWindowBusy::MainWindowBusy(App& app) : app_(app) { ++app_.busyDepth; }
+
+MainWindowBusy::~MainWindowBusy() {
+    if (--app_.busyDepth > 0 || !app_.hwndMain) return;
+    if (app_.diskCheckWanted) PostMessageW(app_.hwndMain, UM_CHECKDISK, 0, 0);
+    if (!app_.pendingFiles.empty()) PostMessageW(app_.hwndMain, UM_OPENPENDING, 0, 0);
+}
 
 LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
@@ -211,7 +257,7 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_CHECKDISK:
             if (app->busyDepth == 0 && app->diskCheckWanted) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 app->diskCheckWanted = false;
                 refreshRecentMenu(*app);
                 app->checkDiskChanges();
@@ -219,7 +265,7 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_OPENPENDING:
             if (app->busyDepth == 0 && !app->pendingFiles.empty()) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 app->openPendingFiles();
             }
             return 0;
@@ -233,12 +279,12 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == SPI_SETSIPINFO) fitToSip(*app);
             return 0;
         case WM_COMMAND: {
-            Busy busy(*app);
+            MainWindowBusy busy(*app);
             return onCommand(*app, hwnd, wParam, lParam);
         }
         case WM_SYSCOMMAND:
             if (wParam == SC_CLOSE) {
-                Busy busy(*app);
+                MainWindowBusy busy(*app);
                 exitCommand(*app);
                 return 0;
             }
@@ -246,14 +292,24 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_CARETMOVED:
             caretMoved(*app, reinterpret_cast<const TextPos*>(wParam), reinterpret_cast<const TextPos*>(lParam));
             return 0;
+        case UM_VIEWOPTIONS:
+            updateViewMenu(*app);
+            saveViewState(*app);
+            return 0;
         case UM_MODIFIED:
-            app->modified = 1;
-            app->updateTitle();
+            // Only the first change of a clean document changes the title.
+            if (!app->modified) {
+                app->modified = 1;
+                app->updateTitle();
+            }
             return 0;
         case UM_CLEAN:
-            // Undo or redo came back to the text last loaded or saved.
-            app->modified = 0;
-            app->updateTitle();
+            // Undo or redo came back to the text last loaded or saved; a save format chosen since
+            // still waits for a save.
+            if (!app->formatChanged) {
+                app->modified = 0;
+                app->updateTitle();
+            }
             return 0;
         case UM_CLEARED:
             showSelectionState(*app, u"1,1", false);
@@ -339,6 +395,30 @@ void showSelectionState(App& app, LPCWSTR text, bool selection) {
     if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
 }
 
+void showDocumentFormat(App& app) {
+    if (app.hwndStatus) {
+        const LPCWSTR texts[] = {encodingName(app.encoding, app.signature), newlineName(app.newline)};
+        for (int i = 0; i < 2; ++i)
+            SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_ENCODING + i, reinterpret_cast<LPARAM>(texts[i]));
+        MessageText notes;
+        appendFileNotes(app, notes);
+        SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_NOTES, reinterpret_cast<LPARAM>(notes.units));
+    }
+    HMENU menu = encodingMenu(app);
+    if (!menu) return;
+    int32_t chosen = saveFormatIndex(app.encoding, app.signature);
+    CheckMenuRadioItem(menu, IDM_SAVE_FORMAT_FIRST, IDM_SAVE_FORMAT_LAST, IDM_SAVE_FORMAT_FIRST + chosen, MF_BYCOMMAND);
+    UINT lineEnd = 0;
+    for (UINT command = IDM_NEWLINE_CRLF; command <= IDM_NEWLINE_CR; ++command) {
+        const WCHAR* units = newlineOfCommand(command);
+        if (units[0] == app.newline[0] && units[1] == app.newline[1]) lineEnd = command;
+    }
+    CheckMenuRadioItem(menu, IDM_NEWLINE_CRLF, IDM_NEWLINE_CR, lineEnd, MF_BYCOMMAND);
+    // Only a document read from a file can be read again.
+    UINT reopen = MF_BYCOMMAND | (app.path[0] ? MF_ENABLED : MF_GRAYED);
+    for (UINT command = IDM_REOPEN_FIRST; command <= IDM_REOPEN_LAST; ++command) EnableMenuItem(menu, command, reopen);
+}
+
 void App::updateTitle() {
     WCHAR untitled[64];
     LPCWSTR name;
@@ -356,4 +436,6 @@ void App::updateTitle() {
     if (modified) title.append(u" *");
     title.append(u"] - Pennaro");
     if (hwndMain) SendMessageW(hwndMain, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.units));
+    // The status bar tells how the document will be saved: it changes with the same commands.
+    showDocumentFormat(*this);
 }

@@ -13,6 +13,19 @@ class App;
 // The WM_COPYDATA kind by which a second start hands its files over: NUL-separated UTF-16 paths.
 #define PENNARO_COPYDATA_FILES 0x504E4631u
 
+// Counts a command under way in the main window, with its boxes and dialogs, for its lifetime: what
+// arrives meanwhile (an activation, files handed over or dropped) waits until the outermost one ends.
+class MainWindowBusy {
+public:
+    explicit MainWindowBusy(App& app);
+    virtual ~MainWindowBusy();
+    MainWindowBusy(const MainWindowBusy&) = delete;
+    MainWindowBusy& operator=(const MainWindowBusy&) = delete;
+
+private:
+    App& app_;
+};
+
 LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND createMenuBar(App& app, HWND hwnd);
@@ -22,3 +35,6 @@ BOOL insertMenuItemAt(HMENU menu, UINT position, bool byPosition, const MENUITEM
 bool getSipWorkArea(int& x, int& y, int& width, int& height);
 // Shows `text` in the status bar and enables Cut, Copy and Delete in both menus when there is a selection.
 void showSelectionState(App& app, LPCWSTR text, bool selection);
+// Shows the document's encoding, line end and the notes on the file read in the status bar, and marks
+// the same choices in the encoding menu.
+void showDocumentFormat(App& app);

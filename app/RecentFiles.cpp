@@ -128,5 +128,5 @@ void openRecentFile(App& app, int index) {
         forgetRecentFile(app, path.c_str());
         return;
     }
-    app.openDocument(path.c_str(), true, ENC_SJIS);
+    app.openDocument(path.c_str(), true, ENC_DETECT);
 }

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/App.h"
+#include "app/FindDialog.h"
 #include "app/CommandLine.h"
 #include "app/FileCommands.h"
 #include "app/MainWindow.h"
+#include "app/MessageText.h"
 #include "app/RecentFiles.h"
+#include "app/ViewState.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/heap.h"
 #include "platform/core/utf.h"
@@ -17,23 +21,6 @@
 namespace {
 
 const uintptr_t SYSTEM_COLOR_FLAG = 0x40000000;
-
-size_t formatNumber(int32_t value, WCHAR* out) {
-    WCHAR digits[16];
-    size_t n = 0;
-    int64_t v = value;
-    bool negative = v < 0;
-    if (negative) v = -v;
-    do {
-        digits[n++] = static_cast<WCHAR>(u'0' + v % 10);
-        v /= 10;
-    } while (v);
-    size_t length = 0;
-    if (negative) out[length++] = u'-';
-    while (n) out[length++] = digits[--n];
-    out[length] = 0;
-    return length;
-}
 
 WCHAR* appendText(WCHAR* to, LPCWSTR s) {
     while (s && *s) *to++ = *s++;
@@ -64,9 +51,16 @@ int pennaroMain() {
     while (*cmdLine == u' ') ++cmdLine;
     // A copy started to open a handed-on file opens it itself. Any other start takes the program's socket,
     // or, when a running copy holds it, gives that copy its files and brings it to the front.
+    // A copy that is just closing may refuse the files; then this start tries again, and takes the
+    // socket itself once that copy is gone.
     if (!takeHandedOnMark()) {
-        HWND running = nullptr;
-        if (!claimInstance(PENNARO_MAIN_CLASS, &running)) return running && handOver(running, cmdLine) ? 0 : 1;
+        for (int attempt = 0;; ++attempt) {
+            HWND running = nullptr;
+            if (claimInstance(PENNARO_MAIN_CLASS, &running)) break;
+            if (running && handOver(running, cmdLine)) return 0;
+            if (attempt == 10) return 1;
+            ::usleep(100000);
+        }
     }
     registerPennaroResources();
     App app;
@@ -106,12 +100,16 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     app.hwndMain = CreateWindowExW(0, PENNARO_MAIN_CLASS, u"Pennaro", WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &app);
     if (!app.hwndMain) return false;
+    restoreViewState(app);
     placeMainWindow(app);
     refreshRecentMenu(app);
     DragAcceptFiles(app.hwndMain, TRUE);
     ShowWindow(app.hwndMain, showCommand);
     UpdateWindow(app.hwndMain);
-    openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    {
+        MainWindowBusy busy(app);
+        openCommandLineFiles(app, cmdLine ? cmdLine : u"");
+    }
     app.updateTitle();
     return true;
 }
@@ -120,6 +118,7 @@ int runMessageLoop(App& app) {
     MSG msg;
     std::memset(&msg, 0, sizeof msg);
     while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (findDialogMessage(app, msg)) continue;
         if (!TranslateAcceleratorW(app.hwndMain, app.hAccel, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
@@ -130,9 +129,9 @@ int runMessageLoop(App& app) {
 
 void fatalError(LPCWSTR sourceFile, int32_t line, int32_t errorNumber) {
     static const WCHAR format[] = u"ファイル:[%s], 行:[%s], 番号:[%s]";
-    WCHAR lineText[16], numberText[16];
-    size_t lineLength = formatNumber(line, lineText);
-    size_t numberLength = formatNumber(errorNumber, numberText);
+    WCHAR lineText[kDecimalUnits], numberText[kDecimalUnits];
+    size_t lineLength = formatDecimal(line, lineText);
+    size_t numberLength = formatDecimal(errorNumber, numberText);
     size_t units = wideLength(format) + (sourceFile ? wideLength(sourceFile) : 0) + lineLength + numberLength + 1;
     auto* text = static_cast<WCHAR*>(LocalAlloc(LMEM_ZEROINIT, units * sizeof(WCHAR)));
     if (text) {

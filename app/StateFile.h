@@ -21,7 +21,9 @@
 //     s.update("recent", [](std::string& value) { ... });     // read-modify-write under the lock
 //
 // Keys in use (add yours here): window.width, window.height, window.x, window.y (the last window's
-// frame); recent.0 ... recent.9 (recently used files, most recent first).
+// frame); recent.0 ... recent.9 (recently used files, most recent first); view.wrap (0 none, 1 window,
+// 2 column), view.wrapColumn, view.lineNumbers, view.fontHeight, view.tabMarks, view.lineEndMarks,
+// view.eofMark (0 or 1 each).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/App.h"
+#include "app/WrapColumnDialog.h"
 #include "res/resource.h"
 
 HMENU viewMenu(const App& app) {
@@ -22,6 +23,10 @@ void updateViewMenu(App& app) {
     if (!menu) return;
     const TextView& view = app.view;
     auto check = [menu](UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
+    check(IDM_WRAP_NONE, view.wrapMode == WRAP_NONE);
+    check(IDM_WRAP_WINDOW, view.wrapMode == WRAP_WINDOW);
+    check(IDM_WRAP_COLUMN, view.wrapMode == WRAP_COLUMN);
+    check(IDM_LINE_NUMBERS, view.lineNumbers);
     check(IDM_TAB_MARKS, view.showTabMarks);
     check(IDM_LINE_END_MARKS, view.showLineEndMarks);
     check(IDM_EOF_MARK, view.showEofMark);
@@ -30,6 +35,14 @@ void updateViewMenu(App& app) {
 bool viewCommand(App& app, UINT command) {
     TextView& view = app.view;
     switch (command) {
+        case IDM_WRAP_NONE: view.setWrap(WRAP_NONE, view.wrapColumn); break;
+        case IDM_WRAP_WINDOW: view.setWrap(WRAP_WINDOW, view.wrapColumn); break;
+        case IDM_WRAP_COLUMN: {
+            const int32_t column = askWrapColumn(app, view.wrapColumn);
+            if (column > 0) view.setWrap(WRAP_COLUMN, column);
+            break;
+        }
+        case IDM_LINE_NUMBERS: view.setLineNumbers(!view.lineNumbers); break;
         case IDM_TAB_MARKS: view.setMarkers(!view.showTabMarks, view.showLineEndMarks, view.showEofMark); break;
         case IDM_LINE_END_MARKS: view.setMarkers(view.showTabMarks, !view.showLineEndMarks, view.showEofMark); break;
         case IDM_EOF_MARK: view.setMarkers(view.showTabMarks, view.showLineEndMarks, !view.showEofMark); break;
@@ -38,6 +51,5 @@ bool viewCommand(App& app, UINT command) {
         case IDM_ZOOM_RESET: view.setFontHeight(TextView::defaultFontHeight); break;
         default: return false;
     }
-    updateViewMenu(app);
     return true;
 }

@@ -1,4 +1,4 @@
-// The commands of the view menu (表示): markers, zoom, and the check marks that show their state.
+// The commands of the view menu (表示): wrapping, markers, zoom, and the check marks that show their state.
 #pragma once
 
 #include "platform/ui/ui.h"

@@ -4,6 +4,10 @@
 #   sjis_to_utf8   pennaro-conv -f sjis -t utf8 --no-bom   iconv -f CP932 -t UTF-8    nkf -S -w
 #   utf8_to_sjis   pennaro-conv -f utf8 -t sjis            iconv -f UTF-8 -t CP932    nkf -W -s
 #   eucjp_to_utf8  pennaro-conv -f eucjp -t utf8 --no-bom  iconv -f EUC-JP -t UTF-8   nkf -E -w
+#   utf8_to_utf16le pennaro-conv -f utf8 -t utf16le --no-bom iconv -f UTF-8 -t UTF-16LE nkf -W -w16L0
+#   utf16le_to_utf8 pennaro-conv -f utf16le -t utf8 --no-bom iconv -f UTF-16LE -t UTF-8 nkf --ic=UTF-16LE -w
+#   utf8_emoji     pennaro-conv -f utf8 -t utf8 --no-bom   iconv -f UTF-8 -t UTF-8    nkf -W -w
+#                  (the UTF-8 text with an emoji after every full stop)
 #   guess_16k      pennaro-conv --guess (200 runs)         -                          nkf --guess (200 runs)
 # The programs take turns; each time is the best of RUNS runs (default 5), output to a file.
 # ratio = pennaro / iconv.
@@ -57,6 +61,10 @@ if [ ! -s "$sjis" ] || [ "$(stat -c %s "$sjis")" -lt $((size_mb * 1000000)) ]; t
   iconv -c -f CP932 -t EUC-JP "$sjis" | perl -0777 -pe 's/\x8f[\xa1-\xfe]{2}//g' > "$data/text.eucjp"
   head -c 16384 "$sjis" > "$data/sample.sjis"
 fi
+if [ ! -s "$data/text.utf16le" ] || [ "$data/text.utf16le" -ot "$sjis" ]; then
+  iconv -f CP932 -t UTF-16LE "$sjis" > "$data/text.utf16le"
+  sed 's/\xe3\x80\x82/\xe3\x80\x82\xf0\x9f\x98\x80/g' "$data/text.utf8" > "$data/emoji.utf8"
+fi
 
 # Wall-clock nanoseconds of one run of the command, its output sent to $data/out.
 once() {
@@ -91,7 +99,7 @@ compare() {
     t=$(once nkf $nkf_args "$in"); if [ -z "$n" ] || [ "$t" -lt "$n" ]; then n=$t; fi
   done
   iconv -f "$iconv_from" -t "$iconv_to" "$in" > "$data/out.iconv"
-  printf '%-14s pennaro=%ss iconv=%ss nkf=%ss ratio=%s output=%s\n' "$name" "$(seconds "$p")" "$(seconds "$i")" \
+  printf '%-16s pennaro=%ss iconv=%ss nkf=%ss ratio=%s output=%s\n' "$name" "$(seconds "$p")" "$(seconds "$i")" \
     "$(seconds "$n")" "$(ratio "$p" "$i")" "$(agree "$conv" -f "$from" -t "$to" $bom "$in")"
 }
 
@@ -104,6 +112,9 @@ echo "corpus: $(stat -c %s "$sjis") bytes of Shift-JIS, best of $runs runs"
 compare sjis_to_utf8 "$sjis" sjis utf8 CP932 UTF-8 "-S -w" --no-bom
 compare utf8_to_sjis "$data/text.utf8" utf8 sjis UTF-8 CP932 "-W -s" ""
 compare eucjp_to_utf8 "$data/text.eucjp" eucjp utf8 EUC-JP UTF-8 "-E -w" --no-bom
+compare utf8_to_utf16le "$data/text.utf8" utf8 utf16le UTF-8 UTF-16LE "-W -w16L0" --no-bom
+compare utf16le_to_utf8 "$data/text.utf16le" utf16le utf8 UTF-16LE UTF-8 "--ic=UTF-16LE -w" --no-bom
+compare utf8_emoji "$data/emoji.utf8" utf8 utf8 UTF-8 UTF-8 "-W -w" --no-bom
 gp="" gn=""
 for _ in $(seq "$runs"); do
   t=$(once guess_loop "$conv" --guess); if [ -z "$gp" ] || [ "$t" -lt "$gp" ]; then gp=$t; fi

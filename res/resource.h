@@ -48,6 +48,40 @@
 // The wrap column dialog and its field
 #define IDD_WRAP_COLUMN 33250
 #define IDC_WRAP_COLUMN 33251
+// The encoding menu: its button, the re-read commands (IDM_REOPEN_FIRST plus the encoding's value), the
+// save formats (IDM_SAVE_FORMAT_FIRST plus the format's place in the menu) and the line ends.
+#define IDM_ENCODING_MENU 33300
+#define IDM_REOPEN_FIRST 33310
+#define IDM_REOPEN_LAST 33319
+#define IDM_SAVE_FORMAT_FIRST 33320
+#define IDM_SAVE_FORMAT_LAST 33330
+#define IDM_NEWLINE_CRLF 33340
+#define IDM_NEWLINE_LF 33341
+#define IDM_NEWLINE_CR 33342
+
+// The search menu, and the find and go-to dialogs with their controls
+#define IDM_FIND 33000
+#define IDM_FIND_NEXT 33001
+#define IDM_FIND_PREV 33002
+#define IDM_REPLACE 33003
+#define IDM_GOTO_LINE 33004
+#define IDM_SEARCH_MENU 33005
+#define IDD_FIND 33010
+#define IDD_GOTO_LINE 33011
+#define IDC_FIND_WHAT 33020
+#define IDC_REPLACE_WITH 33021
+#define IDC_MATCH_CASE 33022
+#define IDC_WHOLE_WORD 33023
+#define IDC_REGEX 33024
+#define IDC_IN_SELECTION 33025
+#define IDC_FIND_NEXT 33026
+#define IDC_FIND_PREV 33027
+#define IDC_REPLACE_ONE 33028
+#define IDC_REPLACE_ALL 33029
+#define IDC_FIND_MESSAGE 33030
+#define IDC_REPLACE_LABEL 33031
+#define IDC_GOTO_NUMBER 33032
+#define IDC_GOTO_MESSAGE 33033
 
 // Accelerator commands that have no action
 #define IDM_CTRL_J 32847
@@ -60,6 +94,19 @@
 #define IDS_SAVE_FAILED 4
 #define IDS_LOADING 5
 #define IDS_UNTITLED 6
+// The search menu and the messages of finding, replacing and going to a line
+#define IDS_MENU_SEARCH 100
+#define IDS_NOT_FOUND 101
+#define IDS_WRAPPED_TOP 102
+#define IDS_WRAPPED_BOTTOM 103
+#define IDS_BAD_REGEX 104
+#define IDS_REGEX_TOO_COMPLEX 105
+#define IDS_BAD_REPLACEMENT 106
+#define IDS_REPLACED_COUNT 107
+#define IDS_NO_PATTERN 108
+#define IDS_GOTO_BAD_NUMBER 109
+#define IDS_FIND_TITLE 110
+#define IDS_REPLACE_TITLE 111
 // Failed opens and saves, with their reasons
 #define IDS_READ_FAILED 200
 #define IDS_OPEN_FAILED 201
@@ -89,3 +136,10 @@
 #define IDS_SAVE_OVER_CHANGED 304
 #define IDS_RECENT_NONE 305
 #define IDS_MENU_VIEW 400
+
+// The encoding menu's label, the questions before a save and the status bar's notes on the file read
+#define IDS_MENU_ENCODING 500
+#define IDS_SAVE_NOT_EXACT 501
+#define IDS_UNMAPPABLE 502
+#define IDS_STATUS_MIXED_LINE_ENDS 503
+#define IDS_STATUS_NOT_EXACT 504

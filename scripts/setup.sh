@@ -11,7 +11,7 @@ packages=(
   fonts-ipafont-gothic fontconfig
   fonts-noto-color-emoji fonts-nanum fonts-hanazono
   nkf libc-bin
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils xclip
   python3
   libicu-dev
 )

@@ -50,6 +50,7 @@ int32_t TextFile::decodeIso2022(WCHAR* out) {
             // CR or LF, ends the sequence where it stands (as an unknown one) and is read next.
             int before = g0;
             bool known = true;
+            bool opening = false;  // the ESC ( B the writer starts every file with
             int c = escapeByte();
             if (c == END_OF_FILE) return cutShort();
             if (c == 0x7E) {  // locking shift one right
@@ -76,7 +77,7 @@ int32_t TextFile::decodeIso2022(WCHAR* out) {
                         int set = twoByteSet(f);
                         if (set < 0) known = false;
                         else (d == 0x28 ? g0 : d == 0x29 ? g1 : d == 0x2A ? g2 : g3) = set;
-                        if (d != 0x28 || f != 0x42) exactRoundTrip = false;
+                        exactRoundTrip = false;  // the writer designates JIS X 0208 with ESC $ B
                     } else {
                         known = false;
                     }
@@ -85,6 +86,7 @@ int32_t TextFile::decodeIso2022(WCHAR* out) {
                     int32_t& slot = c == 0x28 ? g0 : c == 0x29 ? g1 : c == 0x2A ? g2 : g3;
                     slot = oneByteSet(d);
                     if (c != 0x28 || d == 0x4A) exactRoundTrip = false;
+                    opening = atStart && c == 0x28 && d == 0x42;
                 } else {
                     known = false;
                 }
@@ -96,7 +98,9 @@ int32_t TextFile::decodeIso2022(WCHAR* out) {
                 // The writer designates only to change the set, and only before a character.
                 if (!atStart && (jisDesignated || g0 == before)) exactRoundTrip = false;
                 atStart = 0;
-                jisDesignated = 1;
+                // After the opening ESC ( B the writer designates the set of a first character that is
+                // not ASCII at once.
+                jisDesignated = !opening;
                 continue;
             }
         }

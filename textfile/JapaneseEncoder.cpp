@@ -20,6 +20,27 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
         BYTE* p = start;
         int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 6);
         while (i < stop) {
+            if (e == ENC_SJIS) {
+                // The characters code page 932 has, in a loop of their own.
+                while (i < stop) {
+                    unsigned u = units[i];
+                    if (u < 0x80) {
+                        *p++ = static_cast<BYTE>(u);
+                    } else {
+                        unsigned code = cp932::unitCode(static_cast<char16_t>(u));
+                        if (code == 0) break;
+                        if (code > 0xFF) {
+                            p[0] = static_cast<BYTE>(code >> 8);
+                            p[1] = static_cast<BYTE>(code);
+                            p += 2;
+                        } else {
+                            *p++ = static_cast<BYTE>(code);
+                        }
+                    }
+                    ++i;
+                }
+                if (i == stop) break;
+            }
             unsigned u = units[i];
             // In ISO-2022-JP the shifts and ESC are not characters.
             if (u < 0x80 && e != ENC_EBCDIC && !(e == ENC_JIS && (u == 0x0E || u == 0x0F || u == 0x1B))) {

@@ -2,9 +2,18 @@
 
 namespace jis {
 
-unsigned sjisCodeOf(char16_t u) {
-    unsigned code = cp932::unitCode(u);
-    if (code != 0) return code;
+const uint16_t (&mainSetTable())[94][94] {
+    static uint16_t table[94][94];
+    static const bool made = [] {
+        for (unsigned row = 1; row <= 94; ++row)
+            for (unsigned cell = 1; cell <= 94; ++cell) table[row - 1][cell - 1] = row == 13 ? 0 : mainSetUnit(row, cell);
+        return true;
+    }();
+    (void)made;
+    return table;
+}
+
+unsigned bestFit(char16_t u) {
     switch (u) {
         case 0x301C: return 0x8160;  // WAVE DASH as FULLWIDTH TILDE
         case 0x2016: return 0x8161;  // DOUBLE VERTICAL LINE as PARALLEL TO

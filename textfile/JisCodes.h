@@ -33,6 +33,10 @@ inline char16_t supplementUnit(unsigned row, unsigned cell) {
     return jis0212::toUnit[row - 1][cell - 1];
 }
 
+// The characters of JIS X 0208 by row and cell less one, for the readers' inline paths; 0 for the
+// places without a character and for row 13, whose characters may have a second code.
+const uint16_t (&mainSetTable())[94][94];
+
 // What a character becomes in EUC-JP or ISO-2022-JP.
 constexpr uint32_t NONE = 0;
 constexpr uint32_t ASCII = 1u << 16;       // | the byte
@@ -43,7 +47,11 @@ inline uint32_t kindOf(uint32_t code) { return code & 0xFFFF0000u; }
 
 // The code page 932 code of `u` for the encoders, with the best fits that code page 932 lacks and
 // Japanese text from other systems is full of (the same as glibc's CP932); 0 when there is none.
-unsigned sjisCodeOf(char16_t u);
+unsigned bestFit(char16_t u);
+inline unsigned sjisCodeOf(char16_t u) {
+    unsigned code = cp932::unitCode(u);
+    return code != 0 ? code : bestFit(u);
+}
 
 // The form of `u` (not a surrogate) in EUC-JP (`extended`: also the user-defined rows and JIS X
 // 0212) or ISO-2022-JP (JIS X 0208 rows 1-84 only); NONE when it has none.

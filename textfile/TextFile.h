@@ -127,6 +127,9 @@ public:
         }
         return readUnitsSlow(out);
     }
+    // Stores as many whole characters as `room` units (at least 2) hold, the same characters with
+    // the same counts as readUnits one at a time, and returns the number of units; 0 at the end.
+    int32_t readRun(WCHAR* out, int32_t room);
     // The same character as 1 or 2 system-code-page bytes: '?' for a character without a form there.
     // A Shift-JIS file gives its bytes as they are.
     int32_t readChar(BYTE* out);
@@ -235,4 +238,5 @@ private:
     int64_t column;      // characters read since the last line end
     int64_t writeLine;   // the line and column the writer is at (1-based line, 0-based column)
     int64_t writeColumn;
+    BYTE writeAfterCr;   // the last unit written was a CR
 };

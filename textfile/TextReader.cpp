@@ -46,7 +46,8 @@ TextFile::TextFile()
       rawLength(0),
       column(0),
       writeLine(1),
-      writeColumn(0) {}
+      writeColumn(0),
+      writeAfterCr(0) {}
 
 void TextFile::beginRead(Encoding e) {
     encoding = e;

@@ -18,6 +18,7 @@ void TextFile::beginWrite(Encoding e, bool signature) {
     unmappable = TextLoss{0, 0, 0};
     writeLine = 1;
     writeColumn = 0;
+    writeAfterCr = 0;
     g0 = SET_ASCII;
     utf7State = -1;
     utf7Bits = 0;
@@ -61,22 +62,26 @@ void TextFile::writeUnits(const WCHAR* units, int32_t count) {
 }
 
 void TextFile::advanceWritePosition(const WCHAR* units, int32_t count) {
-    // Line ends: LF, CR, and CR LF as one.
-    int64_t lf = 0, cr = 0, pairs = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        lf += units[i] == LF;
-        cr += units[i] == CR;
+    auto characters = [units](int32_t from, int32_t to) {
+        int64_t n = 0;
+        for (int32_t i = from; i < to; ++i) n += !(utf8::isLowSurrogate(units[i]) && i > 0 && utf8::isHighSurrogate(units[i - 1]));
+        return n;
+    };
+    int32_t last = count - 1;
+    while (last >= 0 && units[last] != LF && units[last] != CR) --last;
+    if (last < 0) {
+        writeColumn += characters(0, count);
+        writeAfterCr = 0;
+        return;
     }
-    if (lf | cr) {
-        for (int32_t i = 0; i + 1 < count; ++i) pairs += units[i] == CR && units[i + 1] == LF;
-        writeLine += lf + cr - pairs;
-        int32_t last = count - 1;
-        while (units[last] != LF && units[last] != CR) --last;
-        writeColumn = 0;
-        units += last + 1;
-        count -= last + 1;
-    }
-    for (int32_t i = 0; i < count; ++i) writeColumn += !(utf8::isLowSurrogate(units[i]) && i > 0 && utf8::isHighSurrogate(units[i - 1]));
+    // Line ends: LF, CR, and CR LF as one (also when a call ends between the two).
+    uint32_t ends = 0;
+    for (int32_t i = 0; i < last; ++i) ends += (units[i] == LF) | ((units[i] == CR) & (units[i + 1] != LF));
+    ends += 1;
+    if (writeAfterCr && units[0] == LF) --ends;
+    writeLine += ends;
+    writeColumn = characters(last + 1, count);
+    writeAfterCr = last == count - 1 && units[last] == CR;
 }
 
 void TextFile::noteUnmappable(const WCHAR* units, int32_t index) {
@@ -85,7 +90,7 @@ void TextFile::noteUnmappable(const WCHAR* units, int32_t index) {
     for (int32_t i = 0; i < index; ++i) {
         WCHAR u = units[i];
         if (u == LF) {
-            if (!(i > 0 && units[i - 1] == CR)) ++line;
+            if (!(i > 0 ? units[i - 1] == CR : writeAfterCr)) ++line;
             column = 0;
         } else if (u == CR) {
             ++line;

@@ -40,15 +40,8 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     continue;
                 }
                 ++i;
-                if (u < 0x800) {
-                    p[0] = static_cast<BYTE>(0xC0 | u >> 6);
-                    p[1] = static_cast<BYTE>(0x80 | (u & 0x3F));
-                    p += 2;
-                } else if ((u & 0xF800) != 0xD800) {
-                    p[0] = static_cast<BYTE>(0xE0 | u >> 12);
-                    p[1] = static_cast<BYTE>(0x80 | (u >> 6 & 0x3F));
-                    p[2] = static_cast<BYTE>(0x80 | (u & 0x3F));
-                    p += 3;
+                if ((u & 0xF800) != 0xD800) {
+                    p += utf8::encode(u, p);
                 } else if (utf8::isHighSurrogate(u) && i < count && utf8::isLowSurrogate(units[i])) {
                     char32_t c = 0x10000 + ((u - 0xD800) << 10) + (units[i++] - 0xDC00u);
                     p += utf8::encode(c, p);
@@ -63,6 +56,21 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
             const bool wide = e == ENC_UTF32LE || e == ENC_UTF32BE;
             const bool big = e == ENC_UTF16BE || e == ENC_UTF32BE;
             while (i < stop) {
+                if (e == ENC_UTF16LE && stop - i >= 32) {
+                    // Blocks without surrogates are the units themselves, in the order of this machine
+                    // when it is little-endian.
+                    unsigned surrogates = 0;
+                    for (int k = 0; k < 32; ++k) surrogates |= (units[i + k] & 0xF800) == 0xD800;
+                    if (!surrogates) {
+                        for (int k = 0; k < 32; ++k) {
+                            p[2 * k] = static_cast<BYTE>(units[i + k]);
+                            p[2 * k + 1] = static_cast<BYTE>(units[i + k] >> 8);
+                        }
+                        p += 64;
+                        i += 32;
+                        continue;
+                    }
+                }
                 char32_t c = units[i++];
                 if ((c & 0xF800) == 0xD800) {
                     if (utf8::isHighSurrogate(c) && i < count && utf8::isLowSurrogate(units[i])) {

@@ -18,7 +18,11 @@ int measure(WCHAR ch) {
     return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
 }
 
+uint64_t revisionCounter = 0;
+
 }  // namespace
+
+uint64_t nextRevision() { return ++revisionCounter; }
 
 bool isDoubleWidth(WCHAR ch) {
     if (ch < 0x80) return false;
@@ -39,9 +43,20 @@ TextLine::TextLine()
       prev(nullptr),
       next(nullptr),
       capacity(text ? initialCapacity : 0),
-      width(0) {}
+      width(0),
+      revision(nextRevision()),
+      rows(0),
+      rowsGeneration(0) {}
 
 TextLine::~TextLine() { freeIfNotNull(text); }
+
+void TextLine::deleteChain(TextLine* first) {
+    while (first) {
+        TextLine* after = first->next;
+        delete first;
+        first = after;
+    }
+}
 
 TextLine* TextLine::create() {
     TextLine* line = new TextLine;
@@ -100,6 +115,8 @@ TextLine* TextLine::linkBefore(TextLine* line) {
 }
 
 bool TextLine::appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth) {
+    revision = nextRevision();
+    rowsGeneration = 0;
     if (length > capacity - 2) {
         int32_t n = 2 * capacity;
         if (n < length + 2) n = length + initialCapacity;
@@ -182,7 +199,11 @@ int32_t columnAt(const WCHAR* text, int32_t length, int32_t end, int32_t tabWidt
 
 }  // namespace
 
-void TextLine::recomputeWidth(int32_t tabWidth) { width = columnAt(text, length, length, tabWidth); }
+void TextLine::recomputeWidth(int32_t tabWidth) {
+    revision = nextRevision();
+    rowsGeneration = 0;
+    width = columnAt(text, length, length, tabWidth);
+}
 
 int32_t TextLine::indexToColumn(int32_t index, int32_t tabWidth) const { return columnAt(text, length, index, tabWidth); }
 

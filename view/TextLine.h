@@ -11,6 +11,9 @@
 // (0x81-0x9F or 0xE0-0xFC): such a character takes two cells, every other one cell.
 bool isDoubleWidth(WCHAR ch);
 
+// A number not handed out before, for TextLine::revision.
+uint64_t nextRevision();
+
 class TextLine {
 public:
     WCHAR* text;        // the characters, no terminator
@@ -19,11 +22,19 @@ public:
     TextLine* next;     // next line, null for the last line of a chain
     int32_t capacity;   // units allocated for text
     int32_t width;      // display width in cells
+    // For the view's rows: `revision` changes with every change of the text (unique among all lines);
+    // `rows` is the number of rows the view counts for the line (0: not counted, one row), exact
+    // for the view's layout `rowsGeneration` (0 after a change of the text).
+    uint64_t revision;
+    int32_t rows;
+    uint32_t rowsGeneration;
 
     static constexpr int32_t initialCapacity = 10;
 
     // An empty line with room for ten units, or null when memory runs out.
     static TextLine* create();
+    // Deletes `first` and every line after it (nothing for null).
+    static void deleteChain(TextLine* first);
 
     TextLine();
     virtual ~TextLine();

@@ -9,6 +9,7 @@
 #include "view/DrawPos.h"
 #include "view/EditRecord.h"
 #include "view/FindPattern.h"
+#include "view/RowLayout.h"
 #include "view/TextLine.h"
 #include "view/TextPos.h"
 #include "view/ViewMessages.h"
@@ -61,6 +62,25 @@ public:
     bool showEofMark = true;
     const WCHAR* newline = nullptr;
 
+    // Rows. Without wrapping every line is one row. With wrapping a line is shown in the rows that
+    // `layout` gives it; the top row of the window is row `topRow` of `topLine`. Every line counts
+    // `rows` rows (TextLine::rows; one while not counted), so the rows of the document number
+    // lineCount + extraRows and the top row is row scrollLine + extraAbove + topRow of them. A line is
+    // counted exactly once laid out for the current width, and estimated from its width before that.
+    RowLayout layout;
+    int32_t wrapMode = WRAP_NONE;
+    int32_t wrapColumn = 80;
+    int32_t topRow = 0;
+    int64_t extraRows = 0;
+    int64_t extraAbove = 0;
+    // A caret on the boundary of two rows stands at the end of the upper one (after End, or a move to
+    // a row shorter than the caret's column) instead of the start of the lower one.
+    bool caretAtRowEnd = false;
+    bool wantRowEnd = false;    // the next moveCaret puts the caret at a row end
+    static constexpr int32_t minWrapColumn = 8;
+    static constexpr int32_t maxWrapColumn = 1000;
+    static constexpr int32_t defaultWrapColumn = 80;
+
     TextView();
     virtual ~TextView();
     TextView(const TextView&) = delete;
@@ -72,6 +92,10 @@ public:
     // Painting
     void paint(const PAINTSTRUCT& ps);
     void drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos);
+    // Draws the characters from index `from` (at column `fromColumn`) up to `to` of a line, columns
+    // counted from the line's start at pos.originX, and the line's marker after them when `lastRow`.
+    void drawRow(const TextLine* line, int32_t from, int32_t fromColumn, int32_t to, bool lastRow, HDC dc,
+                 const ViewStyle* s, const DrawPos& pos);
     void drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_t count);
     // Fills the cells of the highlighted pattern's matches in one row.
     void drawMatches(const TextLine* line, HDC dc, HBRUSH brush, const DrawPos& pos);
@@ -151,6 +175,10 @@ public:
     // Replaces every match in the document, or in the selection, as one step; the number replaced,
     // or -1 when the search failed (nothing is then changed).
     int64_t replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection);
+    // Gives the lines a line replacement record names their texts; returns the record that puts the
+    // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
+    // its ends where their lines keep their text; an end on a changed line goes to its start.
+    EditRecord* replaceLines(const EditRecord& record);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 
@@ -172,6 +200,44 @@ public:
     // Shows or hides the markers and repaints.
     void setMarkers(bool tabs, bool lineEnds, bool endOfFile);
 
+    // Line numbers: a gutter window left of the view's own, a sibling in the owner, numbering the
+    // first row of every line and marking the caret's line; a press in it selects whole lines.
+    // `place` lays out the gutter and the view in the owner's rectangle given.
+    bool lineNumbers = false;
+    HWND gutter = nullptr;
+    void setLineNumbers(bool on);
+    void place(int32_t x, int32_t y, int32_t width, int32_t height);
+    int32_t gutterWidth() const;
+    // Repaints the gutter when what it shows has changed, and lays it out again when its width has
+    // and `mayLayOut` (not during a paint).
+    void syncGutter(bool mayLayOut = true);
+    // Selects from line `from` to line `to`, whole lines, in either order.
+    void selectLines(int32_t from, int32_t to);
+
+    // Wrapping and rows.
+    void setWrap(int32_t mode, int32_t column);
+    bool wrapping() const { return layout.width() > 0; }
+    // The rows of a line whose index is `index`, counting them for the scroll bar.
+    const RowStart* rowsOf(TextLine* line, int32_t index, int32_t& count);
+    int64_t totalRows() const { return lineCount + extraRows; }
+    int64_t scrollRow() const { return scrollLine + extraAbove + topRow; }
+    // Rows from the top row of the window to row `row` of line `line` (negative above it).
+    int64_t rowsFromTop(int32_t line, int32_t row);
+    // The caret's row in its line; `rowColumn` is that row's first column.
+    int32_t caretRow(int32_t& rowColumn);
+    // The line, its index and the row shown `offset` rows below the top row, kept to the document.
+    TextLine* rowAt(int64_t offset, int32_t& index, int32_t& row);
+    // Scrolls the window by rows.
+    void scrollRows(int64_t delta);
+    // Up, Down, PageUp, PageDown, Home and End by rows; false for other keys.
+    bool rowKey(WPARAM key, bool extend);
+    // The stylus at a client point, by rows; rowCellAt gives the position (past a row's end: that
+    // end, with `atRowEnd` set) without moving the caret.
+    void stylusToRow(int32_t x, int32_t y, bool extend);
+    TextPos rowCellAt(int32_t x, int32_t y, bool& atRowEnd);
+    // A line leaves the document: its rows no longer count.
+    void forgetRows(const TextLine* line);
+
     // Window
     HWND createWindow(HWND ownerWindow, HINSTANCE instance);
     void resize(int32_t width, int32_t height);
@@ -184,7 +250,7 @@ public:
     int32_t pageColumns() const { return clientWidth / cellWidth(); }
     int32_t pageLines() const { return clientHeight / lineHeight(); }
     // The caret's top-left client pixel.
-    POINT caretPixel() const;
+    POINT caretPixel();
 
 private:
     void placeCaret();
@@ -205,6 +271,22 @@ private:
     void destroyLines();
     // insertText at `index` on `line` of units that join the characters from `from` to `to` around it.
     EditRecord* insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars, int32_t count);
+    // Rows.
+    void updateWrapWidth(bool recount);
+    void recountRows(bool exact);
+    void syncTop();
+    void setVerticalBar();
+    void paintRows(HDC dc, const PAINTSTRUCT& ps);
+    void invalidateRows(int64_t fromRow, int64_t toRow);
+    TextLine* rowsTop = nullptr;  // the top line for which extraAbove was last worked out
+    int32_t rowsTopIndex = 0;
+    RECT frame = {0, 0, 0, 0};     // the owner's rectangle for the gutter and the view
+    int64_t gutterSeen[7] = {-1, -1, -1, -1, -1, -1, -1};  // what the gutter last showed
+    bool rowBarStale = false;  // rows were counted anew since the vertical bar was last set
+    const TextLine* rowsChanged = nullptr;  // the line last found with another number of rows
+    void flushRowBar() {
+        if (rowBarStale) setVerticalBar();
+    }
 };
 
 // The window procedure of the class "Pennaro EditCtrl".

@@ -29,6 +29,9 @@ bool TextView::orderedSelection(TextPos& start, TextPos& end) const {
 
 void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend) {
     ++caretMoves;
+    // Which of two rows a caret on their boundary stands in: the lower one unless asked otherwise.
+    caretAtRowEnd = wantRowEnd;
+    wantRowEnd = false;
     if (!extend && caretPos != anchorPos) invalidateSpan(caretPos, anchorPos);
     TextLine* line = lineAt(caretPos.line);
     if (!line) return;

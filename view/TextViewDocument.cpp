@@ -55,12 +55,7 @@ TextView::~TextView() {
 }
 
 void TextView::destroyLines() {
-    TextLine* line = firstLine;
-    while (line) {
-        TextLine* after = line->next;
-        delete line;
-        line = after;
-    }
+    TextLine::deleteChain(firstLine);
     firstLine = topLine = nullptr;
 }
 
@@ -111,11 +106,7 @@ bool TextView::attachLines(TextLine* chain) {
     while (last->next) last = last->next;
     const int32_t oldLast = lineCount - 1;
     if (!chain->insertChars(0, last->text, last->length, tabWidth())) {
-        while (chain) {
-            TextLine* after = chain->next;
-            delete chain;
-            chain = after;
-        }
+        TextLine::deleteChain(chain);
         return false;
     }
     if (last == topLine) topLine = chain;

@@ -137,6 +137,7 @@ EditRecord* TextView::deleteSelection() {
             TextLine* after = gone->next;
             const bool wasLast = gone == last;
             if (gone->width == maxWidth) recount = true;
+            forgetRows(gone);
             delete gone;
             --lineCount;
             if (wasLast) break;
@@ -210,6 +211,7 @@ EditRecord* TextView::deleteForward() {
         // and never stays on the line that goes.
         if (joined == topLine) topLine = line;
         if (scrollLine > caretPos.line) scrollLine -= 1;
+        forgetRows(joined);
         delete joined;
         --lineCount;
         if (line->width > maxWidth) maxWidth = line->width;
@@ -247,14 +249,6 @@ int32_t nextBreak(const WCHAR* chars, int32_t count, int32_t from) {
 // Index just after the break at j: CR LF is one break.
 int32_t afterBreak(const WCHAR* chars, int32_t count, int32_t j) {
     return (chars[j] == CR && j + 1 < count && chars[j + 1] == LF) ? j + 2 : j + 1;
-}
-
-void destroyChain(TextLine* line) {
-    while (line) {
-        TextLine* after = line->next;
-        delete line;
-        line = after;
-    }
 }
 
 }  // namespace
@@ -359,7 +353,7 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     const int64_t firstRoom = breaks ? static_cast<int64_t>(index) + firstSegment : static_cast<int64_t>(line->length) + count;
     ok = ok && firstRoom <= INT32_MAX && line->reserve(static_cast<int32_t>(firstRoom));
     if (!ok) {
-        destroyChain(chainFirst);
+        TextLine::deleteChain(chainFirst);
         delete record;
         return nullptr;
     }

@@ -20,19 +20,24 @@ void TextView::drawCell(HDC dc, int32_t x, int32_t y, const WCHAR* chars, int32_
 }
 
 void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const DrawPos& pos) {
+    drawRow(line, 0, 0, line->length, true, dc, s, pos);
+}
+
+void TextView::drawRow(const TextLine* line, int32_t from, int32_t fromColumn, int32_t to, bool lastRow, HDC dc,
+                       const ViewStyle* s, const DrawPos& pos) {
     SetTextColor(dc, s->textColor);
     const int64_t cell = cellWidth();
     const int32_t tabs = tabWidth();
     const WCHAR* text = line->text;
     const int32_t length = line->length;
-    int32_t column = 0;
-    int32_t i = 0;
-    while (i < length) {
-        const int32_t from = i;
+    int32_t column = fromColumn;
+    int32_t i = from;
+    while (i < to) {
+        const int32_t at = i;
         const int64_t x = pos.originX + column * cell;
         i = stepChar(text, length, i, column, tabs);
         const int64_t after = pos.originX + column * cell;
-        const WCHAR ch = text[from];
+        const WCHAR ch = text[at];
         // A character is drawn whenever any of its cells reaches into the view; the device context
         // clips what lies left of it.
         const bool seen = after > 0;
@@ -51,25 +56,26 @@ void TextView::drawLine(const TextLine* line, HDC dc, const ViewStyle* s, const 
             drawCell(dc, static_cast<int32_t>(x), pos.y, &high, 1);
             drawCell(dc, static_cast<int32_t>(x + cell), pos.y, &low, 1);
             SetTextColor(dc, s->textColor);
-        } else if (seen && (isHighSurrogate(ch) || isLowSurrogate(ch)) && (i - from == 1 || !isLowSurrogate(text[from + 1]))) {
+        } else if (seen && (isHighSurrogate(ch) || isLowSurrogate(ch)) && (i - at == 1 || !isLowSurrogate(text[at + 1]))) {
             // A surrogate without its partner: the replacement character, inside its cell.
             SetTextColor(dc, s->markColor);
             RECT r = {static_cast<LONG>(x), pos.y, static_cast<LONG>(after), pos.y + lineHeight()};
             DrawTextW(dc, replacementMark, 1, &r, DT_NOPREFIX | DT_SINGLELINE);
             SetTextColor(dc, s->textColor);
-        } else if (seen && i - from == 1) {
-            drawCell(dc, static_cast<int32_t>(x), pos.y, &text[from], 1);
+        } else if (seen && i - at == 1) {
+            drawCell(dc, static_cast<int32_t>(x), pos.y, &text[at], 1);
         } else if (seen) {
             // A surrogate pair or a character with its marks: drawn together, inside its cells.
             RECT r = {static_cast<LONG>(x), pos.y, static_cast<LONG>(after), pos.y + lineHeight()};
-            DrawTextW(dc, &text[from], i - from, &r, DT_NOPREFIX | DT_SINGLELINE);
+            DrawTextW(dc, &text[at], i - at, &r, DT_NOPREFIX | DT_SINGLELINE);
         }
         if (after > pos.right) {
             // The line goes on past the rectangle: no marker.
-            if (i < length) return;
+            if (i < to) return;
             break;
         }
     }
+    if (!lastRow) return;
     if (line->next ? !showLineEndMarks : !showEofMark) return;
     const int32_t x = static_cast<int32_t>(pos.originX + column * cell);
     SetTextColor(dc, s->markColor);
@@ -116,6 +122,16 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     const COLORREF oldColor = GetTextColor(dc);
     HGDIOBJ oldFont = SelectObject(dc, font);
     if (ps.fErase) FillRect(dc, &ps.rcPaint, backBrush);
+    if (gutter) syncGutter(false);
+    if (wrapping()) {
+        busy = 1;
+        paintRows(dc, ps);
+        busy = 0;
+        SetTextColor(dc, oldColor);
+        SetBkMode(dc, oldMode);
+        SelectObject(dc, oldFont);
+        return;
+    }
 
     DrawPos pos;
     pos.originX = -(scrollCol * cellWidth());

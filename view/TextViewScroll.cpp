@@ -1,6 +1,10 @@
 // Scroll bars, scrolling by columns and lines, and the invalidation of changed cells.
 #include "view/TextView.h"
 
+namespace {
+int32_t counted(const TextLine* line) { return line->rows > 0 ? line->rows : 1; }
+}  // namespace
+
 void TextView::updateScrollRanges(bool recount) {
     if (recount) {
         int32_t count = 0;
@@ -14,7 +18,13 @@ void TextView::updateScrollRanges(bool recount) {
         lineCount = count;
         maxWidth = widest;
         scrollLine = topIndex;
+        if (wrapping()) recountRows(count <= 4096);
     }
+    if (wrapping()) {
+        syncTop();
+        setVerticalBar();
+    }
+    if (gutter) syncGutter();
     SCROLLINFO si = {};
     si.cbSize = 28;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -23,8 +33,9 @@ void TextView::updateScrollRanges(bool recount) {
     si.nMax = pageHeight + lineCount - 2;
     si.nPage = static_cast<UINT>(pageHeight);
     si.nPos = scrollLine;
-    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
-    si.nMax = maxWidth;
+    if (!wrapping()) SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    // Rows are at most a cell wider than the wrap width (a hanging stop, the line-end marker).
+    si.nMax = wrapping() && maxWidth > layout.width() + 1 ? layout.width() + 1 : maxWidth;
     si.nPage = static_cast<UINT>(pageColumns());
     si.nPos = scrollCol;
     SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
@@ -52,6 +63,10 @@ void TextView::scrollColumns(int32_t delta) {
 }
 
 void TextView::scrollLines(int32_t delta) {
+    if (wrapping()) {
+        scrollRows(delta);
+        return;
+    }
     if (delta == 0 || !topLine) return;
     int32_t applied = 0;
     if (delta > 0) {
@@ -76,6 +91,25 @@ void TextView::scrollLines(int32_t delta) {
 
 void TextView::scrollCaretIntoView() {
     const int32_t pageWidth = pageColumns();
+    if (wrapping()) {
+        int32_t rowColumn;
+        const int32_t row = caretRow(rowColumn);
+        const int32_t x = caretPos.column - rowColumn;
+        if (x < scrollCol) {
+            scrollColumns(x - scrollCol);
+        } else if (x > scrollCol + pageWidth) {
+            scrollColumns(x - pageWidth - scrollCol + 1);
+        }
+        const int64_t offset = rowsFromTop(caretPos.line, row);
+        const int32_t pageHeight = pageLines();
+        if (offset < 0) {
+            scrollRows(offset);
+        } else if (offset > pageHeight - 1) {
+            scrollRows(offset - pageHeight + 1);
+        }
+        flushRowBar();
+        return;
+    }
     if (caretPos.column < scrollCol) {
         scrollColumns(caretPos.column - scrollCol);
     } else if (caretPos.column > scrollCol + pageWidth) {
@@ -106,18 +140,50 @@ void invalidateClipped(HWND hwnd, int64_t left, int64_t top, int64_t right, int6
 }  // namespace
 
 void TextView::invalidateFromLine(int32_t line) {
+    if (wrapping()) {
+        invalidateRows(rowsFromTop(line, 0), INT32_MAX);
+        setVerticalBar();
+        return;
+    }
     const int64_t left = -static_cast<int64_t>(scrollCol) * cellWidth();
     const int64_t top = (static_cast<int64_t>(line) - scrollLine) * lineHeight();
     invalidateClipped(hwnd, left, top, clientWidth, clientHeight, clientWidth, clientHeight);
 }
 
 void TextView::invalidateToRowEnd(TextPos pos) {
+    if (wrapping()) {
+        // A change inside one line: its rows from the changed one down, and every row below when the
+        // line now has another number of rows.
+        TextLine* line = lineAt(pos.line);
+        if (!line) return;
+        const int32_t before = counted(line);
+        int32_t count;
+        const RowStart* rows = rowsOf(line, pos.line, count);
+        const bool moved = count != before || rowsChanged == line;
+        rowsChanged = nullptr;
+        const int32_t k = RowLayout::rowOfColumn(rows, count, pos.column, false);
+        // From the row before the change: a row's end can move back when the next one changes.
+        const int64_t lineTop = rowsFromTop(pos.line, 0);
+        invalidateRows(lineTop + (k > 0 ? k - 1 : 0), moved ? INT32_MAX : lineTop + count);
+        flushRowBar();
+        return;
+    }
     const int64_t left = (static_cast<int64_t>(pos.column) - scrollCol) * cellWidth();
     const int64_t top = (static_cast<int64_t>(pos.line) - scrollLine) * lineHeight();
     invalidateClipped(hwnd, left, top, clientWidth, top + lineHeight(), clientWidth, clientHeight);
 }
 
 void TextView::invalidateSpan(TextPos a, TextPos b) {
+    if (wrapping()) {
+        const TextPos& upper = a.line < b.line ? a : b;
+        const TextPos& lower = a.line < b.line ? b : a;
+        TextLine* line = lineAt(lower.line);
+        int32_t count = 1;
+        if (line) rowsOf(line, lower.line, count);
+        invalidateRows(rowsFromTop(upper.line, 0), rowsFromTop(lower.line, 0) + count);
+        flushRowBar();
+        return;
+    }
     int64_t left, right, top, bottom;
     if (a.line == b.line) {
         left = a.column < b.column ? a.column : b.column;

@@ -35,8 +35,17 @@ int32_t TextView::tabWidth() const {
     return s->tabWidth > 0 ? s->tabWidth : 1;
 }
 
-POINT TextView::caretPixel() const {
+POINT TextView::caretPixel() {
     POINT p;
+    if (wrapping()) {
+        int32_t rowColumn;
+        const int32_t row = caretRow(rowColumn);
+        const int64_t x = (static_cast<int64_t>(caretPos.column) - rowColumn - scrollCol) * cellWidth();
+        const int64_t y = rowsFromTop(caretPos.line, row) * lineHeight();
+        p.x = x > INT32_MAX ? INT32_MAX : (x < INT32_MIN ? INT32_MIN : static_cast<LONG>(x));
+        p.y = y > INT32_MAX ? INT32_MAX : (y < INT32_MIN ? INT32_MIN : static_cast<LONG>(y));
+        return p;
+    }
     p.x = (caretPos.column - scrollCol) * cellWidth();
     p.y = (caretPos.line - scrollLine) * lineHeight();
     return p;
@@ -45,6 +54,7 @@ POINT TextView::caretPixel() const {
 void TextView::placeCaret() {
     POINT p = caretPixel();
     caret.setPosition(p.x, p.y);
+    if (gutter) syncGutter();
 }
 
 void TextView::notifyModified() { SendMessageW(owner, UM_MODIFIED, 0, 0); }

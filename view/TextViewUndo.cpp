@@ -192,6 +192,11 @@ EditRecord* TextView::applyRecord(EditRecord* record, bool& failed) {
         }
         return inverse;
     }
+    if (record->lines) {
+        EditRecord* inverse = replaceLines(*record);
+        failed = !inverse;
+        return inverse;
+    }
     moveCaret(record->start.column - caretPos.column, record->start.line - caretPos.line, false, false);
     EditRecord* inverse;
     if (record->isDeletion) {

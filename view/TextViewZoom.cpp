@@ -29,12 +29,14 @@ void TextView::setFontHeight(int32_t height) {
         caret.destroy();
         focusChanged(true);
     }
+    if (wrapMode == WRAP_WINDOW) updateWrapWidth(false);
     updateScrollRanges(false);
     // The page holds another number of columns: back to the first one, then to the caret.
     if (scrollCol > 0) scrollColumns(-scrollCol);
     placeCaret();
     scrollCaretIntoView();
     InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }
 
 void TextView::zoom(int32_t steps) {
@@ -54,4 +56,5 @@ void TextView::setMarkers(bool tabs, bool lineEnds, bool endOfFile) {
     showLineEndMarks = lineEnds;
     showEofMark = endOfFile;
     if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    SendMessageW(owner, UM_VIEWOPTIONS, 0, 0);
 }

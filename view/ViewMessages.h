@@ -13,3 +13,5 @@
 #define UM_CLEAN 1410
 // Posted by the view to itself: offer the selection as the primary selection; wParam and lParam 0.
 #define UM_PUBLISHPRIMARY 1422
+// A display option of the view changed (wrapping, line numbers, zoom, markers); wParam and lParam 0.
+#define UM_VIEWOPTIONS 1430

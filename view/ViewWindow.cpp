@@ -33,6 +33,7 @@ HWND TextView::createWindow(HWND ownerWindow, HINSTANCE instance) {
 void TextView::resize(int32_t width, int32_t height) {
     clientWidth = width;
     clientHeight = height;
+    if (wrapMode == WRAP_WINDOW) updateWrapWidth(false);
     updateScrollRanges(false);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -74,6 +75,7 @@ bool keyDown(TextView* view, WPARAM key) {
     const bool extend = shiftDown();
     if (controlDown() && controlKeyDown(view, key, extend)) return true;
     const int32_t page = view->pageLines();
+    if (view->wrapping() && view->rowKey(key, extend)) return true;
     switch (key) {
         case VK_LEFT: view->moveCaret(-1, 0, false, extend); return true;
         case VK_RIGHT: view->moveCaret(1, 0, true, extend); return true;
@@ -102,7 +104,7 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
         case SB_PAGEUP: return -page;
         case SB_PAGEDOWN: return page;
         case SB_THUMBTRACK: {
-            const int32_t range = vertical ? view->lineCount : view->maxWidth;
+            const int64_t range = vertical ? (view->wrapping() ? view->totalRows() : view->lineCount) : view->maxWidth;
             int32_t track = HIWORD(wParam);
             if (range >= 0xFFFF) {
                 SCROLLINFO si = {};
@@ -111,6 +113,7 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
                 GetScrollInfo(window, vertical ? SB_VERT : SB_HORZ, &si);
                 track = si.nTrackPos;
             }
+            if (vertical && view->wrapping()) return static_cast<int32_t>(track - view->scrollRow());
             return track - (vertical ? view->scrollLine : view->scrollCol);
         }
         default: return 0;
@@ -119,6 +122,10 @@ int32_t scrollDelta(TextView* view, HWND window, bool vertical, WPARAM wParam) {
 
 // The cell boundary nearest to a client point.
 TextPos cellAt(TextView* view, int32_t x, int32_t y) {
+    if (view->wrapping()) {
+        bool atRowEnd;
+        return view->rowCellAt(x, y, atRowEnd);
+    }
     const int32_t cell = view->cellWidth();
     TextPos p;
     p.column = (x + cell / 2) / cell + view->scrollCol;
@@ -128,6 +135,10 @@ TextPos cellAt(TextView* view, int32_t x, int32_t y) {
 
 // Moves the caret to the cell boundary nearest to a client point.
 void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
+    if (view->wrapping()) {
+        view->stylusToRow(x, y, extend);
+        return;
+    }
     const TextPos p = cellAt(view, x, y);
     view->moveCaret(p.column - view->caretPos.column, p.line - view->caretPos.line, false, extend);
 }

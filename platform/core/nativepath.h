@@ -15,3 +15,8 @@ bool nativeFromPath(LPCWSTR s, std::string& out);
 // The name in UTF-16, invalid bytes as escape units.
 std::u16string pathFromNative(const char* s, size_t n);
 std::u16string pathFromNative(const std::string& s);
+// The path of the existing file that `shown` stands for when a name in it was read with U+FFFD
+// for the bytes that are not UTF-8 (as the toolkit's file dialog reads names): each such name is
+// replaced by the one name in its folder that reads the same way. `shown` itself when it names a
+// file as it is, or when a name cannot be told apart from another.
+std::u16string pathOnDisk(const std::u16string& shown);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/heap.h"
+#include "platform/core/nativepath.h"
 #include "platform/core/utf.h"
 #include "platform/ui/internal/window_object.h"
 
@@ -67,13 +68,51 @@ bool postDrop(HWND window, const std::vector<std::u16string>& names, POINT point
     return true;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a local file's name from one line of a URI list ("file:///path" or "file://localhost/path",
+// percent-encoded bytes, which need not be UTF-8); empty for anything else.
+std::string localPathOf(const std::string& uri) {
+    const std::string scheme = "file://";
+    if (uri.compare(0, scheme.size(), scheme) != 0) return std::string();
+    size_t slash = uri.find('/', scheme.size());
+    if (slash == std::string::npos) return std::string();
+    std::string host = uri.substr(scheme.size(), slash - scheme.size());
+    if (!host.empty() && host != "localhost") return std::string();
+    std::string path;
+    for (size_t i = slash; i < uri.size(); ++i) {
+        int high, low;
+        if (uri[i] == '%' && i + 2 < uri.size() && (high = hexValue(uri[i + 1])) >= 0 && (low = hexValue(uri[i + 2])) >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path.find('\0') == std::string::npos ? path : std::string();
+}
+
+// The dropped local files, from the URI list as it came, so that names in any bytes stay exact.
 std::vector<std::u16string> localFiles(const QMimeData* mime) {
     std::vector<std::u16string> names;
     if (!mime || !mime->hasUrls()) return names;
-    for (const QUrl& url : mime->urls()) {
-        if (!url.isLocalFile()) continue;
-        QByteArray bytes = QFile::encodeName(url.toLocalFile());
-        if (!bytes.isEmpty()) names.push_back(utf8ToUtf16(std::string(bytes.constData(), size_t(bytes.size()))));
+    QByteArray list = mime->data(QStringLiteral("text/uri-list"));
+    size_t at = 0;
+    const std::string text(list.constData(), size_t(list.size()));
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::string path = localPathOf(line);
+        if (!path.empty()) names.push_back(pathFromNative(path));
     }
     return names;
 }
@@ -162,10 +201,15 @@ bool simulateFileDropForTesting(HWND window, const char* paths, int x, int y) {
     Window* w = windowFromHandle(topLevelOf(window));
     QWidget* frame = frameWidget(topLevelOf(window));
     if (!w || !frame || !(w->exStyle & WS_EX_ACCEPTFILES)) return false;
-    QList<QUrl> urls;
-    for (const char* p = paths; p && *p; p += std::strlen(p) + 1) urls.push_back(QUrl::fromLocalFile(QFile::decodeName(p)));
+    // A URI list as a file manager gives it: each name's bytes percent-encoded.
+    QByteArray list;
+    for (const char* p = paths; p && *p; p += std::strlen(p) + 1) {
+        list += "file://";
+        list += QByteArray(p).toPercentEncoding("/");
+        list += "\r\n";
+    }
     auto* mime = new QMimeData;
-    mime->setUrls(urls);
+    mime->setData(QStringLiteral("text/uri-list"), list);
     POINT origin = {x, y};
     ClientToScreen(topLevelOf(window), &origin);
     QPointF at = frame->mapFromGlobal(QPoint(origin.x, origin.y));

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/core/files.h"
+#include "platform/core/nativepath.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {
@@ -139,7 +140,10 @@ BOOL runDialog(LPOPENFILENAMEW ofn, bool save) {
         if (chosenFilter >= 0) ofn->nFilterIndex = static_cast<DWORD>(chosenFilter + 1);
     }
     QString path = files.first();
-    return acceptChoice(ofn, std::u16string(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<size_t>(path.size())));
+    // The toolkit reads names that are not UTF-8 with replacement characters; the name on disk is
+    // found again from them.
+    return acceptChoice(ofn, pathOnDisk(std::u16string(reinterpret_cast<const char16_t*>(path.utf16()),
+                                                       static_cast<size_t>(path.size()))));
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ std::u16string AppFixture::statusText() {
     return std::u16string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+std::u16string AppFixture::statusPart(int part) {
+    int n = LOWORD(SendMessageW(app->hwndStatus, SB_GETTEXTLENGTHW, part, 0));
+    std::u16string s(static_cast<size_t>(n) + 1, u'\0');
+    SendMessageW(app->hwndStatus, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
 HMENU AppFixture::editMenu() {
     TBBUTTON button{};
     SendMessageW(app->hwndMenuBar, TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&button));

@@ -51,6 +51,8 @@ protected:
 
     std::u16string title();
     std::u16string statusText();
+    // The text of one part of the status bar.
+    std::u16string statusPart(int part);
     // The Edit popup of the menu bar.
     HMENU editMenu();
     bool grayed(HMENU menu, UINT command);

@@ -70,6 +70,7 @@ TEST_F(DocumentTest, OpenedAndSavedUnchangedGivesBackTheBytes) {
     start();
     for (const auto& c : cases) {
         openBytes(c.bytes);
+        command(IDM_REOPEN_FIRST + ENC_SJIS);  // the file as Shift-JIS, whatever it looks like
         EXPECT_EQ(title(), u"[doc.txt] - Pennaro") << c.what;
         EXPECT_EQ(std::u16string(app->newline), c.newline) << c.what;
         command(IDM_SAVE);
@@ -82,7 +83,9 @@ TEST_F(DocumentTest, MixedLineEndsSaveAsTheMostFrequentOne) {
     start();
     openBytes("a\r\nb\nc\nd\r");
     EXPECT_EQ(std::u16string(app->newline), u"\n");
+    boxAnswers.push_back(IDYES);  // the question before a save that changes the line ends
     command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(readFile(file("doc.txt")), "a\nb\nc\nd\n");
 }
 
@@ -132,8 +135,6 @@ TEST_F(DocumentTest, NewDocumentsSaveWithCrLf) {
         {"one empty line", u"", ""},
         {"two lines", u"ab\rc", "ab\r\nc"},
         {"Japanese and a tab", u"日本\t語", "\x93\xfa\x96\x7b\t\x8c\xea"},
-        {"a character without a Shift-JIS form", u"a€b", "a?b"},
-        {"an emoji", u"x😀", "x??"},
     };
     start();
     int n = 0;

@@ -1,5 +1,6 @@
 // Files that reach the running copy from outside: handed over by a second start, or dropped on the window.
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "platform/ui/internal/message_queue.h"
 #include "app/RecentFiles.h"
 #include "app/StateFile.h"
+#include "platform/core/nativepath.h"
 #include "res/resource.h"
 
 extern char** environ;
@@ -48,7 +50,8 @@ protected:
         posix_spawnattr_init(&attr);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
         posix_spawnattr_setpgroup(&attr, group);
-        std::string here = get_current_dir_name();
+        char folder[PATH_MAX];
+        std::string here = ::getcwd(folder, sizeof folder) ? folder : "/";
         EXPECT_EQ(::chdir(dir.c_str()), 0);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, exe.c_str(), nullptr, &attr, argv.data(), environ), 0);
@@ -174,6 +177,15 @@ TEST_F(HandOverTest, DroppedFilesOpenAfterTheSavePrompt) {
         ::unlink(log.c_str());
         boxes.clear();
     }
+    // A name that is not UTF-8 (Shift-JIS bytes) comes through exactly.
+    const std::string sjis = file("\x93\xfa\x96\x7b.txt");
+    writeFile(sjis, "sjis");
+    start();
+    ASSERT_TRUE(simulateFileDropForTesting(app->hwndMain, (sjis + '\0').c_str(), 10, 10));
+    drive();
+    EXPECT_EQ(documentText(), u"sjis");
+    EXPECT_EQ(std::u16string(app->path), pathFromNative(sjis));
+    finish();
     // A window that takes no files refuses the drop.
     start();
     DragAcceptFiles(app->hwndMain, FALSE);

@@ -19,9 +19,9 @@ TEST_F(MainWindowTest, StartsUntitledWithNothingSelected) {
     EXPECT_EQ(title(), u"[無題] - Pennaro");
     EXPECT_EQ(statusText(), u"1,1");
     ASSERT_NE(app->hwndMenuBar, nullptr);
-    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 4);
-    const std::u16string labels[] = {u"ファイル", u"編集", u"表示(&V)", u"ヘルプ"};
-    for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(SendMessageW(app->hwndMenuBar, TB_BUTTONCOUNT, 0, 0), 6);
+    const std::u16string labels[] = {u"ファイル(&F)", u"編集(&E)", u"検索(&S)", u"表示(&V)", u"文字コード(&C)", u"ヘルプ(&H)"};
+    for (int i = 0; i < 6; ++i) {
         TBBUTTON button{};
         SendMessageW(app->hwndMenuBar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
         ASSERT_NE(button.iString, 0);
@@ -94,15 +94,19 @@ TEST_F(MainWindowTest, MenuBarMenusHoldTheCommands) {
     const std::vector<std::pair<UINT, std::u16string>> popups[] = {
         {{IDM_NEW, u"新規作成(&N)\tCtrl+N"}, {IDM_OPEN, u"開く(&O)...\tCtrl+O"}, {IDM_SAVE, u"上書保存(&S)\tCtrl+S"},
          {IDM_SAVEAS, u"名前を付けて保存(&A)..."}, {0, u""}, {static_cast<UINT>(-1), u"最近使ったファイル(&F)"},
-         {0, u""}, {IDM_EXIT, u"終了(&X)"}},
+         {0, u""}, {IDM_EXIT, u"終了(&X)\tCtrl+Q"}},
         {{IDM_UNDO, u"元に戻す(&U)\tCtrl+Z"}, {IDM_REDO, u"やり直す(&R)\tCtrl+Y"}, {0, u""},
          {IDM_CUT, u"切り取り(&T)\tCtrl+X"}, {IDM_COPY, u"コピー(&C)\tCtrl+C"}, {IDM_PASTE, u"貼り付け(&P)\tCtrl+V"},
          {IDM_DELETE, u"削除(&D)"}, {IDM_SELECTALL, u"すべて選択(&A)\tCtrl+A"}},
+        {{IDM_FIND, u"検索(&F)...\tCtrl+F"}, {IDM_FIND_NEXT, u"次を検索(&N)\tF3"}, {IDM_FIND_PREV, u"前を検索(&P)\tShift+F3"},
+         {IDM_REPLACE, u"置換(&R)...\tCtrl+H"}, {0, u""}, {IDM_GOTO_LINE, u"指定行へ移動(&G)...\tCtrl+G"}},
+        {{static_cast<UINT>(-1), u"開き直す(&R)"}, {0, u""}, {static_cast<UINT>(-1), u"保存時の文字コード(&S)"},
+         {static_cast<UINT>(-1), u"改行コード(&L)"}},
         {{IDM_ABOUT, u"バージョン情報(&A) ..."}},
     };
-    // The view menu (position 2) has tests of its own.
-    const int positions[] = {0, 1, 3};
-    for (int p = 0; p < 3; ++p) {
+    // The view menu (position 3) has tests of its own.
+    const int positions[] = {0, 1, 2, 4, 5};
+    for (int p = 0; p < 5; ++p) {
         HMENU popup = GetSubMenu(bar, positions[p]);
         ASSERT_NE(popup, nullptr) << p;
         ASSERT_EQ(GetMenuItemCount(popup), static_cast<int>(popups[p].size())) << p;

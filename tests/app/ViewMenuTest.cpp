@@ -1,4 +1,5 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include "app/StateFile.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
@@ -13,8 +14,10 @@ protected:
 TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     start();
     HMENU bar = menuBarMenu(app->hwndMenuBar);
-    ASSERT_EQ(GetSubMenu(bar, 2), viewMenu(*app));
+    ASSERT_EQ(GetSubMenu(bar, 3), viewMenu(*app));  // after Edit and Search
     const std::pair<UINT, std::u16string> items[] = {
+        {IDM_WRAP_NONE, u"折り返しなし(&N)"}, {IDM_WRAP_WINDOW, u"ウィンドウ幅で折り返す(&W)"},
+        {IDM_WRAP_COLUMN, u"指定桁で折り返す(&C)..."}, {0, u""}, {IDM_LINE_NUMBERS, u"行番号(&L)"}, {0, u""},
         {IDM_TAB_MARKS, u"タブ記号(&T)"}, {IDM_LINE_END_MARKS, u"改行記号(&R)"}, {IDM_EOF_MARK, u"EOF記号(&E)"},
         {0, u""}, {IDM_ZOOM_IN, u"拡大(&I)\tCtrl++"}, {IDM_ZOOM_OUT, u"縮小(&O)\tCtrl+-"},
         {IDM_ZOOM_RESET, u"標準の大きさ(&Z)\tCtrl+0"},
@@ -29,26 +32,130 @@ TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     }
 }
 
-TEST_F(ViewMenuTest, MarkerSwitchesAndTheirChecks) {
+// Answers the wrap column dialog: what is typed into its field (Backspace as \b), then a button.
+struct ColumnAnswer {
+    std::u16string typed;
+    int button;
+    std::u16string shown;  // what the field held when the dialog came up
+    std::u16string field;  // and after typing
+};
+
+void answerColumn(HWND dialog, void* context) {
+    auto* a = static_cast<ColumnAnswer*>(context);
+    HWND field = GetDlgItem(dialog, IDC_WRAP_COLUMN);
+    WCHAR text[16];
+    int n = GetWindowTextW(field, text, 16);
+    a->shown.assign(text, n > 0 ? n : 0);
+    for (char16_t c : a->typed) SendMessageW(field, WM_CHAR, c == u'\b' ? 0x08 : c, 1);
+    n = GetWindowTextW(field, text, 16);
+    a->field.assign(text, n > 0 ? n : 0);
+    // A dialog that the button did not end ends as cancelled.
+    clickDialogButton(dialog, a->button);
+}
+
+TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
+    start();
+    struct Case {
+        UINT command;
+        ColumnAnswer answer;
+        int32_t mode, column;
+        std::u16string shown, field;
+    } cases[] = {
+        {IDM_WRAP_WINDOW, {}, WRAP_WINDOW, 80, u"", u""},
+        {IDM_WRAP_COLUMN, {u"\b\b60", IDOK}, WRAP_COLUMN, 60, u"80", u"60"},
+        {IDM_WRAP_COLUMN, {u"5x", IDOK}, WRAP_COLUMN, 605, u"60", u"605"},
+        {IDM_WRAP_COLUMN, {u"\b\b\b3", IDOK}, WRAP_COLUMN, 8, u"605", u"3"},   // kept to 8 and up
+        {IDM_WRAP_COLUMN, {u"\b99999", IDOK}, WRAP_COLUMN, 1000, u"8", u"9999"},  // and to 1000
+        {IDM_WRAP_COLUMN, {u"\b\b\b\b", IDOK}, WRAP_COLUMN, 1000, u"1000", u""},  // OK needs digits
+        {IDM_WRAP_COLUMN, {u"\b\b\b\b40", IDCANCEL}, WRAP_COLUMN, 1000, u"1000", u"40"},
+        {IDM_WRAP_NONE, {}, WRAP_NONE, 1000, u"", u""},
+    };
+    for (auto& c : cases) {
+        setDialogHook(answerColumn, &c.answer);
+        command(c.command);
+        setDialogHook(nullptr, nullptr);
+        EXPECT_EQ(app->view.wrapMode, c.mode) << c.command;
+        EXPECT_EQ(app->view.wrapColumn, c.column) << c.command;
+        EXPECT_EQ(c.answer.shown, c.shown) << c.command;
+        EXPECT_EQ(c.answer.field, c.field) << c.command;
+        for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_WRAP_COLUMN})
+            EXPECT_EQ(checked(id), id == c.command) << c.command << " " << id;
+    }
+}
+
+TEST_F(ViewMenuTest, SwitchesAndTheirChecks) {
     start();
     ASSERT_NE(viewMenu(*app), nullptr);
-    struct Case { UINT command; bool TextView::*flag; } cases[] = {
-        {IDM_TAB_MARKS, &TextView::showTabMarks},
-        {IDM_LINE_END_MARKS, &TextView::showLineEndMarks},
-        {IDM_EOF_MARK, &TextView::showEofMark},
+    struct Case { UINT command; bool TextView::*flag; bool initially; } cases[] = {
+        {IDM_LINE_NUMBERS, &TextView::lineNumbers, false},
+        {IDM_TAB_MARKS, &TextView::showTabMarks, true},
+        {IDM_LINE_END_MARKS, &TextView::showLineEndMarks, true},
+        {IDM_EOF_MARK, &TextView::showEofMark, true},
     };
-    for (const auto& c : cases) {
-        EXPECT_TRUE(app->view.*c.flag) << c.command;
-        EXPECT_TRUE(checked(c.command)) << c.command;
-        command(c.command);
-        EXPECT_FALSE(app->view.*c.flag) << c.command;
-        EXPECT_FALSE(checked(c.command)) << c.command;
+    for (int round = 0; round < 3; ++round) {
+        const bool on = round % 2 == 0;
+        for (const auto& c : cases) {
+            EXPECT_EQ(app->view.*c.flag, c.initially == on) << c.command << " round " << round;
+            EXPECT_EQ(checked(c.command), c.initially == on) << c.command << " round " << round;
+            if (round < 2) command(c.command);
+        }
     }
-    for (const auto& c : cases) {
-        command(c.command);
-        EXPECT_TRUE(app->view.*c.flag) << c.command;
-        EXPECT_TRUE(checked(c.command)) << c.command;
-    }
+}
+
+TEST_F(ViewMenuTest, TheGutterStandsLeftOfTheView) {
+    start();
+    RECT before, gutter, after;
+    GetWindowRect(app->view.hwnd, &before);
+    command(IDM_LINE_NUMBERS);
+    ASSERT_NE(app->view.gutter, nullptr);
+    GetWindowRect(app->view.gutter, &gutter);
+    GetWindowRect(app->view.hwnd, &after);
+    EXPECT_EQ(gutter.left, before.left);
+    EXPECT_EQ(gutter.right, after.left);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(gutter.top, after.top);
+    command(IDM_LINE_NUMBERS);
+    GetWindowRect(app->view.hwnd, &after);
+    EXPECT_EQ(after.left, before.left);
+}
+
+TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
+    start();
+    EXPECT_FALSE(StateFile::instance().has("view.wrap"));  // nothing written by the start itself
+    ColumnAnswer answer{u"\b\b72", IDOK};
+    setDialogHook(answerColumn, &answer);
+    command(IDM_WRAP_COLUMN);
+    setDialogHook(nullptr, nullptr);
+    command(IDM_LINE_NUMBERS);
+    command(IDM_LINE_END_MARKS);
+    command(IDM_EOF_MARK);
+    command(IDM_ZOOM_IN);
+    // Ctrl+wheel is kept too.
+    SendMessageW(app->view.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    finish();
+    StateFile::resetInstanceForTesting("");
+    start();
+    const TextView& view = app->view;
+    EXPECT_EQ(view.wrapMode, WRAP_COLUMN);
+    EXPECT_EQ(view.wrapColumn, 72);
+    EXPECT_TRUE(view.lineNumbers);
+    EXPECT_NE(view.gutter, nullptr);
+    EXPECT_TRUE(view.showTabMarks);
+    EXPECT_FALSE(view.showLineEndMarks);
+    EXPECT_FALSE(view.showEofMark);
+    EXPECT_EQ(view.fontHeight(), 18);
+    for (UINT id : {IDM_WRAP_COLUMN, IDM_LINE_NUMBERS, IDM_TAB_MARKS}) EXPECT_TRUE(checked(id)) << id;
+    for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_LINE_END_MARKS, IDM_EOF_MARK}) EXPECT_FALSE(checked(id)) << id;
+    // Values out of range keep the defaults.
+    finish();
+    for (const char* key : {"view.wrap", "view.wrapColumn", "view.fontHeight", "view.lineNumbers"})
+        StateFile::instance().set(key, "99999");
+    StateFile::resetInstanceForTesting("");
+    start();
+    EXPECT_EQ(app->view.wrapMode, WRAP_NONE);
+    EXPECT_EQ(app->view.wrapColumn, 80);
+    EXPECT_EQ(app->view.fontHeight(), 14);
+    EXPECT_FALSE(app->view.lineNumbers);
 }
 
 TEST_F(ViewMenuTest, ZoomKeysAndCommands) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S,
 # check the bytes on disk and the titles, start a second copy with a file (which must hand it over to
-# the first and end) and one without, and close with Ctrl+F4.
+# the first and end) and one without, and close with Ctrl+F4; then type into a UTF-8 file and save it
+# in UTF-8.
 #   smoke_test.sh PATH_TO_PENNARO
 set -uo pipefail
 
@@ -98,6 +99,28 @@ wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save: $
 printf 'Hi \x93\xfa\x96\x7babc\r\n' >"$work/expected.txt"
 cmp "$work/memo.txt" "$work/expected.txt" || { od -c "$work/memo.txt"; fail "the saved bytes differ"; }
 
+# Selecting all makes the text the primary selection, and Ctrl+C puts it on the clipboard; other
+# programs get line feeds. A middle click pastes another program's primary selection at the pointer.
+if command -v xclip >/dev/null; then
+  timeout 10 xdotool key ctrl+a || fail "xdotool key ctrl+a"
+  want=$(printf 'Hi 日本abc\n' | od -c)
+  for _ in $(seq 1 50); do
+    [ "$(timeout 5 xclip -o -selection primary 2>/dev/null | od -c)" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$(timeout 5 xclip -o -selection primary | od -c)" = "$want" ] || fail "the selection is not the primary selection"
+  timeout 10 xdotool key ctrl+c || fail "xdotool key ctrl+c"
+  sleep 0.3
+  [ "$(timeout 5 xclip -o -selection clipboard | od -c)" = "$want" ] || fail "the clipboard does not hold the text with LF"
+  timeout 10 xdotool key ctrl+End || fail "xdotool key ctrl+End"
+  printf 'M' | timeout 5 xclip -selection primary -i
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  timeout 10 xdotool mousemove $((X + 2)) $((Y + 60)) click 2 || fail "xdotool middle click"
+  wait_for_title "[memo.txt *] - Pennaro" >/dev/null || fail "the middle click pasted nothing"
+  timeout 10 xdotool key ctrl+z || fail "xdotool key ctrl+z"
+  wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "undo did not take the paste back: $(title_of "$win")"
+fi
+
 # Whether the editor's window lies above the covering window (xwininfo lists the topmost child first).
 editor_on_top() {
   xwininfo -root -children | awk -v w="$(printf '0x%x' "$win")" -v c="$cover" '
@@ -175,4 +198,19 @@ cover_pid=""
 # Ctrl+F4 on a clean document closes the window and ends the program.
 close_with_ctrl_f4 "$win" "the program"
 cmp "$work/memo.txt" "$work/expected.txt" || fail "the file changed on exit"
+
+# A UTF-8 file with LF line ends is read as UTF-8 and saved as UTF-8 with LF again.
+printf '\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/utf8.txt"
+"$exe" "$work/utf8.txt" >"$work/utf8.log" 2>&1 &
+app_pid=$!
+win=$(wait_for_title "[utf8.txt] - Pennaro") || { cat "$work/utf8.log"; fail "no window titled [utf8.txt] - Pennaro"; }
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the UTF-8 window"
+sleep 0.3
+timeout 30 xdotool type --delay 150 'Hi 日本' || fail "xdotool type into the UTF-8 file"
+wait_for_title "[utf8.txt *] - Pennaro" >/dev/null || fail "typing did not mark the UTF-8 file modified"
+timeout 10 xdotool key ctrl+s || fail "xdotool key ctrl+s"
+wait_for_title "[utf8.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save the UTF-8 file: $(title_of "$win")"
+printf 'Hi \xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/expected-utf8.txt"
+cmp "$work/utf8.txt" "$work/expected-utf8.txt" || { od -c "$work/utf8.txt"; fail "the saved UTF-8 bytes differ"; }
+close_with_ctrl_f4 "$win" "the UTF-8 copy"
 echo "PASS"

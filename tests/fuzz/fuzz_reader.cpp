@@ -1,7 +1,7 @@
 // Arbitrary bytes read in every encoding and with detection, through the Unicode interface and the
 // system-code-page one: each call yields whole characters, every character consumes input, the end
 // stays the end, the newline counts add up, and a file read as exactly round-tripping is written
-// back byte for byte (when it holds no CR, whose line ends the reader folds).
+// back byte for byte (when it holds no CR, whose line ends the reader folds); runs read alike.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +49,14 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
         out.close();
         check(copy.get() == file.get());
     }
+
+    // Runs of characters are the same characters with the same counts.
+    text.beginRead(text.encoding);
+    std::vector<WCHAR> run;
+    WCHAR room[5];
+    for (int32_t n; (n = text.readRun(room, 5)) > 0;) run.insert(run.end(), room, room + n);
+    check(run == units);
+    check(static_cast<size_t>(text.crCount) + text.lfCount + text.crlfCount == lfs);
 
     // The system-code-page adapter gives as many characters.
     text.beginRead(text.encoding);

@@ -58,6 +58,57 @@ TEST_F(InlinePathTest, SamplesReadAlikeAtEveryPlaceAroundTheRefill) {
     }
 }
 
+// readRun against readUnits one character at a time, with rooms of every kind, wherever the
+// samples lie relative to the refill: the same units, counts, losses and round-trip verdict.
+TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
+    const SlideCase cases[] = {
+        {"Shift-JIS", ENC_SJIS, hex("82 A0 0D 0A 'A' 0D 'B' 0A 87 90 ED 40 85 40 82 0A 82 0D 0A 81 7F FC FC 80 A0 B1 DF 00")},
+        {"UTF-8", ENC_UTF8,
+         hex("E3 81 82 0D 0A 'ABCDEFGHIJ' 0D 'B' 0A C2 A7 EF BB BF E3 81 0A C1 81 ED A0 80 E0 9F BF F0 9F 98 80 "
+             "F4 90 80 80 0D 0D 0A 'abcdefgh' 0A 'abcdefg' 0D 0A C2 0D 80 EF BD B1")},
+        {"EUC-JP", ENC_EUCJP, hex("A4 A2 0D 0A B0 A1 8E B1 0D 'A' A4 0A AD F0 AD A1 8F B0 A1 F5 A1 FE FE A9 A1 0D")},
+        {"UTF-16LE", ENC_UTF16LE, hex("42 30 0D 00 0A 00 41 00 0D 00 3D D8 00 DE 00 DC 80 DC FF FE 0A 00")},
+    };
+    for (const SlideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t size = FileBuffer::BUFFER_SIZE;
+        for (size_t prefix : {size_t{0}, size_t{7}, size - c.sample.size() - 3, size - 9, size - 5, size - 2}) {
+            SCOPED_TRACE(prefix);
+            // The prefix in whole characters of the encoding: 'a' or its UTF-16LE form.
+            Bytes input;
+            for (size_t i = 0; i < prefix / 2; ++i) {
+                input.push_back('a');
+                input.push_back(c.encoding == ENC_UTF16LE ? 0 : 'a');
+            }
+            input.insert(input.end(), c.sample.begin(), c.sample.end());
+            putFile(input);
+            std::u16string reference;
+            TextFile one;
+            ASSERT_TRUE(one.open(widePath().c_str(), 1, 0));
+            one.beginRead(c.encoding);
+            WCHAR u[2];
+            for (int32_t n; (n = one.readUnits(u)) > 0;) reference.append(u, static_cast<size_t>(n));
+            for (int32_t room : {2, 3, 9, 4096}) {
+                SCOPED_TRACE(room);
+                TextFile run;
+                ASSERT_TRUE(run.open(widePath().c_str(), 1, 0));
+                run.beginRead(c.encoding);
+                std::u16string got;
+                std::u16string buffer(static_cast<size_t>(room), u'\0');
+                for (int32_t n; (n = run.readRun(buffer.data(), room)) > 0;) got.append(buffer, 0, static_cast<size_t>(n));
+                EXPECT_TRUE(got == reference);
+                EXPECT_EQ(run.crCount, one.crCount);
+                EXPECT_EQ(run.lfCount, one.lfCount);
+                EXPECT_EQ(run.crlfCount, one.crlfCount);
+                EXPECT_EQ(run.invalidInput.count, one.invalidInput.count);
+                EXPECT_EQ(run.invalidInput.line, one.invalidInput.line);
+                EXPECT_EQ(run.invalidInput.column, one.invalidInput.column);
+                EXPECT_EQ(run.exactRoundTrip, one.exactRoundTrip);
+            }
+        }
+    }
+}
+
 // Every character of the Basic Multilingual Plane written as UTF-8 reads as the bytes
 // WideCharToMultiByte gives it, '?' for those without a form; U+FEFF inside the text is a character.
 TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {

@@ -128,6 +128,28 @@ TEST_F(PaintTest, LineEndMarkerShowsTheKindOfLineEnd) {
     EXPECT_NE(marks[1], marks[2]);
 }
 
+TEST_F(PaintTest, WrappedParagraph) {
+    // At 10 columns: 吾輩は猫で / ある。名前 / はまだ無い。 with the stop hanging in columns 10 and 11 and
+    // the line-end marker after it; the right half of each 。 is blank.
+    struct Case {
+        const char* name;
+        TextPos anchor, caret;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"rows", {}, {}, {"tttttttttt....", "ttttt.tttt....", "ttttttttttt.m.", "ttmmmmm.......", ".............."}},
+        {"a selection across the rows", P(6, 0), P(1, 1),
+         {"ttttttTTTT....", "TTTTT#TTTT....", "TTTTTTTTTTT#M.", "Ttmmmmm.......", ".............."}},
+    };
+    for (const auto& c : cases) {
+        load({u"吾輩は猫である。名前はまだ無い。", u"ab"});
+        view.setWrap(WRAP_COLUMN, 10);
+        if (c.anchor != c.caret) select(c.anchor, c.caret);
+        render();
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(row(static_cast<int>(r), 14), c.rows[r]) << c.name << " row " << r;
+    }
+}
+
 TEST_F(PaintTest, EveryCharacterSitsOnItsCell) {
     load({u"abab", u"漢漢", u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"});
     render();

@@ -13,13 +13,7 @@ const WCHAR kanji = u'漢';
 
 struct Chain {
     TextLine* first = nullptr;
-    ~Chain() {
-        while (first) {
-            TextLine* n = first->next;
-            delete first;
-            first = n;
-        }
-    }
+    ~Chain() { TextLine::deleteChain(first); }
     // Builds lines from the texts, in order.
     explicit Chain(std::initializer_list<std::u16string> texts) {
         TextLine* last = nullptr;

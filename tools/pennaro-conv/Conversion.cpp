@@ -21,14 +21,16 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline,
     const char* name = options.inputCount > 0 ? options.inputs[0] : nullptr;
     TextFile input;
     if (!openInput(input, name)) return false;
-    // No encoding gives more units than the file has bytes (a signature aside); reserving that many
-    // at once saves regrowing.
+    input.beginRead(options.from);
+    // No encoding gives more units than the file has bytes, nor UTF-16 and UTF-32 more than half as
+    // many; reserving that many at once saves regrowing.
     DWORD size = input.size();
-    if (size != INVALID_FILE_SIZE && !text.reserve(size + 16)) {
+    bool wide = input.encoding == ENC_UTF16LE || input.encoding == ENC_UTF16BE || input.encoding == ENC_UTF32LE ||
+                input.encoding == ENC_UTF32BE;
+    if (size != INVALID_FILE_SIZE && !text.reserve((wide ? size / 2 + 1 : size) + 16)) {
         reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
         return false;
     }
-    input.beginRead(options.from);
     if (!readAllText(input, text)) {
         reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
         return false;

@@ -16,26 +16,16 @@ constexpr WCHAR CR = 0x0D;
 bool readAllText(TextFile& file, HeldText& text) {
     for (;;) {
         if (text.capacity - text.length < 2 && !text.grow()) return false;
-        // The units go straight into the held text: a store through a WCHAR pointer cannot change
-        // the reader's counters, so they stay in registers.
-        WCHAR* units = text.units;
-        uint32_t length = text.length;
-        const uint32_t limit = text.capacity - 1;
-        while (length < limit) {
-            int32_t n = file.readUnits(units + length);
-            if (n == 0) {
-                text.length = length;
-                return true;
-            }
-            length += static_cast<uint32_t>(n);
-        }
-        text.length = length;
+        uint32_t room = text.capacity - text.length;
+        int32_t n = file.readRun(text.units + text.length, room > 0x40000000 ? 0x40000000 : static_cast<int32_t>(room));
+        if (n == 0) return true;
+        text.length += static_cast<uint32_t>(n);
     }
 }
 
 void skipAllText(TextFile& file) {
-    WCHAR c[2];
-    while (file.readUnits(c) > 0) {
+    WCHAR units[4096];
+    while (file.readRun(units, 4096) > 0) {
     }
 }
 
@@ -55,36 +45,26 @@ bool writeAllText(TextFile& file, const HeldText& text, NewlineKind newline) {
     }
     auto* stage = static_cast<WCHAR*>(allocFixed(RUN_UNITS * sizeof(WCHAR)));
     if (!stage) return false;
-    const uint32_t newlineLength = newline == NEWLINE_CRLF ? 2 : 1;
-    uint32_t filled = 0;
+    // One pass: each LF becomes the line end, in runs that end on a character boundary.
+    const bool crlf = newline == NEWLINE_CRLF;
     while (at < end) {
-        const WCHAR* lf = at;
-        while (lf < end && *lf != LF) ++lf;
-        // The line, in pieces that fit the stage with its line end.
-        while (at < lf) {
-            uint32_t room = RUN_UNITS - 2 - filled;
-            uint32_t n = static_cast<uint32_t>(lf - at) < room ? static_cast<uint32_t>(lf - at) : room;
-            if (n < static_cast<uint32_t>(lf - at) && n > 0 && utf8::isLowSurrogate(at[n])) --n;
-            std::memcpy(stage + filled, at, n * sizeof(WCHAR));
-            filled += n;
-            at += n;
-            if (at < lf) {
-                file.writeUnits(stage, static_cast<int32_t>(filled));
-                filled = 0;
+        WCHAR* o = stage;
+        const WCHAR* stop = end - at > RUN_UNITS / 2 ? at + RUN_UNITS / 2 : end;
+        while (at < stop) {
+            WCHAR u = *at++;
+            if (u != LF) {
+                *o++ = u;
+            } else if (crlf) {
+                o[0] = CR;
+                o[1] = LF;
+                o += 2;
+            } else {
+                *o++ = CR;
             }
         }
-        if (lf < end) {
-            stage[filled] = newline == NEWLINE_LF ? LF : CR;
-            stage[filled + 1] = LF;
-            filled += newlineLength;
-            at = lf + 1;
-        }
-        if (filled > RUN_UNITS - 64) {
-            file.writeUnits(stage, static_cast<int32_t>(filled));
-            filled = 0;
-        }
+        if (at < end && utf8::isLowSurrogate(*at) && utf8::isHighSurrogate(at[-1])) *o++ = *at++;
+        file.writeUnits(stage, static_cast<int32_t>(o - stage));
     }
-    if (filled) file.writeUnits(stage, static_cast<int32_t>(filled));
     freeIfNotNull(stage);
     return true;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/nativepath.h"
 
@@ -42,6 +46,32 @@ TEST(NativePath, UnitsThatNameNoBytesAreRefused) {
     }
     std::string out;
     EXPECT_FALSE(nativeFromPath(nullptr, out));
+}
+
+TEST(NativePath, ANameReadWithReplacementCharactersFindsItsFile) {
+    char pattern[] = "/tmp/pennaro-names-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::u16string wideDir = pathFromNative(dir);
+    ASSERT_EQ(::mkdir((dir + "/\x93\xfa").c_str(), 0755), 0);
+    std::ofstream(dir + "/\x93\xfa/\x96\x7b.txt") << "x";
+    std::ofstream(dir + "/a\xff.txt") << "x";
+    std::ofstream(dir + "/a\xfe.txt") << "x";
+    const struct {
+        const char* what;
+        std::u16string shown;
+        std::u16string found;
+    } cases[] = {
+        {"a folder and a file", wideDir + u"/\uFFFD\uFFFD/\uFFFD{.txt", wideDir + u"/\xDC93\xDCFA/\xDC96{.txt"},
+        {"fewer replacement characters than bytes", wideDir + u"/\uFFFD/\uFFFD{.txt", wideDir + u"/\xDC93\xDCFA/\xDC96{.txt"},
+        {"a new file in such a folder", wideDir + u"/\uFFFD\uFFFD/new.txt", wideDir + u"/\xDC93\xDCFA/new.txt"},
+        {"two names that read the same", wideDir + u"/a\uFFFD.txt", wideDir + u"/a\uFFFD.txt"},
+        {"a name without replacement characters", wideDir + u"/none.txt", wideDir + u"/none.txt"},
+        {"a name that reads as no file", wideDir + u"/\uFFFDzz.txt", wideDir + u"/\uFFFDzz.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pathOnDisk(c.shown), c.found) << c.what;
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

@@ -100,3 +100,45 @@ TEST(StatusBarCreation, NeedsAParentWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusBar, PartsHoldTextsOfTheirOwnAtTheirRightEdges) {
+    SendMessageW(status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(u"3,5"));
+    const int edges[] = {200, 300, -1};
+    EXPECT_TRUE(SendMessageW(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges)));
+    const std::u16string texts[] = {u"3,5", u"UTF-8", u"CRLF"};
+    for (int part = 1; part < 3; ++part)
+        EXPECT_TRUE(SendMessageW(status, SB_SETTEXTW, part, reinterpret_cast<LPARAM>(texts[part].c_str())));
+    EXPECT_FALSE(SendMessageW(status, SB_SETTEXTW, 3, reinterpret_cast<LPARAM>(u"none")));
+    for (int part = 0; part < 3; ++part) {
+        int n = LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, part, 0));
+        std::u16string s(static_cast<size_t>(n) + 1, u'#');
+        EXPECT_EQ(SendMessageW(status, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(s.data())), n);
+        s.resize(static_cast<size_t>(n));
+        EXPECT_EQ(s, texts[part]) << part;
+    }
+    WCHAR buffer[16];
+    EXPECT_EQ(GetWindowTextW(status, buffer, 16), 3);  // the window text is part 0's
+    int read[4] = {0, 0, 0, 0};
+    EXPECT_EQ(SendMessageW(status, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(read)), 3);
+    EXPECT_EQ(read[0], 200);
+    EXPECT_EQ(read[1], 300);
+    EXPECT_EQ(read[2], -1);
+    // The parts after the first are drawn by labels at their places.
+    QWidget* strip = uilayer::windowFromHandle(status)->content;
+    auto labels = strip->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->geometry().left(), 200);
+    EXPECT_EQ(labels[0]->geometry().right() + 1, 300);
+    EXPECT_EQ(labels[1]->text(), QString("CRLF"));
+    // Fewer parts drop the last ones; out of range counts change nothing.
+    EXPECT_FALSE(SendMessageW(status, SB_SETPARTS, 0, reinterpret_cast<LPARAM>(edges)));
+    EXPECT_FALSE(SendMessageW(status, SB_SETPARTS, SB_MAX_PARTS + 1, reinterpret_cast<LPARAM>(edges)));
+    EXPECT_TRUE(SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)));
+    EXPECT_EQ(SendMessageW(status, SB_GETPARTS, 0, 0), 2);
+    EXPECT_FALSE(SendMessageW(status, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(u"gone")));
+    EXPECT_EQ(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 1, 0)), 5);
+}
+
+}  // namespace

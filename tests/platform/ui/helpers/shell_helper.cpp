@@ -13,14 +13,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/core/utf.h"
 #include "platform/core/process.h"
-
-#if __has_include("platform/ui/instance.h")
+#include "platform/core/utf.h"
 #include "platform/ui/instance.h"
 #include "platform/ui/ui.h"
-#define HELPER_HAS_WINDOWS 1
-#endif
 
 namespace {
 
@@ -50,7 +46,6 @@ int extraDescriptors() {
     return count;
 }
 
-#ifdef HELPER_HAS_WINDOWS
 void raised(HWND, int command) { writeOut("raised " + std::to_string(command) + "\n", "a"); }
 
 LRESULT CALLBACK helperWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -87,7 +82,6 @@ int runWindow(int argc, char** argv) {
     }
     return 0;
 }
-#endif
 
 }  // namespace
 
@@ -102,8 +96,6 @@ int main(int argc, char** argv) {
     if (mode == "sleep") {
         for (;;) ::pause();
     }
-#ifdef HELPER_HAS_WINDOWS
     if (mode == "window") return runWindow(argc, argv);
-#endif
     return 1;
 }

@@ -1,0 +1,183 @@
+// Reading many characters per call: for the common characters of Shift-JIS, EUC-JP, UTF-8 and
+// UTF-16LE a loop over the buffer that keeps its state in registers; anything else, and the bytes
+// near the end of the buffer, through readUnits.
+#include <cstring>
+
+#include "textfile/JisCodes.h"
+#include "textfile/TextFile.h"
+
+namespace {
+
+constexpr unsigned LF = 0x0A;
+constexpr unsigned CR = 0x0D;
+inline bool isMend(unsigned u) { return u - cp932::mendFirst <= static_cast<unsigned>(cp932::mendLast - cp932::mendFirst); }
+
+// Eight bytes of ASCII without CR or LF (nor any other byte below 0x0E).
+inline bool plainAscii8(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    return ((x | ((x - ones * 0x0E) & ~x)) & highs) == 0;
+}
+
+}  // namespace
+
+int32_t TextFile::readRun(WCHAR* out, int32_t room) {
+    WCHAR* o = out;
+    WCHAR* const oend = out + room;
+    for (;;) {
+        if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer && reading &&
+            static_cast<int32_t>(filled) - pos > 4) {
+            // The loop stops 4 bytes before the end of the buffer, so that every character it takes
+            // lies wholly in the buffer with a byte after it, as on the inline path of readUnits.
+            const BYTE* p = buffer + pos;
+            const BYTE* const end = buffer + filled - 4;
+            int64_t col = column;
+            int32_t lfs = 0, crlfs = 0;
+            switch (encoding) {
+                case ENC_SJIS:
+                    while (p < end && oend - o >= 2) {
+                        unsigned b = p[0];
+                        if (b < 0x80) {
+                            if (b >= 0x0E || (b != LF && b != CR)) {
+                                *o++ = static_cast<WCHAR>(b);
+                                ++p;
+                                ++col;
+                            } else if (b == LF) {
+                                *o++ = LF;
+                                ++p;
+                                ++lfs;
+                                col = 0;
+                            } else if (p[1] == LF) {
+                                *o++ = LF;
+                                p += 2;
+                                ++crlfs;
+                                col = 0;
+                            } else {
+                                break;
+                            }
+                        } else if (cp932::isLead(b)) {
+                            if (p[1] < 0x40 || b == 0x87 || b >= 0xED) break;
+                            unsigned u = cp932::pairUnit(b, p[1]);
+                            if (isMend(u)) break;
+                            *o++ = static_cast<WCHAR>(u);
+                            p += 2;
+                            ++col;
+                        } else {
+                            *o++ = cp932::singleByte[b];
+                            ++p;
+                            ++col;
+                        }
+                    }
+                    break;
+                case ENC_EUCJP: {
+                    const uint16_t(&table)[94][94] = jis::mainSetTable();
+                    while (p < end && oend - o >= 2) {
+                        unsigned b = p[0];
+                        if (b < 0x80) {
+                            if (b >= 0x0E || (b != LF && b != CR)) {
+                                *o++ = static_cast<WCHAR>(b);
+                                ++p;
+                                ++col;
+                            } else if (b == LF) {
+                                *o++ = LF;
+                                ++p;
+                                ++lfs;
+                                col = 0;
+                            } else if (p[1] == LF) {
+                                *o++ = LF;
+                                p += 2;
+                                ++crlfs;
+                                col = 0;
+                            } else {
+                                break;
+                            }
+                            continue;
+                        }
+                        unsigned d = p[1];
+                        if (b - 0xA1 >= 94 || d - 0xA1 >= 94) break;
+                        unsigned u = table[b - 0xA1][d - 0xA1];
+                        if (u == 0) break;
+                        *o++ = static_cast<WCHAR>(u);
+                        p += 2;
+                        ++col;
+                    }
+                    break;
+                }
+                case ENC_UTF8:
+                    while (p < end && oend - o >= 8) {
+                        unsigned b = p[0];
+                        if (b < 0x80) {
+                            uint64_t eight;
+                            if (end - p >= 8 && (std::memcpy(&eight, p, 8), plainAscii8(eight))) {
+                                for (int k = 0; k < 8; ++k) o[k] = p[k];
+                                o += 8;
+                                p += 8;
+                                col += 8;
+                            } else if (b >= 0x0E || (b != LF && b != CR)) {
+                                *o++ = static_cast<WCHAR>(b);
+                                ++p;
+                                ++col;
+                            } else if (b == LF) {
+                                *o++ = LF;
+                                ++p;
+                                ++lfs;
+                                col = 0;
+                            } else if (p[1] == LF) {
+                                *o++ = LF;
+                                p += 2;
+                                ++crlfs;
+                                col = 0;
+                            } else {
+                                break;
+                            }
+                            continue;
+                        }
+                        char32_t c;
+                        int n = utf8::decode(p, 4, &c);
+                        if (n == 0) break;
+                        p += n;
+                        ++col;
+                        if (c < 0x10000) {
+                            *o++ = static_cast<WCHAR>(c);
+                        } else {
+                            o[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
+                            o[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
+                            o += 2;
+                        }
+                    }
+                    break;
+                case ENC_UTF16LE:
+                    while (p < end && oend - o >= 2) {
+                        unsigned u = p[0] | p[1] << 8;
+                        if ((u & 0xF800) == 0xD800) break;
+                        if (u == LF) {
+                            ++lfs;
+                            col = 0;
+                        } else if (u == CR) {
+                            if ((p[2] | p[3] << 8) != LF) break;
+                            p += 2;
+                            ++crlfs;
+                            col = 0;
+                            u = LF;
+                        } else {
+                            ++col;
+                        }
+                        *o++ = static_cast<WCHAR>(u);
+                        p += 2;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            pos = static_cast<int32_t>(p - buffer);
+            column = col;
+            lfCount += lfs;
+            crlfCount += crlfs;
+        }
+        if (oend - o < 2) break;
+        int32_t n = readUnits(o);
+        if (n == 0) break;
+        o += n;
+        if (oend - o < 2) break;
+    }
+    return static_cast<int32_t>(o - out);
+}
