@@ -219,6 +219,33 @@ TEST_F(MenuBar, F10AloneDropsDownTheFirstMenuThroughTheKeyMenuCommand) {
     }
 }
 
+TEST_F(MenuBar, AltWithAMnemonicDropsDownThatMenu) {
+    ASSERT_NE(createBar(), nullptr);
+    ShowWindow(main, SW_SHOW);
+    HWND child = shelltest::makeChild(main, 5);
+    auto* bar = uilayer::frameWidget(main)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->actions()[1]->setText(u"編集(&E)"_qs);
+    bar->actions()[2]->setText(u"ヘルプ(&&H) (&X)"_qs);
+    struct Case {
+        WPARAM key;
+        unsigned state;
+        int opened;  // the index of the menu that drops down, -1: none
+    };
+    const Case cases[] = {{'E', uilayer::InputAlt, 1},
+                          {'X', uilayer::InputAlt, 2},
+                          {'H', uilayer::InputAlt, -1},  // && is a plain ampersand
+                          {'Q', uilayer::InputAlt, -1},
+                          {'E', uilayer::InputAlt | uilayer::InputControl, -1}};
+    for (const Case& c : cases) {
+        bar->setActiveAction(nullptr);
+        uilayer::postInputMessage(child, WM_SYSKEYDOWN, c.key, 1, c.state);
+        dispatchQueued();
+        EXPECT_EQ(bar->activeAction(), c.opened >= 0 ? bar->actions()[c.opened] : nullptr) << char(c.key);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+}
+
 TEST_F(MenuBar, GoesWithItsWindowAndItsMenusWithIt) {
     HWND bar = createBar();
     HMENU edit = popupOf(bar, 1);
