@@ -101,6 +101,7 @@ TEST_F(EncodingTest, FilesOpenInTheirEncodingAndSaveBackTheirBytes) {
         {"UTF-8 with a signature", utf8Bom + withNewline(kUtf8, "\r\n"), u"UTF-8 BOM", u"CRLF"},
         {"UTF-8 with a signature and invalid bytes", utf8Bom + "日本\xff\xfe語\x80\xc3(\n\xed\xa0\x80\n", u"UTF-8 BOM",
          u"LF"},
+        {"UTF-8 with a signature and an invalid last byte before the line end", utf8Bom + "ab\xff\n", u"UTF-8 BOM", u"LF"},
         {"UTF-16LE", "\xff\xfe" + unitBytes(kText, false), u"UTF-16LE", u"LF"},
         {"UTF-16BE, CR LF", "\xfe\xff" + unitBytes(u"日本語\r\nかな\r\n", true), u"UTF-16BE", u"CRLF"},
         {"UTF-16LE, a pair", "\xff\xfe" + unitBytes(u"😀𠮷\n", false), u"UTF-16LE", u"LF"},
@@ -296,6 +297,13 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
         EXPECT_EQ(boxes.size(), 2u) << c.what;
         boxes.clear();
     }
+    // Saved under another name, the file read stays as it was: nothing to ask.
+    openBytes("a\r\nb\n");
+    dialogAnswers.push_back(wide(file("other.txt")));
+    command(IDM_SAVEAS);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(readFile(file("other.txt")), "a\r\nb\r\n");  // CR LF wins the tie
+    EXPECT_EQ(statusPart(NOTES_PART), u"");
 }
 
 TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
@@ -329,6 +337,17 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
         boxes.clear();
         if (c.modified) boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     }
+    // Invalid bytes of a UTF-8 file have no form in Shift-JIS either.
+    openBytes("\xef\xbb\xbf" "ab\xff\n");
+    boxes.clear();
+    command(IDM_SAVE_FORMAT_FIRST + 0);
+    boxAnswers.push_back(IDCANCEL);
+    command(IDM_SAVE);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::u16string first = u"1 文字は Shift_JIS で保存できません（最初は 1 行 3 文字目）。";
+    EXPECT_EQ(boxes[0].text.substr(0, first.size()), first);
+    EXPECT_EQ(readFile(file("doc.txt")), "\xef\xbb\xbf" "ab\xff\n");
+    boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     // Cancel at the question abandons New on a modified document too.
     openBytes("a\r\n");
     boxes.clear();
