@@ -269,8 +269,8 @@ private:
     void deleteKeyStep(bool backward);
     void runMade(uint8_t kind, int32_t codePoint);
     void destroyLines();
-    // insertText of units that join the character before `index` on `line`.
-    EditRecord* insertJoined(TextLine* line, int32_t index, const WCHAR* chars, int32_t count);
+    // insertText at `index` on `line` of units that join the characters from `from` to `to` around it.
+    EditRecord* insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars, int32_t count);
     // Rows.
     void updateWrapWidth(bool recount);
     void recountRows(bool exact);
