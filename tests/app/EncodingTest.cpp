@@ -209,7 +209,13 @@ TEST_F(EncodingTest, TheMenuSetsTheNextSavesFormat) {
         EXPECT_EQ(readFile(file("menu.txt")), c.bytes) << c.command;
         EXPECT_FALSE(grayed(encodingMenu(), IDM_REOPEN_FIRST + ENC_UTF8));
     }
+    // Undo back to the text saved leaves the format chosen since waiting for a save.
+    command(IDM_SAVE_FORMAT_FIRST + 3);
+    type(u"x");
+    command(IDM_UNDO);
+    EXPECT_EQ(title(), u"[menu.txt *] - Pennaro");
     // New goes back to Shift-JIS with CR LF.
+    boxAnswers.push_back(IDNO);
     command(IDM_NEW);
     EXPECT_EQ(statusPart(ENCODING_PART), u"Shift_JIS");
     EXPECT_EQ(statusPart(NEWLINE_PART), u"CRLF");
