@@ -11,6 +11,7 @@ App::App()
       hPopupMenu(nullptr),
       hwndFind(nullptr),
       encoding(ENC_DETECT),
+      readEncoding(ENC_DETECT),
       modified(0),
       signature(0),
       lineEndsMixed(0),

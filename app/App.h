@@ -25,7 +25,8 @@ public:
     HWND hwndFind;        // the find and replace dialog while it is open
     TextView view;
     FindPattern find;
-    Encoding encoding;
+    Encoding encoding;      // the encoding the next save writes
+    Encoding readEncoding;  // the encoding the file was last read in
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
     WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
@@ -65,16 +66,17 @@ public:
     // hold are counted in lostCount; with `refuseLoss` set a text that holds any replaces nothing
     // and the result is false. `fileError` tells why a save failed.
     bool saveDocument(bool refuseLoss = false);
-    // Saves to `path` as the Save commands do: first asks when the last load found that the file
-    // cannot be written back as it was, and when the text holds characters the encoding cannot hold
-    // (saving as UTF-8 instead, with ? in their place, or not at all).
-    enum SaveOutcome { SAVE_DONE, SAVE_CANCELLED, SAVE_FAILED };
     // The document in its encoding, signature and line end, from beginWrite to endWrite.
     void writeDocumentTo(TextFile& file);
     // Whether saving the document now would give `path` back byte for byte: the document is written
     // to a scratch file and compared. For encodings whose reader cannot tell by itself.
     bool writesBackAsRead();
-    SaveOutcome saveWithQuestions();
+    // Saves to `path` as the Save commands do: first asks, when `path` is the file read
+    // (`sameFile`), whether to save a file the last load found cannot be written back as it was,
+    // and when the text holds characters the encoding cannot hold (saving as UTF-8 instead, with ?
+    // in their place, or not at all).
+    enum SaveOutcome { SAVE_DONE, SAVE_CANCELLED, SAVE_FAILED };
+    SaveOutcome saveWithQuestions(bool sameFile = true);
 
     // The file commands.
     bool closeDocument();

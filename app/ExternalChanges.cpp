@@ -1,5 +1,7 @@
 // Changes made to the document's file by other programs while it is open.
 #include "app/App.h"
+#include "app/FailureReason.h"
+#include "app/PathName.h"
 #include "app/MessageText.h"
 #include "app/RecentFiles.h"
 #include "res/resource.h"
@@ -32,9 +34,19 @@ void App::checkDiskChanges() {
     WCHAR caption[32];
     if (LoadStringW(hInstance, IDS_APP_TITLE, caption, 32) <= 0) caption[0] = 0;
     UINT icon = modified ? MB_ICONWARNING : MB_ICONQUESTION;
-    if (MessageBoxW(hwndMain, text.c_str(), caption, MB_YESNO | icon) == IDYES && loadDocument(encoding)) {
+    bool reload = MessageBoxW(hwndMain, text.c_str(), caption, MB_YESNO | icon) == IDYES;
+    if (reload && loadDocument(readEncoding)) {
         modified = 0;
     } else {
+        if (reload) {
+            // The text stays as it was; the box says why the file could not be read.
+            std::u16string failed = formatString(hInstance, IDS_READ_FAILED, nullptr);
+            failed += u'\n';
+            failed += formatString(hInstance, failureReasonString(fileError, false), nullptr);
+            failed += u'\n';
+            failed += readablePath(path);
+            MessageBoxW(hwndMain, failed.c_str(), nullptr, MB_OK);
+        }
         // The text stays and no longer matches the file.
         modified = 1;
         dismissedStamp.record(path);

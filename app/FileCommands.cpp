@@ -348,7 +348,7 @@ bool App::fileSaveAs() {
     WCHAR previous[PATH_UNITS];
     copyPath(previous, path);
     copyPath(path, chosen);
-    SaveOutcome outcome = saveWithQuestions();
+    SaveOutcome outcome = saveWithQuestions(std::u16string(previous) == chosen);
     if (outcome == SAVE_DONE) {
         modified = 0;
         view.markClean();

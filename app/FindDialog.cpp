@@ -151,8 +151,13 @@ INT_PTR CALLBACK findDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             }
         case WM_DESTROY:
             if (app && app->hwndFind == dialog) {
+                // The matches stop being highlighted with the dialog gone.
                 app->hwndFind = nullptr;
-                if (app->view.hwnd) SetFocus(app->view.hwnd);
+                app->view.highlight = nullptr;
+                if (app->view.hwnd) {
+                    InvalidateRect(app->view.hwnd, nullptr, TRUE);
+                    SetFocus(app->view.hwnd);
+                }
             }
             return TRUE;
         default:

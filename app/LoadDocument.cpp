@@ -75,6 +75,7 @@ bool App::loadDocument(Encoding e) {
     }
     fileError = ERROR_SUCCESS;
     encoding = used;
+    readEncoding = used;
     signature = hadSignature;
     lineEndsMixed = kinds > 1;
     formatChanged = 0;

@@ -407,13 +407,13 @@ void showDocumentFormat(App& app) {
     HMENU menu = encodingMenu(app);
     if (!menu) return;
     int32_t chosen = saveFormatIndex(app.encoding, app.signature);
-    for (int32_t i = 0; i < saveFormatCount; ++i)
-        CheckMenuItem(menu, IDM_SAVE_FORMAT_FIRST + i, MF_BYCOMMAND | (i == chosen ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuRadioItem(menu, IDM_SAVE_FORMAT_FIRST, IDM_SAVE_FORMAT_LAST, IDM_SAVE_FORMAT_FIRST + chosen, MF_BYCOMMAND);
+    UINT lineEnd = 0;
     for (UINT command = IDM_NEWLINE_CRLF; command <= IDM_NEWLINE_CR; ++command) {
         const WCHAR* units = newlineOfCommand(command);
-        bool same = units[0] == app.newline[0] && units[1] == app.newline[1];
-        CheckMenuItem(menu, command, MF_BYCOMMAND | (same ? MF_CHECKED : MF_UNCHECKED));
+        if (units[0] == app.newline[0] && units[1] == app.newline[1]) lineEnd = command;
     }
+    CheckMenuRadioItem(menu, IDM_NEWLINE_CRLF, IDM_NEWLINE_CR, lineEnd, MF_BYCOMMAND);
     // Only a document read from a file can be read again.
     UINT reopen = MF_BYCOMMAND | (app.path[0] ? MF_ENABLED : MF_GRAYED);
     for (UINT command = IDM_REOPEN_FIRST; command <= IDM_REOPEN_LAST; ++command) EnableMenuItem(menu, command, reopen);

@@ -15,8 +15,8 @@ int ask(App& app, const MessageText& text, UINT type) {
 
 }  // namespace
 
-App::SaveOutcome App::saveWithQuestions() {
-    if (lineEndsMixed || notExact) {
+App::SaveOutcome App::saveWithQuestions(bool sameFile) {
+    if (sameFile && (lineEndsMixed || notExact)) {
         MessageText notes;
         appendFileNotes(*this, notes);
         LPCWSTR args[] = {notes.units};
@@ -57,5 +57,6 @@ App::SaveOutcome App::saveWithQuestions() {
     lineEndsMixed = 0;
     notExact = 0;
     formatChanged = 0;
+    readEncoding = encoding;
     return SAVE_DONE;
 }

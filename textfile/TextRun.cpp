@@ -131,17 +131,6 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                             }
                             continue;
                         }
-                        uint32_t x = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
-                        if ((x & 0xC0C0F0) == 0x8080E0) {
-                            // The three-byte forms of most Japanese text, checked as decode checks them:
-                            // neither overlong nor a surrogate.
-                            unsigned c = (b & 0x0F) << 12 | (x >> 2 & 0xFC0) | (x >> 16 & 0x3F);
-                            if (c - 0x800 >= 0xD800 - 0x800 && c < 0xE000) break;
-                            *o++ = static_cast<WCHAR>(c);
-                            p += 3;
-                            ++col;
-                            continue;
-                        }
                         char32_t c;
                         int n = utf8::decode(p, 4, &c);
                         if (n == 0) break;

@@ -62,21 +62,26 @@ void TextFile::writeUnits(const WCHAR* units, int32_t count) {
 }
 
 void TextFile::advanceWritePosition(const WCHAR* units, int32_t count) {
-    // Line ends: LF, CR, and CR LF as one (also when a call ends between the two).
-    uint32_t ends = 0;
-    for (int32_t i = 0; i + 1 < count; ++i) ends += (units[i] == LF) | ((units[i] == CR) & (units[i + 1] != LF));
-    ends += units[count - 1] == LF || units[count - 1] == CR;
-    if (writeAfterCr && units[0] == LF) --ends;
-    writeAfterCr = units[count - 1] == CR;
-    if (ends == 0) {
-        for (int32_t i = 0; i < count; ++i) writeColumn += !(utf8::isLowSurrogate(units[i]) && i > 0 && utf8::isHighSurrogate(units[i - 1]));
+    auto characters = [units](int32_t from, int32_t to) {
+        int64_t n = 0;
+        for (int32_t i = from; i < to; ++i) n += !(utf8::isLowSurrogate(units[i]) && i > 0 && utf8::isHighSurrogate(units[i - 1]));
+        return n;
+    };
+    int32_t last = count - 1;
+    while (last >= 0 && units[last] != LF && units[last] != CR) --last;
+    if (last < 0) {
+        writeColumn += characters(0, count);
+        writeAfterCr = 0;
         return;
     }
+    // Line ends: LF, CR, and CR LF as one (also when a call ends between the two).
+    uint32_t ends = 0;
+    for (int32_t i = 0; i < last; ++i) ends += (units[i] == LF) | ((units[i] == CR) & (units[i + 1] != LF));
+    ends += 1;
+    if (writeAfterCr && units[0] == LF) --ends;
     writeLine += ends;
-    int32_t last = count - 1;
-    while (units[last] != LF && units[last] != CR) --last;
-    writeColumn = 0;
-    for (int32_t i = last + 1; i < count; ++i) writeColumn += !(utf8::isLowSurrogate(units[i]) && utf8::isHighSurrogate(units[i - 1]));
+    writeColumn = characters(last + 1, count);
+    writeAfterCr = last == count - 1 && units[last] == CR;
 }
 
 void TextFile::noteUnmappable(const WCHAR* units, int32_t index) {

@@ -40,15 +40,8 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     continue;
                 }
                 ++i;
-                if (u < 0x800) {
-                    p[0] = static_cast<BYTE>(0xC0 | u >> 6);
-                    p[1] = static_cast<BYTE>(0x80 | (u & 0x3F));
-                    p += 2;
-                } else if ((u & 0xF800) != 0xD800) {
-                    p[0] = static_cast<BYTE>(0xE0 | u >> 12);
-                    p[1] = static_cast<BYTE>(0x80 | (u >> 6 & 0x3F));
-                    p[2] = static_cast<BYTE>(0x80 | (u & 0x3F));
-                    p += 3;
+                if ((u & 0xF800) != 0xD800) {
+                    p += utf8::encode(u, p);
                 } else if (utf8::isHighSurrogate(u) && i < count && utf8::isLowSurrogate(units[i])) {
                     char32_t c = 0x10000 + ((u - 0xD800) << 10) + (units[i++] - 0xDC00u);
                     p += utf8::encode(c, p);

@@ -74,3 +74,11 @@ inline int32_t prevCharIndex(const WCHAR* text, int32_t length, int32_t i) {
         if (text[i] < 0x0300 || cellsAt(text, length, i, units) != 0) return i;
     }
 }
+
+// Whether the units at `at` become part of the character that ends with `before` when they meet
+// it: a mark of no width, or a low surrogate after a lone high one.
+inline bool joinsCharacter(WCHAR before, const WCHAR* at, int32_t count) {
+    if (isLowSurrogate(at[0])) return isHighSurrogate(before);
+    int32_t units;
+    return at[0] != 0x0009 && cellsAt(at, count, 0, units) == 0;
+}

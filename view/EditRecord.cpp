@@ -4,6 +4,7 @@
 
 EditRecord::~EditRecord() {
     freeIfNotNull(text);
+    freeIfNotNull(lines);
     destroyStack(group);
 }
 

@@ -17,6 +17,10 @@ public:
     EditRecord* next = nullptr;  // the record below this one on its stack
     uint64_t serial = 0;         // names the text as it is while this record is on top of the undo stack; 0 until pushed
     EditRecord* group = nullptr; // a step of several records: owned, newest first, applied in that order
+    // A line replacement record: the lines named here get these texts (text holds them one after
+    // the other); pairs of line index (ascending) and length, owned. Null for the other kinds.
+    int32_t* lines = nullptr;
+    int32_t lineCount = 0;
 
     EditRecord() = default;
     virtual ~EditRecord();

@@ -61,6 +61,7 @@ int32_t FindPattern::search(const WCHAR* chars, int32_t count) const {
 bool FindPattern::prepare() {
     searchSteps = 0;
     const int32_t n = patternLength();
+    length = n;
     if (n == 0) {
         lastStatus = NoPattern;
         return false;
@@ -103,7 +104,7 @@ bool FindPattern::prepare() {
 }
 
 bool FindPattern::plainAt(const WCHAR* text, int32_t count, int32_t at) const {
-    const int32_t n = patternLength();
+    const int32_t n = length;
     if (at < 0 || count - at < n) return false;
     // A candidate never starts inside a surrogate pair.
     if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) return false;
@@ -112,14 +113,29 @@ bool FindPattern::plainAt(const WCHAR* text, int32_t count, int32_t at) const {
 }
 
 int32_t FindPattern::plainNext(const WCHAR* text, int32_t count, int32_t from) const {
-    const int32_t n = patternLength();
+    const int32_t n = length;
     if (from < 0) from = 0;
     if (matchCase) {
-        // The first unit is looked for on its own; only where it stands is the rest compared.
+        // The library's byte scan finds the candidates: the bytes equal to one byte of the first
+        // unit, at that byte's place in a unit; only there are the units compared.
         const WCHAR first = pattern[0];
-        for (int32_t i = from; i + n <= count; ++i) {
-            if (text[i] != first) continue;
-            if (plainAt(text, count, i)) return i;
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+        unsigned char key;
+        size_t place;
+        std::memcpy(&key, &first, 1);
+        place = 0;
+        const size_t last = static_cast<size_t>(count - n);  // the last index a match can start at
+        if (count < n) return -1;
+        size_t at = static_cast<size_t>(from) * sizeof(WCHAR) + place;
+        const size_t end = last * sizeof(WCHAR) + place + 1;
+        while (at < end) {
+            const void* hit = std::memchr(bytes + at, key, end - at);
+            if (!hit) return -1;
+            const size_t offset = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
+            at = offset + 1;
+            if ((offset - place) % sizeof(WCHAR) != 0) continue;
+            const int32_t i = static_cast<int32_t>((offset - place) / sizeof(WCHAR));
+            if (text[i] == first && plainAt(text, count, i)) return i;
         }
         return -1;
     }
@@ -165,7 +181,7 @@ int32_t FindPattern::findIn(const WCHAR* text, int32_t count, int32_t from, bool
     matchEnd = -1;
     if (lastStatus != Ok) return -2;
     if (!text) count = 0;
-    const int32_t n = patternLength();
+    const int32_t n = length;
     int32_t best = -1, bestEnd = -1;
     if (!regex) {
         for (int32_t at = plainNext(text, count, backward ? 0 : from); at >= 0; at = plainNext(text, count, at + 1)) {
@@ -195,7 +211,7 @@ int32_t FindPattern::findIn(const WCHAR* text, int32_t count, int32_t from, bool
 
 bool FindPattern::matchesAt(const WCHAR* text, int32_t count, int32_t start, int32_t end) {
     if (lastStatus != Ok || start < 0 || end > count || end <= start) return false;
-    if (!regex) return end - start == patternLength() && plainAt(text, count, start) && wordEdges(text, count, start, end);
+    if (!regex) return end - start == length && plainAt(text, count, start) && wordEdges(text, count, start, end);
     if (!matchLine(text, count)) return false;
     int32_t s, e;
     return regexNext(start, s, e) && s == start && e == end && wordEdges(text, count, start, end);
@@ -229,7 +245,7 @@ int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t fro
     const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
     int64_t replaced = 0;
     if (!regex) {
-        const int32_t n = patternLength();
+        const int32_t n = length;
         int32_t copied = 0;
         int32_t at = plainNext(text, count, from);
         while (at >= 0) {

@@ -77,6 +77,7 @@ private:
     bool regexNext(int32_t from, int32_t& start, int32_t& end);
 
     Status lastStatus = NoPattern;
+    int32_t length = 0;               // the pattern's length as prepare found it
     int32_t badOffset = 0;
     std::unique_ptr<icu::RegexPattern> compiled;
     std::unique_ptr<icu::RegexMatcher> matcher;

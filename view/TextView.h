@@ -38,6 +38,7 @@ public:
     EditRecord* undoHead;
     EditRecord* redoHead;
     WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
+    bool joinedNext = false; // the last insertion took in the character after the caret
     bool primaryPending = false;  // the selection changed; it goes out as the primary selection soon
 
     // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
@@ -175,6 +176,10 @@ public:
     // Replaces every match in the document, or in the selection, as one step; the number replaced,
     // or -1 when the search failed (nothing is then changed).
     int64_t replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection);
+    // Gives the lines a line replacement record names their texts; returns the record that puts the
+    // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
+    // its ends where their lines keep their text; an end on a changed line goes to its start.
+    EditRecord* replaceLines(const EditRecord& record);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 
@@ -265,8 +270,8 @@ private:
     void deleteKeyStep(bool backward);
     void runMade(uint8_t kind, int32_t codePoint);
     void destroyLines();
-    // insertText of units that join the character before `index` on `line`.
-    EditRecord* insertJoined(TextLine* line, int32_t index, const WCHAR* chars, int32_t count);
+    // insertText at `index` on `line` of units that join the characters from `from` to `to` around it.
+    EditRecord* insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars, int32_t count);
     // Rows.
     void updateWrapWidth(bool recount);
     // Counts the rows of every line again (laying the lines out when `exact`, estimating them from

@@ -8,6 +8,12 @@
 namespace {
 constexpr WCHAR CR = 0x000D;
 constexpr WCHAR LF = 0x000A;
+
+// Whether removing the text between index si of `first` and index ei of `last` would join the
+// character after it to the one before it.
+bool wouldJoin(const TextLine* first, int32_t si, const TextLine* last, int32_t ei) {
+    return si > 0 && ei < last->length && joinsCharacter(first->text[si - 1], last->text + ei, last->length - ei);
+}
 }  // namespace
 
 int32_t TextView::selectionLength() const {
@@ -65,6 +71,21 @@ EditRecord* TextView::deleteSelection() {
     TextLine* last = lineAt(end.line);
     if (!first || !last) return nullptr;
     const int32_t tabs = tabWidth();
+    {
+        // A character after the selection that would join the one before it (a mark at the start
+        // of a line, the low half of a pair around the selection) goes with the selection, so that
+        // putting the text back gives back both characters as they were.
+        const int32_t si = first->columnToIndex(start.column, false, tabs);
+        int32_t ei = last->columnToIndex(end.column, false, tabs);
+        if (wouldJoin(first, si, last, ei)) {
+            while (ei < last->length && joinsCharacter(first->text[si - 1], last->text + ei, last->length - ei))
+                ei = nextCharIndex(last->text, last->length, ei);
+            TextPos wider = end;
+            wider.column = last->indexToColumn(ei, tabs);
+            (caretPos == end ? caretPos : anchorPos) = wider;
+            end = wider;
+        }
+    }
     const int32_t n = selectionLength();
     if (n < 0) return nullptr;
     // Everything that needs memory comes first, so that a shortage changes nothing.
@@ -149,6 +170,24 @@ EditRecord* TextView::deleteForward() {
     }
     // A character is one or more units (a surrogate pair, marks of no width); a joined line is CR LF.
     const int32_t end = index < line->length ? nextCharIndex(line->text, line->length, index) : index;
+    TextLine* after = index < line->length ? line : line->next;
+    if (wouldJoin(line, index, after, index < line->length ? end : 0)) {
+        // What follows would join the character before the caret: the deletion takes it too.
+        busy = 0;
+        delete record;
+        const int32_t to = index < line->length ? end : 0;
+        anchorPos = caretPos;
+        caretPos.column = after->indexToColumn(nextCharIndex(after->text, after->length, to), tabs);
+        if (after != line) caretPos.line += 1;
+        // A step of its own, which a run of deletions does not take in: its text is not one
+        // character in front of or behind the caret.
+        EditRecord* removed = deleteSelection();
+        EditRecord* step = removed ? new EditRecord : nullptr;
+        if (!step) return removed;
+        step->group = removed;
+        step->start = removed->start;
+        return step;
+    }
     const int32_t units = end - index > 2 ? end - index : 2;
     record->text = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(units) * sizeof(WCHAR)));
     if (!record->text) {
@@ -214,49 +253,45 @@ int32_t afterBreak(const WCHAR* chars, int32_t count, int32_t j) {
 
 }  // namespace
 
-namespace {
-
-// Whether units inserted at `index` (> 0) become part of the character before them: a mark of no
-// width, or the low half of a pair whose high half stands alone before them.
-bool joinsPrevious(const WCHAR* text, int32_t index, const WCHAR* chars, int32_t count) {
-    if (isLowSurrogate(chars[0])) return isHighSurrogate(text[index - 1]);
-    int32_t units;
-    return chars[0] != 0x0009 && cellsOf(codePointAt(chars, count, 0, units)) == 0;
-}
-
-}  // namespace
-
-EditRecord* TextView::insertJoined(TextLine* line, int32_t index, const WCHAR* chars, int32_t count) {
-    // The character before the caret is taken out and goes back in with the new units in one
-    // step, whose undo gives back the character as it was.
-    const int32_t from = prevCharIndex(line->text, line->length, index);
-    const int32_t n = index - from;
-    if (count > INT32_MAX - n) return nullptr;
-    WCHAR* joined = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(n + count) * sizeof(WCHAR)));
+EditRecord* TextView::insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars,
+                                   int32_t count) {
+    // The characters the new units join (the one before them, the one after them) are taken out
+    // and go back in together with them in one step, whose undo gives back the characters as they
+    // were.
+    const int32_t before = index - from, behind = to - index;
+    if (count > INT32_MAX - before - behind) return nullptr;
+    const int32_t n = before + count + behind;
+    WCHAR* joined = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(n) * sizeof(WCHAR)));
     EditRecord* step = new EditRecord;
     if (!joined || !step) {
         freeIfNotNull(joined);
         delete step;
         return nullptr;
     }
-    std::memcpy(joined, line->text + from, static_cast<size_t>(n) * sizeof(WCHAR));
-    std::memcpy(joined + n, chars, static_cast<size_t>(count) * sizeof(WCHAR));
-    const TextPos end = caretPos;
-    moveCaret(-1, 0, false, true);
+    std::memcpy(joined, line->text + from, static_cast<size_t>(before) * sizeof(WCHAR));
+    std::memcpy(joined + before, chars, static_cast<size_t>(count) * sizeof(WCHAR));
+    std::memcpy(joined + before + count, line->text + index, static_cast<size_t>(behind) * sizeof(WCHAR));
+    const int32_t tabs = tabWidth();
+    const TextPos at = caretPos;
+    TextPos start = caretPos, end = caretPos;
+    start.column = line->indexToColumn(from, tabs);
+    end.column = line->indexToColumn(to, tabs);
+    moveCaret(start.column - caretPos.column, 0, false, false);
+    moveCaret(end.column - caretPos.column, 0, false, true);
     EditRecord* removed = deleteSelection();
-    EditRecord* added = removed ? insertText(joined, n + count) : nullptr;
+    EditRecord* added = removed ? insertText(joined, n) : nullptr;
     if (!added && removed) {
-        // The new text could not go in: the character goes back where it was.
+        // The new text could not go in: the characters go back where they were.
         delete insertText(removed->text, removed->length);
     }
     freeIfNotNull(joined);
     if (!added) {
-        if (!removed && caretPos != anchorPos) moveCaret(end.column - caretPos.column, end.line - caretPos.line, false, false);
+        if (!removed) moveCaret(at.column - caretPos.column, at.line - caretPos.line, false, false);
         delete removed;
         delete step;
         return nullptr;
     }
-    // Newest first: the insertion is undone before the character goes back.
+    // Newest first: the insertion is undone before the characters go back.
     removed->next = nullptr;
     added->next = removed;
     step->group = added;
@@ -276,8 +311,19 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     const int32_t tabs = tabWidth();
     const int32_t index = line->columnToIndex(caretPos.column, true, tabs);
     if (index < 0) return nullptr;
-    if (index > 0 && count > 0 && joinsPrevious(line->text, index, chars, count))
-        return insertJoined(line, index, chars, count);
+    joinedNext = false;
+    if (count > 0) {
+        const bool joinsBefore = index > 0 && joinsCharacter(line->text[index - 1], chars, count);
+        const WCHAR lastUnit = chars[count - 1];
+        const bool joinsAfter = index < line->length && lastUnit != CR && lastUnit != LF &&
+                                joinsCharacter(lastUnit, line->text + index, line->length - index);
+        if (joinsBefore || joinsAfter) {
+            EditRecord* step = insertJoined(line, index, joinsBefore ? prevCharIndex(line->text, line->length, index) : index,
+                                joinsAfter ? nextCharIndex(line->text, line->length, index) : index, chars, count);
+            joinedNext = joinsAfter;
+            return step;
+        }
+    }
     const int32_t tailLength = line->length - index;
 
     // Everything that needs memory comes first, so that a shortage changes nothing: the record,

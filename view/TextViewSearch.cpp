@@ -1,5 +1,9 @@
 // Finding the next occurrence of a pattern after the selection.
+#include <cstring>
 #include <utility>
+#include <vector>
+
+#include "platform/core/heap.h"
 
 #include "view/TextView.h"
 
@@ -119,63 +123,127 @@ TextView::FindResult TextView::replaceAndFind(FindPattern& pattern, const WCHAR*
 int64_t TextView::replaceAll(FindPattern& pattern, const WCHAR* replacement, bool inSelection) {
     if (!pattern.prepare()) return pattern.status() == FindPattern::NoPattern ? 0 : -1;
     TextPos start, end;
-    if (!inSelection || !orderedSelection(start, end)) {
+    const bool selected = orderedSelection(start, end);
+    if (!inSelection || !selected) {
         start = TextPos{0, 0};
-        const TextLine* last = lineAt(lineCount - 1);
-        end = TextPos{last ? last->width : 0, lineCount - 1};
+        end = TextPos{INT32_MAX, lineCount - 1};
     }
     const int32_t tabs = tabWidth();
     TextLine* line = lineAt(start.line);
     if (!line) return 0;
-    // The new text runs from the first line that changes to the last one; the lines in between
-    // that keep their text go into it as they are.
-    icu::UnicodeString text;
+    // Only the lines with a match change: each gets its new text whole, and the step is one line
+    // replacement record.
+    icu::UnicodeString texts;
+    icu::UnicodeString one;
+    std::vector<int32_t> changed;  // pairs of line index and new length
     int64_t count = 0;
-    int32_t firstChanged = -1, lastChanged = -1;
-    int32_t firstFrom = 0, lastTo = 0;   // unit indexes of the span on those lines
-    int32_t keptLength = 0;              // length of the text up to the end of the last changed line
+    int32_t endLength = 0, endIndex = 0;  // the end line's old length and the selection's end index on it
     for (int32_t index = start.line; line && index <= end.line; line = line->next, ++index) {
         const int32_t from = index == start.line ? line->columnToIndex(start.column, false, tabs) : 0;
-        const int32_t to = index == end.line ? line->columnToIndex(end.column, false, tabs) : line->length;
+        int32_t to = index == end.line ? line->columnToIndex(end.column, false, tabs) : line->length;
+        if (to < 0) to = line->length;
+        if (index == end.line) {
+            endLength = line->length;
+            endIndex = to;
+        }
         if (from < 0 || to < from) continue;
-        if (firstChanged >= 0) text.append(u"\r\n", 2);
-        const int32_t before = text.length();
-        const int64_t n = pattern.replaceInLine(line->text + from, to - from, 0, replacement, text);
+        one.truncate(0);
+        const int64_t n = pattern.replaceInLine(line->text + from, to - from, 0, replacement, one);
         if (n < 0) return -1;
-        if (n == 0 && firstChanged < 0) {
-            text.truncate(0);
-            continue;
-        }
-        if (firstChanged < 0) {
-            firstChanged = index;
-            firstFrom = from;
-            (void)before;
-        }
-        if (n > 0) {
-            lastChanged = index;
-            lastTo = to;
-            keptLength = text.length();
-        }
+        if (n == 0) continue;
+        const int32_t before = texts.length();
+        texts.append(reinterpret_cast<const UChar*>(line->text), 0, from);
+        texts.append(one);
+        texts.append(reinterpret_cast<const UChar*>(line->text), to, line->length - to);
+        if (texts.isBogus()) return -1;
+        changed.push_back(index);
+        changed.push_back(texts.length() - before);
         count += n;
     }
     if (count == 0) return 0;
-    text.truncate(keptLength);
-    TextLine* head = lineAt(firstChanged);
-    TextLine* tail = lineAt(lastChanged);
-    const TextPos spanStart{head->indexToColumn(firstFrom, tabs), firstChanged};
-    const TextPos spanEnd{tail->indexToColumn(lastTo, tabs), lastChanged};
-    moveCaret(spanStart.column - caretPos.column, spanStart.line - caretPos.line, false, false);
-    moveCaret(spanEnd.column - caretPos.column, spanEnd.line - caretPos.line, false, true);
-    beginUndoGroup();
-    pushUndo(insertText(reinterpret_cast<const WCHAR*>(text.getBuffer()), text.length()));
-    endUndoGroup();
-    if (inSelection) {
-        // The selection stays round the text it held.
-        const TextPos after = caretPos;
-        moveCaret(spanStart.column - caretPos.column, spanStart.line - caretPos.line, false, false);
-        moveCaret(after.column - caretPos.column, after.line - caretPos.line, false, true);
+    EditRecord record;
+    record.lineCount = static_cast<int32_t>(changed.size() / 2);
+    record.lines = changed.data();
+    record.text = const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(texts.getBuffer()));
+    record.length = texts.length();
+    EditRecord* inverse = replaceLines(record);
+    record.lines = nullptr;
+    record.text = nullptr;
+    if (!inverse) return -1;
+    pushUndo(inverse);
+    if (inSelection && selected) {
+        // The selection stays round the text it held: its end moved with the end line's change.
+        const TextLine* last = lineAt(end.line);
+        const int32_t newEnd = endIndex + (last ? last->length - endLength : 0);
+        moveCaret(start.column - caretPos.column, start.line - caretPos.line, false, false);
+        if (last) moveCaret(last->indexToColumn(newEnd, tabs) - caretPos.column, end.line - caretPos.line, false, true);
     }
     return count;
+}
+
+EditRecord* TextView::replaceLines(const EditRecord& record) {
+    if (busy || record.lineCount <= 0) return nullptr;
+    const int32_t tabs = tabWidth();
+    // Everything that needs memory comes first: the lines, the old texts and room for the new ones.
+    std::vector<TextLine*> targets(static_cast<size_t>(record.lineCount));
+    int64_t oldTotal = 0;
+    TextLine* line = lineAt(record.lines[0]);
+    int32_t at = record.lines[0];
+    for (int32_t k = 0; k < record.lineCount; ++k) {
+        while (line && at < record.lines[2 * k]) {
+            line = line->next;
+            ++at;
+        }
+        if (!line || at != record.lines[2 * k]) return nullptr;
+        targets[k] = line;
+        oldTotal += line->length;
+    }
+    if (oldTotal > INT32_MAX) return nullptr;
+    EditRecord* inverse = new EditRecord;
+    if (!inverse) return nullptr;
+    inverse->lines = static_cast<int32_t*>(allocFixed(sizeof(int32_t) * 2 * static_cast<size_t>(record.lineCount)));
+    inverse->text = static_cast<WCHAR*>(allocFixed(sizeof(WCHAR) * static_cast<size_t>(oldTotal > 0 ? oldTotal : 1)));
+    bool ok = inverse->lines && inverse->text;
+    for (int32_t k = 0; ok && k < record.lineCount; ++k) ok = targets[k]->reserve(record.lines[2 * k + 1]);
+    if (!ok) {
+        delete inverse;
+        return nullptr;
+    }
+    inverse->lineCount = record.lineCount;
+    inverse->length = static_cast<int32_t>(oldTotal);
+    inverse->isDeletion = 0;
+
+    // An end of the selection on a changed line goes to the line's start first.
+    auto changes = [&](int32_t index) {
+        for (int32_t k = 0; k < record.lineCount; ++k)
+            if (record.lines[2 * k] == index) return true;
+        return false;
+    };
+    const bool caretMoves = changes(caretPos.line), anchorMoves = changes(anchorPos.line);
+    if (caretMoves || anchorMoves) {
+        const TextPos anchor = anchorMoves ? TextPos{0, anchorPos.line} : anchorPos;
+        const TextPos caretTo = caretMoves ? TextPos{0, caretPos.line} : caretPos;
+        moveCaret(anchor.column - caretPos.column, anchor.line - caretPos.line, false, false);
+        if (caretTo != anchor) moveCaret(caretTo.column - caretPos.column, caretTo.line - caretPos.line, false, true);
+    }
+    busy = 1;
+    int64_t oldAt = 0, newAt = 0;
+    for (int32_t k = 0; k < record.lineCount; ++k) {
+        TextLine* target = targets[k];
+        const int32_t n = record.lines[2 * k + 1];
+        std::memcpy(inverse->text + oldAt, target->text, sizeof(WCHAR) * static_cast<size_t>(target->length));
+        inverse->lines[2 * k] = record.lines[2 * k];
+        inverse->lines[2 * k + 1] = target->length;
+        oldAt += target->length;
+        target->removeChars(0, target->length, tabs);
+        target->insertChars(0, record.text + newAt, n, tabs);
+        newAt += n;
+    }
+    updateScrollRanges(true);
+    busy = 0;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    notifyModified();
+    return inverse;
 }
 
 void TextView::goToLine(int64_t number) {

@@ -118,9 +118,12 @@ void TextView::runMade(uint8_t kind, int32_t c) {
 void TextView::typeChars(const WCHAR* units, int32_t count) {
     const int32_t c = count == 2 ? 0x10000 + ((units[0] - 0xD800) << 10) + (units[1] - 0xDC00) : units[0];
     const bool joins = runGoesOn(TypingRun, c) && runClassGoesOn(c);
+    // Units that join the character after the caret make a step that takes that character out and
+    // puts it back with them: it was there before the run, so the step stays one of its own. One
+    // that takes in only the character before the caret, typed in the run, goes into the run.
     EditRecord* record = insertText(units, count);
     if (!record) return;
-    if (joins) {
+    if (joins && (!record->group || (!joinedNext && !(record->start < undoHead->start)))) {
         undoHead->end = record->end;
         delete record;
     } else {
@@ -139,7 +142,8 @@ void TextView::deleteKeyStep(bool backward) {
     const bool breakGone = record->length == 2 && record->text[0] == 0x000D;
     const int32_t c = breakGone ? 0x000A : codePointOf(record, backward);
     // Backspace takes the text in front of the step's, Delete the text behind it, both at the caret.
-    const bool joins = runs && runClassGoesOn(c) && undoHead && undoHead->start == (backward ? before : record->start);
+    const bool joins = runs && !record->group && runClassGoesOn(c) && undoHead &&
+                       undoHead->start == (backward ? before : record->start);
     if (joins && joinText(undoHead, record, backward)) {
         undoHead->start = record->start;
         delete record;
@@ -182,6 +186,11 @@ EditRecord* TextView::applyRecord(EditRecord* record, bool& failed) {
             delete inverse;
             return nullptr;
         }
+        return inverse;
+    }
+    if (record->lines) {
+        EditRecord* inverse = replaceLines(*record);
+        failed = !inverse;
         return inverse;
     }
     moveCaret(record->start.column - caretPos.column, record->start.line - caretPos.line, false, false);

@@ -60,12 +60,26 @@ void sendCompositionResult(HWND window, Window* w) {
 
 const LPARAM kKeyboardPoint = LPARAM(-1);
 
-// The keyboard's way into the menu bar: its first menu that can be chosen drops down.
-void openMenuBar(Window* w) {
+// Whether a menu text marks `key` as its mnemonic (the character after a single &), in either case.
+bool hasMnemonic(const QString& text, QChar key) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toUpper() == key.toUpper();
+    }
+    return false;
+}
+
+// The keyboard's way into the menu bar: the menu whose mnemonic is `key` drops down, or with no key
+// its first menu that can be chosen.
+void openMenuBar(Window* w, WCHAR key) {
     auto* bar = qobject_cast<QMenuBar*>(w->menuBar);
     if (!bar || !bar->isVisible()) return;
     for (QAction* a : bar->actions())
-        if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+        if (a->isVisible() && a->isEnabled() && !a->isSeparator() && (!key || hasMnemonic(a->text(), QChar(key)))) {
             bar->setActiveAction(a);
             return;
         }
@@ -85,7 +99,7 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(window, SW_RESTORE); return 0;
-        case SC_KEYMENU: openMenuBar(w); return 0;
+        case SC_KEYMENU: openMenuBar(w, static_cast<WCHAR>(lParam)); return 0;
         default: return 0;
         }
     case WM_SETTEXT:
@@ -124,6 +138,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         } else if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0) {
             HWND top = topLevelOf(window);
             if (top) PostMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 &&
+                   ((wParam >= 'A' && wParam <= 'Z') || (wParam >= '0' && wParam <= '9'))) {
+            // Alt with a letter or digit: the menu of the top-level window with that mnemonic.
+            HWND top = topLevelOf(window);
+            if (top) SendMessageW(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         }
         return 0;
     case WM_SYSKEYUP:

@@ -1,6 +1,7 @@
 #include "platform/ui/menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -18,7 +19,7 @@ struct MenuObject;
 
 struct MenuItem {
     UINT id;
-    UINT flags;  // MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_DISABLED, MF_CHECKED
+    UINT flags;  // MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_DISABLED, MF_CHECKED, MFT_RADIOCHECK
     WCHAR* text;
     MenuObject* sub;
     QAction* action;
@@ -91,7 +92,7 @@ void applyState(MenuItem& item) {
     if (!item.action) return;
     item.action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     if (!(item.flags & (MF_POPUP | MF_SEPARATOR))) {
-        item.action->setCheckable((item.flags & MF_CHECKED) != 0);
+        item.action->setCheckable((item.flags & (MF_CHECKED | MFT_RADIOCHECK)) != 0);
         item.action->setChecked((item.flags & MF_CHECKED) != 0);
     }
 }
@@ -385,6 +386,36 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
     it->flags = (it->flags & ~MF_CHECKED) | (check & MF_CHECKED);
     applyState(*it);
     return previous;
+}
+
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+    MenuObject* m = asMenu(menu);
+    if (!m) return FALSE;
+    MenuObject* owner = nullptr;
+    MenuObject* lastOwner = nullptr;
+    MenuItem* a = findItem(m, first, flags, &owner);
+    MenuItem* b = findItem(m, last, flags, &lastOwner);
+    if (!a || !b || owner != lastOwner) return FALSE;
+    int from = static_cast<int>(a - &owner->items[0]);
+    int to = static_cast<int>(b - &owner->items[0]);
+    if (from > to) return FALSE;
+    // The items of the range share one exclusive group, so that they are drawn as radio items.
+    QActionGroup* group = nullptr;
+    for (int i = from; i <= to && !group; ++i)
+        if (owner->items[i].action && owner->items[i].action->actionGroup()) group = owner->items[i].action->actionGroup();
+    if (!group) group = new QActionGroup(owner->qmenu);
+    group->setExclusive(true);
+    bool found = false;
+    for (int i = from; i <= to; ++i) {
+        MenuItem& item = owner->items[i];
+        if (item.flags & (MF_POPUP | MF_SEPARATOR)) continue;
+        bool chosen = (flags & MF_BYPOSITION) ? static_cast<UINT>(i) == check : item.id == check;
+        found = found || chosen;
+        item.flags = (item.flags & ~MF_CHECKED) | MFT_RADIOCHECK | (chosen ? MF_CHECKED : 0);
+        if (item.action && item.action->actionGroup() != group) group->addAction(item.action);
+        applyState(item);
+    }
+    return found;
 }
 
 int GetMenuItemCount(HMENU menu) {

@@ -28,6 +28,7 @@ typedef uintptr_t ULONG_PTR;
 #define MIIM_DATA 0x00000020u
 #define MFT_STRING 0x00000000u
 #define MFT_SEPARATOR 0x00000800u
+#define MFT_RADIOCHECK 0x00000200u
 #define MFS_ENABLED 0x00000000u
 #define MFS_GRAYED 0x00000003u
 #define MFS_DISABLED 0x00000003u
@@ -83,6 +84,10 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
 // the item's previous state (MF_ENABLED, MF_GRAYED, MF_DISABLED bits), or -1 when there is no such item.
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+// Checks the item `check` of the items `first` to `last` (commands of one menu with MF_BYCOMMAND,
+// positions with MF_BYPOSITION) and unchecks the others; they become radio items, drawn as a group.
+// FALSE when the range is not in one menu or `check` is not in it.
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);  // -1 for a submenu or no item, 0 for a separator
 HMENU GetSubMenu(HMENU menu, int position);

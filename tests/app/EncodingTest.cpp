@@ -2,6 +2,9 @@
 // status bar and the questions before a save.
 #include "tests/app/AppFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -98,6 +101,7 @@ TEST_F(EncodingTest, FilesOpenInTheirEncodingAndSaveBackTheirBytes) {
         {"UTF-8 with a signature", utf8Bom + withNewline(kUtf8, "\r\n"), u"UTF-8 BOM", u"CRLF"},
         {"UTF-8 with a signature and invalid bytes", utf8Bom + "日本\xff\xfe語\x80\xc3(\n\xed\xa0\x80\n", u"UTF-8 BOM",
          u"LF"},
+        {"UTF-8 with a signature and an invalid last byte before the line end", utf8Bom + "ab\xff\n", u"UTF-8 BOM", u"LF"},
         {"UTF-16LE", "\xff\xfe" + unitBytes(kText, false), u"UTF-16LE", u"LF"},
         {"UTF-16BE, CR LF", "\xfe\xff" + unitBytes(u"日本語\r\nかな\r\n", true), u"UTF-16BE", u"CRLF"},
         {"UTF-16LE, a pair", "\xff\xfe" + unitBytes(u"😀𠮷\n", false), u"UTF-16LE", u"LF"},
@@ -205,7 +209,13 @@ TEST_F(EncodingTest, TheMenuSetsTheNextSavesFormat) {
         EXPECT_EQ(readFile(file("menu.txt")), c.bytes) << c.command;
         EXPECT_FALSE(grayed(encodingMenu(), IDM_REOPEN_FIRST + ENC_UTF8));
     }
+    // Undo back to the text saved leaves the format chosen since waiting for a save.
+    command(IDM_SAVE_FORMAT_FIRST + 3);
+    type(u"x");
+    command(IDM_UNDO);
+    EXPECT_EQ(title(), u"[menu.txt *] - Pennaro");
     // New goes back to Shift-JIS with CR LF.
+    boxAnswers.push_back(IDNO);
     command(IDM_NEW);
     EXPECT_EQ(statusPart(ENCODING_PART), u"Shift_JIS");
     EXPECT_EQ(statusPart(NEWLINE_PART), u"CRLF");
@@ -293,6 +303,13 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
         EXPECT_EQ(boxes.size(), 2u) << c.what;
         boxes.clear();
     }
+    // Saved under another name, the file read stays as it was: nothing to ask.
+    openBytes("a\r\nb\n");
+    dialogAnswers.push_back(wide(file("other.txt")));
+    command(IDM_SAVEAS);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(readFile(file("other.txt")), "a\r\nb\r\n");  // CR LF wins the tie
+    EXPECT_EQ(statusPart(NOTES_PART), u"");
 }
 
 TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
@@ -326,6 +343,17 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
         boxes.clear();
         if (c.modified) boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     }
+    // Invalid bytes of a UTF-8 file have no form in Shift-JIS either.
+    openBytes("\xef\xbb\xbf" "ab\xff\n");
+    boxes.clear();
+    command(IDM_SAVE_FORMAT_FIRST + 0);
+    boxAnswers.push_back(IDCANCEL);
+    command(IDM_SAVE);
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::u16string first = u"1 文字は Shift_JIS で保存できません（最初は 1 行 3 文字目）。";
+    EXPECT_EQ(boxes[0].text.substr(0, first.size()), first);
+    EXPECT_EQ(readFile(file("doc.txt")), "\xef\xbb\xbf" "ab\xff\n");
+    boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     // Cancel at the question abandons New on a modified document too.
     openBytes("a\r\n");
     boxes.clear();
@@ -335,6 +363,22 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(documentText(), u"😀a\n");
     EXPECT_EQ(readFile(file("doc.txt")), "a\r\n");
+}
+
+TEST_F(EncodingTest, AChangeOnDiskIsReadInTheEncodingTheFileWasReadIn) {
+    writeFile(file("doc.txt"), kUtf8);
+    timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file("doc.txt").c_str(), past, 0), 0);
+    start(wide(file("doc.txt")));
+    command(IDM_SAVE_FORMAT_FIRST + 5);  // UTF-16LE for the next save
+    writeFile(file("doc.txt"), "新しい行\n");
+    boxAnswers.push_back(IDYES);
+    SendMessageW(app->hwndMain, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(app->hwndMain, WM_ACTIVATE, WA_ACTIVE, 0);
+    drive();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(documentText(), u"新しい行\n");
+    EXPECT_EQ(statusPart(ENCODING_PART), u"UTF-8");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/MainWindow.h"
+#include "platform/core/files.h"
 #include "res/resource.h"
 
 namespace {
@@ -119,6 +120,19 @@ TEST_F(ExternalChangesTest, ActivationAsksAboutChangesAndReloadsOrKeeps) {
             }
         }
     }
+}
+
+TEST_F(ExternalChangesTest, AReloadThatCannotReadTheFileKeepsTheTextAndSaysWhy) {
+    openMemo(true);
+    writeFile(file("memo.txt"), "theirs");
+    boxAnswers = {IDYES, IDOK};
+    setReadFailure(0, 1);
+    activate();
+    setReadFailure(0, 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.find(u"読み込みに失敗しました。"), 0u);
+    EXPECT_EQ(documentText(), u"xold");
+    EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
 }
 
 TEST_F(ExternalChangesTest, ASaveOverAChangedFileAsksFirst) {

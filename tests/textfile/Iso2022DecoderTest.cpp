@@ -1,4 +1,6 @@
 #include "TextFileTesting.h"
+#include "platform/core/codepage_tables.h"
+#include "textfile/Jis0212Tables.h"
 
 namespace {
 
@@ -117,6 +119,50 @@ TEST_F(Iso2022DecoderTest, Units) {
         EXPECT_EQ(f.invalidInput.count, c.invalid) << c.name;
         EXPECT_EQ(f.exactRoundTrip, c.exact) << c.name;
     }
+}
+
+// Every character of JIS X 0212 and of the user-defined rows, read from EUC-JP as the generated
+// tables and the rows' arithmetic give it, and written back as the same bytes (those code page 932
+// also has outside its IBM extensions are written with its codes, and left out here).
+TEST_F(Iso2022DecoderTest, SupplementAndUserRowsAgainstTheTables) {
+    Bytes euc;
+    std::u16string units;
+    for (unsigned row = 1; row <= 94; ++row) {
+        for (unsigned cell = 1; cell <= 94; ++cell) {
+            char16_t u = row >= 85 ? static_cast<char16_t>(0xE3AC + (row - 85) * 94 + cell - 1) : jis0212::toUnit[row - 1][cell - 1];
+            // Code page 932's own codes win, but for its IBM extensions.
+            unsigned code = row < 85 ? cp932::unitCode(u) : 0;
+            if (u == 0 || (code != 0 && code < 0xFA00)) continue;
+            euc.insert(euc.end(), {0x8F, static_cast<BYTE>(row + 0xA0), static_cast<BYTE>(cell + 0xA0)});
+            units += u;
+        }
+        if (row >= 85) {
+            for (unsigned cell = 1; cell <= 94; ++cell) {
+                euc.insert(euc.end(), {static_cast<BYTE>(row + 0xA0), static_cast<BYTE>(cell + 0xA0)});
+                units += static_cast<char16_t>(0xE000 + (row - 85) * 94 + cell - 1);
+            }
+        }
+    }
+    ASSERT_GT(units.size(), 5000u + 1880u);
+    putFile(euc);
+    TextFile f;
+    ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+    f.beginRead(ENC_EUCJP);
+    std::u16string got;
+    WCHAR u[2];
+    for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+    EXPECT_TRUE(got == units);
+    EXPECT_EQ(f.invalidInput.count, 0);
+    EXPECT_TRUE(f.exactRoundTrip);
+    f.close();
+
+    TextFile out;
+    ASSERT_TRUE(out.open(widePath("out.txt").c_str(), 0, 1));
+    out.beginWrite(ENC_EUCJP);
+    out.writeUnits(units.data(), static_cast<int32_t>(units.size()));
+    out.close();
+    EXPECT_EQ(out.unmappable.count, 0);
+    EXPECT_TRUE(getFile("out.txt") == euc);
 }
 
 TEST(DecodeInSet, SingleByteSets) {

@@ -68,6 +68,55 @@ TEST_F(WriterTest, Cases) {
     for (const WriteCase& c : cases) EXPECT_EQ(toHex(writeAll(c.encoding, c.pieces)), toHex(c.output)) << c.name;
 }
 
+// Units, as writeUnits takes them, with what the writer counts as having no form.
+TEST_F(WriterTest, Units) {
+    struct Case {
+        const char* name;
+        Encoding encoding;
+        bool signature;
+        std::u16string units;
+        Bytes output;
+        int64_t unmappable, line, column;
+    };
+    const Case cases[] = {
+        {"UTF-8 pair", ENC_UTF8, false, u"\U0001F600", hex("F0 9F 98 80"), 0, 0, 0},
+        {"UTF-8 escape units are their bytes", ENC_UTF8, false, u"a\xDCC0\xDCAF", hex("'a' C0 AF"), 0, 0, 0},
+        {"UTF-8 lone surrogate", ENC_UTF8, true, u"a\xD800" u"b", hex("EF BB BF 'a' EF BF BD 'b'"), 1, 1, 2},
+        {"UTF-16BE pair and lone surrogate", ENC_UTF16BE, false, u"\U0001F600\xDE00", hex("D8 3D DE 00 DE 00"), 0, 0, 0},
+        {"UTF-16LE escape unit", ENC_UTF16LE, false, u"\xDC80", hex("FD FF"), 1, 1, 1},
+        {"UTF-16LE pair with a low unit in the escape range", ENC_UTF16LE, false, u"\xD800\xDC80", hex("00 D8 80 DC"), 0, 0, 0},
+        {"UTF-32LE plane 16", ENC_UTF32LE, false, u"\U0010FFFF", hex("FF FF 10 00"), 0, 0, 0},
+        {"UTF-32BE lone surrogate", ENC_UTF32BE, false, u"\xD800", hex("00 00 FF FD"), 1, 1, 1},
+        {"UTF-7 pair", ENC_UTF7, false, u"\U0001F600", hex("'+2D3eAA-'"), 0, 0, 0},
+        {"UTF-7 signature", ENC_UTF7, true, u"a", hex("'+/v8-a'"), 0, 0, 0},
+        {"Shift-JIS best fits", ENC_SJIS, false, u"\u301C\u2016\u2212\u00A2\u00A3\u00AC\u2014",
+         hex("81 60 81 61 81 7C 81 91 81 92 81 CA 81 5C"), 0, 0, 0},
+        {"Shift-JIS no form, line and column", ENC_SJIS, false, u"ab\r\n\U0001F600\uAC00", hex("'ab' 0D 0A '??'"), 2, 2, 1},
+        {"Shift-JIS escape unit", ENC_SJIS, false, u"\n\n\xDC82", hex("0A 0A '?'"), 1, 3, 1},
+        {"EUC-JP best fit and JIS X 0212", ENC_EUCJP, false, u"\u301C\u4E02", hex("A1 C1 8F B0 A1"), 0, 0, 0},
+        {"ISO-2022-JP has no JIS X 0212", ENC_JIS, false, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
+        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("1B 28 42 '??'"), 2, 1, 1},
+        {"EBCDIC kanji", ENC_EBCDIC, false, u"a\u3042", hex("62 6F"), 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        TextFile f;
+        ASSERT_TRUE(f.open(widePath("out.txt").c_str(), 0, 1));
+        f.beginWrite(c.encoding, c.signature);
+        // One unit at a time, pairs whole, so that the counts go across calls.
+        for (size_t i = 0; i < c.units.size();) {
+            size_t n = i + 1 < c.units.size() && (c.units[i] & 0xFC00) == 0xD800 && (c.units[i + 1] & 0xFC00) == 0xDC00 ? 2 : 1;
+            f.writeUnits(c.units.data() + i, static_cast<int32_t>(n));
+            i += n;
+        }
+        f.endWrite();
+        f.close();
+        EXPECT_EQ(toHex(getFile("out.txt")), toHex(c.output)) << c.name;
+        EXPECT_EQ(f.unmappable.count, c.unmappable) << c.name;
+        EXPECT_EQ(f.unmappable.line, c.line) << c.name;
+        EXPECT_EQ(f.unmappable.column, c.column) << c.name;
+    }
+}
+
 TEST_F(WriterTest, LongCallsToTheUnicodeEncodings) {
     // More units than a call converts on the stack.
     Bytes text;

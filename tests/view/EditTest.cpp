@@ -383,6 +383,9 @@ TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
         {"a mark typed after a character already there", u"ab", 2, [](EditTest& t) { t.typeText(u"\u0301"); }, u"ab\u0301", P(2, 0), P(2, 0), 1},
         {"a mark typed with its base", u"", 0, [](EditTest& t) { t.typeText(u"\u0E01\u0E34"); }, u"\u0E01\u0E34", P(1, 0), P(1, 0), 1},
         {"a mark typed over a selection", u"abc", 1, [](EditTest& t) { t.place(2, 0, 3, 0); t.typeText(u"\u0301"); }, u"ab\u0301", P(2, 0), P(2, 0), 2},
+        {"typed before a mark that starts the line", u"\u0301b", 0, [](EditTest& t) { t.typeText(u"e"); }, u"e\u0301b", P(1, 0), P(1, 0), 1},
+        {"Delete between the halves of a pair takes the low one too", u"\xD83D" u"a\xDE00" u"b", 1, [](EditTest& t) { t.key(VK_DELETE); }, u"\xD83D" u"b", P(1, 0), P(1, 0), 1},
+        {"a cut between the halves of a pair takes the low one too", u"\xD83D" u"ab\xDE00", 1, [](EditTest& t) { t.place(3, 0, 1, 0); t.view.cut(); }, u"\xD83D", P(1, 0), P(1, 0), 1},
         {"BackSpace", u"a😀b", 3, [](EditTest& t) { t.key(VK_BACK); }, u"ab", P(1, 0), P(1, 0), 1},
         {"Delete", u"a😀b", 1, [](EditTest& t) { t.key(VK_DELETE); }, u"ab", P(1, 0), P(1, 0), 1},
         {"BackSpace after a mark", u"ae\u0301", 2, [](EditTest& t) { t.key(VK_BACK); }, u"a", P(1, 0), P(1, 0), 1},
@@ -407,6 +410,26 @@ TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
         EXPECT_EQ(lineText(0), c.doc) << c.name;
         for (int i = 0; i < records; ++i) view.redo();
         EXPECT_EQ(lineText(0), c.text) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Joining two lines where the second starts with a mark: the mark goes with the line break, and
+// undo gives back both lines as they were.
+TEST_F(EditTest, JoiningLinesBeforeAMarkKeepsTheMarkWithItsLine) {
+    for (WPARAM vk : {WPARAM(VK_DELETE), WPARAM(VK_BACK)}) {
+        load({u"a", u"\u0301b"});
+        if (vk == VK_DELETE) place(1, 0, 1, 0); else place(0, 1, 0, 1);
+        key(vk);
+        EXPECT_EQ(documentText(), u"ab");
+        EXPECT_EQ(view.caretPos, P(1, 0));
+        view.undo();
+        EXPECT_EQ(documentText(), u"a\n\u0301b");
+        view.redo();
+        EXPECT_EQ(documentText(), u"ab");
     }
 }
 

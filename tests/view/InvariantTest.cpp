@@ -37,15 +37,22 @@ public:
             const int32_t index = line->columnToIndex(p.column, false, view.tabWidth());
             ASSERT_GE(index, 0) << "step " << step;
             ASSERT_EQ(line->indexToColumn(index, view.tabWidth()), p.column) << "step " << step << " at " << p;
+            // Never inside a character: between the halves of a pair or before a mark of its own.
+            if (index > 0 && index < line->length)
+                ASSERT_EQ(nextCharIndex(line->text, line->length, prevCharIndex(line->text, line->length, index)), index)
+                    << "step " << step << " at " << p;
         }
         ASSERT_EQ(view.busy, 0);
     }
 
     void act() {
-        static const WCHAR chars[] = {u'a', u'b', u'\t', u'漢', u'ｱ', u'\r', u'\n', u' ', 0x1B, u'字'};
+        // Besides letters: both halves of a pair (typed in turn, or alone), a combining mark, a
+        // zero-width joiner and an escape unit.
+        static const WCHAR chars[] = {u'a', u'b', u'\t', u'漢', u'ｱ', u'\r', u'\n', u' ', 0x1B, u'字',
+                                      0xD83D, 0xDE00, 0x0301, 0x200D, 0xDC80};
         static const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_BACK, VK_DELETE};
         switch (next(13)) {
-            case 0: case 1: case 2: typeChar(chars[next(10)]); break;
+            case 0: case 1: case 2: typeChar(chars[next(15)]); break;
             case 3: case 4: key(keys[next(10)], next(3) == 0); break;
             case 5: {
                 const int x = static_cast<int>(next(300)) - 10, y = static_cast<int>(next(170)) - 15;
@@ -66,8 +73,9 @@ public:
             }
             case 8: case 9: if (next(2)) view.undo(); else view.redo(); break;
             case 10: {
-                static const std::u16string texts[] = {u"x\r\ny\r\n", u"\r\r\n\n", u"長い行の貼り付け\tabc", u""};
-                const std::u16string& t = texts[next(4)];
+                static const std::u16string texts[] = {u"x\r\ny\r\n", u"\r\r\n\n", u"長い行の貼り付け\tabc", u"",
+                                                       u"\u0301😀e\u0301\xDCFF\r\n\xDE00"};
+                const std::u16string& t = texts[next(5)];
                 view.pushUndo(view.insertText(t.data(), static_cast<int32_t>(t.size())));
                 break;
             }

@@ -235,3 +235,27 @@ TEST_F(PaintTest, ScrollingByArrowsDrawsDoubleWidthCharactersWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+class MatchPaintTest : public ViewTest {};
+
+// The matches of the highlighted pattern have their own face under the text; the others do not.
+TEST_F(MatchPaintTest, MatchesInViewAreHighlighted) {
+    load({u"ab xab", u"AB", u"zz"});
+    FindPattern find;
+    find.setPattern(u"ab");
+    view.highlight = &find;
+    QImage image;
+    InvalidateRect(view.hwnd, nullptr, TRUE);
+    ASSERT_TRUE(uilayer::renderWindowToImage(view.hwnd, image));
+    const QColor face(255, 230, 120);
+    struct Case { int column, row; bool highlighted; } cases[] = {
+        {0, 0, true}, {1, 0, true}, {2, 0, false}, {3, 0, false}, {4, 0, true}, {5, 0, true}, {0, 1, false}, {0, 2, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(image.pixelColor(c.column * 7, c.row * 14 + 1) == face, c.highlighted) << c.column << "," << c.row;
+    view.highlight = nullptr;
+}
+
+}  // namespace

@@ -60,4 +60,22 @@ TEST(Utf, RoundTripOfWellFormedText) {
     EXPECT_EQ(utf8ToUtf16(utf16ToUtf8(all.data(), all.size())), all);
 }
 
+TEST(Utf, EscapeUnitsKeepEveryByte) {
+    struct Case {
+        std::string bytes;
+        std::u16string units;
+    } cases[] = {
+        {"a\xE3\x81\x82", u"a\u3042"},
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},
+        {"\xE3\x81x\xFF", u"\xDCE3\xDC81x\xDCFF"},
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8ToUtf16Escaped(c.bytes.data(), c.bytes.size()), c.units) << c.bytes;
+        EXPECT_EQ(utf16ToUtf8Escaped(c.units.data(), c.units.size()), c.bytes) << c.bytes;
+    }
+    // Other unpaired surrogates have no bytes of their own.
+    EXPECT_EQ(utf16ToUtf8Escaped(u"\xDC7F\xD800", 2), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +9,8 @@
 #include <QMenuBar>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include "platform/core/heap.h"
 #include <string>
 
 #include "platform/ui/internal/message_queue.h"
@@ -216,6 +219,33 @@ TEST_F(MenuBar, F10AloneDropsDownTheFirstMenuThroughTheKeyMenuCommand) {
     }
 }
 
+TEST_F(MenuBar, AltWithAMnemonicDropsDownThatMenu) {
+    ASSERT_NE(createBar(), nullptr);
+    ShowWindow(main, SW_SHOW);
+    HWND child = shelltest::makeChild(main, 5);
+    auto* bar = uilayer::frameWidget(main)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->actions()[1]->setText(u"編集(&E)"_qs);
+    bar->actions()[2]->setText(u"ヘルプ(&&H) (&X)"_qs);
+    struct Case {
+        WPARAM key;
+        unsigned state;
+        int opened;  // the index of the menu that drops down, -1: none
+    };
+    const Case cases[] = {{'E', uilayer::InputAlt, 1},
+                          {'X', uilayer::InputAlt, 2},
+                          {'H', uilayer::InputAlt, -1},  // && is a plain ampersand
+                          {'Q', uilayer::InputAlt, -1},
+                          {'E', uilayer::InputAlt | uilayer::InputControl, -1}};
+    for (const Case& c : cases) {
+        bar->setActiveAction(nullptr);
+        uilayer::postInputMessage(child, WM_SYSKEYDOWN, c.key, 1, c.state);
+        dispatchQueued();
+        EXPECT_EQ(bar->activeAction(), c.opened >= 0 ? bar->actions()[c.opened] : nullptr) << char(c.key);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+}
+
 TEST_F(MenuBar, GoesWithItsWindowAndItsMenusWithIt) {
     HWND bar = createBar();
     HMENU edit = popupOf(bar, 1);
@@ -286,6 +316,20 @@ TEST_F(PopupMenu, InsertByPositionOrCommand) {
     EXPECT_EQ(GetMenuItemID(menu, 1), 32795u);
     EXPECT_TRUE(DeleteMenu(menu, 32795, MF_BYCOMMAND));
     EXPECT_EQ(GetMenuItemID(menu, 1), 32777u);
+}
+
+TEST_F(PopupMenu, AnItemTheHeapHasNoRoomForIsRefusedAndTheMenuStaysAsItWas) {
+    ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 1, u"one"));
+    setAllocFailure(0, 1 << 30);
+    int accepted = 0;
+    for (UINT id = 2; id < 40; ++id)
+        if (AppendMenuW(menu, MF_STRING, id, u"more")) ++accepted;
+    setAllocFailure(0, 0);
+    EXPECT_EQ(accepted, 0);  // every item needs its text
+    EXPECT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+    EXPECT_TRUE(AppendMenuW(menu, MF_STRING, 2, u"two"));
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
 }
 
 UINT chooseFromHook(HMENU, HWND, int x, int y, void* context) {
@@ -380,6 +424,50 @@ TEST_F(PopupMenu, DestroyTakesTheSubmenusAlong) {
     EXPECT_FALSE(IsMenu(sub));
     EXPECT_FALSE(DestroyMenu(outer));
     menu = CreatePopupMenu();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupMenu, RadioItemsCheckOneOfTheirRange) {
+    HMENU sub = CreatePopupMenu();
+    const UINT ids[] = {500, 501, 502};
+    for (UINT id : ids) AppendMenuW(sub, MF_STRING, id, u"item");
+    AppendMenuW(sub, MF_STRING | MF_CHECKED, 503, u"outside the range");
+    AppendMenuW(menu, MF_STRING, 400, u"other menu");
+    ASSERT_TRUE(AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"radio"));
+    const struct {
+        UINT first, last, check, flags;
+        BOOL result;
+        bool checked[3];
+    } cases[] = {
+        {500, 502, 501, MF_BYCOMMAND, TRUE, {false, true, false}},
+        {500, 502, 502, MF_BYCOMMAND, TRUE, {false, false, true}},
+        {0, 2, 0, MF_BYPOSITION, TRUE, {true, false, false}},
+        {500, 502, 503, MF_BYCOMMAND, FALSE, {false, false, false}},  // not in the range: none checked
+        {400, 502, 500, MF_BYCOMMAND, FALSE, {false, false, false}},  // a range across two menus: nothing
+    };
+    for (const auto& c : cases) {
+        // The menu holding the submenu finds its items by command, as Windows does.
+        HMENU target = c.flags & MF_BYPOSITION ? sub : menu;
+        EXPECT_EQ(CheckMenuRadioItem(target, c.first, c.last, c.check, c.flags), c.result) << c.check;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ((GetMenuState(sub, ids[i], MF_BYCOMMAND) & MF_CHECKED) != 0, c.checked[i]) << c.check << " " << i;
+        EXPECT_EQ(GetMenuState(sub, 503, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    }
+    // Shown, the three are one exclusive group of checkable actions: radio items.
+    QActionGroup* group = nullptr;
+    for (QObject* child : QApplication::allWidgets()) {
+        auto* m = qobject_cast<QMenu*>(child);
+        if (!m) continue;
+        for (QAction* a : m->actions())
+            if (a->actionGroup()) group = a->actionGroup();
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions().size(), 3);
+    for (QAction* a : group->actions()) EXPECT_TRUE(a->isCheckable());
 }
 
 }  // namespace

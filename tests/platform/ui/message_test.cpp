@@ -3,6 +3,7 @@
 
 #include <QTimer>
 
+#include "platform/core/heap.h"
 #include "tests/platform/ui/ui_test_support.h"
 
 using namespace uitest;
@@ -45,6 +46,24 @@ TEST(Messages, PostedMessagesComeInOrderAndQuitEndsTheLoop) {
     EXPECT_EQ(seen[2], UINT(WM_USER + 3));
     ASSERT_EQ(only(WM_USER + 2).size(), 1u);
     EXPECT_EQ(only(WM_USER + 2)[0].lParam, 20);
+}
+
+// With the heap refusing everything, a post that needs more room fails and says so; those the queue had
+// room for come out in order.
+TEST(Messages, APostTheQueueHasNoRoomForFailsAndTheOthersStayInOrder) {
+    Fixture f;
+    const int before = uilayer::queuedMessageCount();
+    setAllocFailure(0, 1 << 30);
+    int accepted = 0;
+    for (WPARAM i = 0; i < 64; ++i)
+        if (PostMessageW(f.view, WM_USER + 7, i, 0)) ++accepted;
+    setAllocFailure(0, 0);
+    EXPECT_LT(accepted, 64);
+    EXPECT_EQ(uilayer::queuedMessageCount(), before + accepted);
+    uilayer::pumpMessages();
+    std::vector<Received> got = only(WM_USER + 7);
+    ASSERT_EQ(int(got.size()), accepted);
+    for (size_t i = 1; i < got.size(); ++i) EXPECT_LT(got[i - 1].wParam, got[i].wParam);
 }
 
 TEST(Messages, GetMessageWaitsInTheToolkitsLoopForAPostedMessage) {
