@@ -38,6 +38,7 @@ public:
     EditRecord* undoHead;
     EditRecord* redoHead;
     WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
+    bool joinedNext = false; // the last insertion took in the character after the caret
     bool primaryPending = false;  // the selection changed; it goes out as the primary selection soon
 
     // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
