@@ -122,7 +122,7 @@ TEST_F(ViewMenuTest, TheGutterStandsLeftOfTheView) {
 TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
     start();
     EXPECT_FALSE(StateFile::instance().has("view.wrap"));  // nothing written by the start itself
-    ColumnAnswer answer{u"\b\b72", IDOK};
+    ColumnAnswer answer{u"\b\b72", IDOK, u"", u""};
     setDialogHook(answerColumn, &answer);
     command(IDM_WRAP_COLUMN);
     setDialogHook(nullptr, nullptr);
