@@ -58,17 +58,17 @@ TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
         int32_t mode, column;
         std::u16string shown;
     } cases[] = {
-        {IDM_WRAP_WINDOW, {}, WRAP_WINDOW, 80, u""},
-        {IDM_WRAP_COLUMN, {u"60", IDOK}, WRAP_COLUMN, 60, u"80"},
-        {IDM_WRAP_COLUMN, {u" 605 ", IDOK}, WRAP_COLUMN, 605, u"60"},
-        {IDM_WRAP_COLUMN, {u"3", IDOK}, WRAP_COLUMN, 8, u"605"},      // kept to 8 and up
-        {IDM_WRAP_COLUMN, {u"9999", IDOK}, WRAP_COLUMN, 1000, u"8"},  // and to 1000
+        {IDM_WRAP_WINDOW, {u"", 0, u""}, WRAP_WINDOW, 80, u""},
+        {IDM_WRAP_COLUMN, {u"60", IDOK, u""}, WRAP_COLUMN, 60, u"80"},
+        {IDM_WRAP_COLUMN, {u" 605 ", IDOK, u""}, WRAP_COLUMN, 605, u"60"},
+        {IDM_WRAP_COLUMN, {u"3", IDOK, u""}, WRAP_COLUMN, 8, u"605"},      // kept to 8 and up
+        {IDM_WRAP_COLUMN, {u"9999", IDOK, u""}, WRAP_COLUMN, 1000, u"8"},  // and to 1000
         // OK needs a number of one to four digits.
-        {IDM_WRAP_COLUMN, {u"", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"4x", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"10000", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"40", IDCANCEL}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_NONE, {}, WRAP_NONE, 1000, u""},
+        {IDM_WRAP_COLUMN, {u"", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"4x", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"10000", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"40", IDCANCEL, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_NONE, {u"", 0, u""}, WRAP_NONE, 1000, u""},
     };
     for (auto& c : cases) {
         setDialogHook(answerColumn, &c.answer);
