@@ -283,7 +283,9 @@ private:
     EditRecord* insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars, int32_t count);
     // Rows.
     void updateWrapWidth(bool recount);
-    void recountRows(bool exact);
+    // Counts the rows of every line again (laying the lines out when `exact`, estimating them from
+    // their widths otherwise); with `lines` also lineCount, maxWidth and scrollLine.
+    void recountRows(bool exact, bool lines = false);
     void syncTop();
     void setVerticalBar();
     void paintRows(HDC dc, const PAINTSTRUCT& ps);

@@ -6,7 +6,10 @@ int32_t counted(const TextLine* line) { return line->rows > 0 ? line->rows : 1; 
 }  // namespace
 
 void TextView::updateScrollRanges(bool recount) {
-    if (recount) {
+    if (recount && wrapping()) {
+        // The same walk counts the rows.
+        recountRows(lineCount <= 4096, true);
+    } else if (recount) {
         int32_t count = 0;
         int32_t widest = 0;
         int32_t topIndex = 0;
@@ -18,7 +21,6 @@ void TextView::updateScrollRanges(bool recount) {
         lineCount = count;
         maxWidth = widest;
         scrollLine = topIndex;
-        if (wrapping()) recountRows(count <= 4096);
     }
     if (wrapping()) {
         syncTop();

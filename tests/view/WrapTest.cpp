@@ -135,6 +135,12 @@ TEST_F(WrapTest, ScrollRangeInRows) {
     size(140, 140);
     EXPECT_EQ(view.totalRows(), 20);
     EXPECT_EQ(vertical().nMax, 10 + 20 - 2);
+    // Zoomed to cells of 14 pixels: 10 columns, 8 for the text, four rows a line and five rows a page.
+    view.setFontHeight(28);
+    EXPECT_EQ(view.totalRows(), 40);
+    EXPECT_EQ(vertical().nMax, 5 + 40 - 2);
+    view.setFontHeight(TextView::defaultFontHeight);
+    EXPECT_EQ(view.totalRows(), 20);
     view.setWrap(WRAP_NONE, 80);
     EXPECT_EQ(vertical().nMax, 10 + 10 - 2);
     EXPECT_EQ(view.topRow, 0);
