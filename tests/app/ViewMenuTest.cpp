@@ -1,5 +1,8 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include <QImage>
+
 #include "app/StateFile.h"
+#include "platform/ui/internal/paint.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
@@ -155,6 +158,22 @@ TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
     EXPECT_EQ(app->view.wrapColumn, 80);
     EXPECT_EQ(app->view.fontHeight(), 14);
     EXPECT_FALSE(app->view.lineNumbers);
+}
+
+TEST_F(ViewMenuTest, LineEndMarkerFollowsTheChosenLineEnd) {
+    start();
+    type(u"a\r");
+    QImage images[3];
+    const UINT kinds[] = {IDM_NEWLINE_CRLF, IDM_NEWLINE_LF, IDM_NEWLINE_CR};
+    for (int k = 0; k < 3; ++k) {
+        command(kinds[k]);
+        QImage view;
+        ASSERT_TRUE(uilayer::renderWindowToImage(app->view.hwnd, view));
+        images[k] = view.copy(7, 0, 14, 14);  // the cell after "a" and the one after it
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    EXPECT_NE(images[0], images[2]);
 }
 
 TEST_F(ViewMenuTest, ZoomKeysAndCommands) {
