@@ -241,9 +241,9 @@ public:
     void scrollRows(int64_t delta);
     // Up, Down, PageUp, PageDown, Home and End by rows; false for other keys.
     bool rowKey(WPARAM key, bool extend);
-    // The stylus at a client point, by rows; rowCellAt gives the position (past a row's end: that
+    // The mouse at a client point, by rows; rowCellAt gives the position (past a row's end: that
     // end, with `atRowEnd` set) without moving the caret.
-    void stylusToRow(int32_t x, int32_t y, bool extend);
+    void mouseToRow(int32_t x, int32_t y, bool extend);
     TextPos rowCellAt(int32_t x, int32_t y, bool& atRowEnd);
     // A line leaves the document: its rows no longer count.
     void forgetRows(const TextLine* line);
