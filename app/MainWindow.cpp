@@ -242,6 +242,8 @@ LRESULT mainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DESTROY:
             rememberMainWindow(*app);
+            // The find dialog goes with the window whose App it works on.
+            if (app->hwndFind) DestroyWindow(app->hwndFind);
             PostQuitMessage(0);
             return 0;
         case WM_SIZE:

@@ -6,83 +6,28 @@
 
 namespace {
 
-const WCHAR numberFieldClass[] = u"Pennaro NumberField";
 constexpr int maxDigits = 4;
 // The column the dialog shows first and, after OK, the one chosen (the dialog is modal: one at a time).
 int32_t dialogColumn = 0;
 
-// A one-line field of at most four digits, drawn on a white face with a frame and a caret at its end.
-LRESULT CALLBACK numberFieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CHAR: {
-            WCHAR text[maxDigits + 2];
-            int n = GetWindowTextW(window, text, maxDigits + 2);
-            if (wParam == 0x08 && n > 0) {
-                text[--n] = 0;
-            } else if (wParam >= u'0' && wParam <= u'9' && n < maxDigits) {
-                text[n++] = static_cast<WCHAR>(wParam);
-                text[n] = 0;
-            } else {
-                return 0;
-            }
-            SetWindowTextW(window, text);
-            InvalidateRect(window, nullptr, TRUE);
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-            SetFocus(window);
-            return 0;
-        case WM_SETFOCUS:
-            CreateCaret(window, nullptr, 1, 14);
-            ShowCaret(window);
-            return 0;
-        case WM_KILLFOCUS:
-            DestroyCaret();
-            return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            RECT r;
-            GetClientRect(window, &r);
-            HBRUSH grey = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-            FillRect(dc, &r, grey);
-            RECT face = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-            FillRect(dc, &face, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            WCHAR text[maxDigits + 2];
-            const int n = GetWindowTextW(window, text, maxDigits + 2);
-            RECT inside = {r.left + 3, r.top, r.right - 3, r.bottom};
-            SetBkMode(dc, TRANSPARENT);
-            DrawTextW(dc, text, n, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SIZE extent = {};
-            GetTextExtentPoint32W(dc, text, n, &extent);
-            SetCaretPos(inside.left + extent.cx, (r.bottom - 14) / 2);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-// The column the field holds, or 0 when it holds no digits.
+// The column the field holds (blanks around it allowed), or 0 when it holds anything but one to four
+// digits.
 int32_t fieldValue(HWND field) {
-    WCHAR text[maxDigits + 2];
-    const int n = GetWindowTextW(field, text, maxDigits + 2);
+    WCHAR text[16];
+    const int n = GetWindowTextW(field, text, 16);
+    int i = 0, end = n;
+    while (i < end && text[i] == u' ') ++i;
+    while (end > i && text[end - 1] == u' ') --end;
+    if (end == i || end - i > maxDigits) return 0;
     int32_t value = 0;
-    for (int i = 0; i < n; ++i) value = value * 10 + (text[i] - u'0');
+    for (; i < end; ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return 0;
+        value = value * 10 + (text[i] - u'0');
+    }
     return value;
 }
 
 }  // namespace
-
-void registerNumberField(HINSTANCE instance) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = numberFieldProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
-    wc.lpszClassName = numberFieldClass;
-    RegisterClassW(&wc);
-}
 
 INT_PTR CALLBACK wrapColumnDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -100,13 +45,14 @@ INT_PTR CALLBACK wrapColumnDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
             text[n] = 0;
             SetWindowTextW(field, text);
+            SendMessageW(field, EM_SETSEL, 0, -1);
             SetFocus(field);
             return FALSE;
         }
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 const int32_t value = fieldValue(GetDlgItem(dialog, IDC_WRAP_COLUMN));
-                // An empty field is not an answer: the dialog stays.
+                // A field without a number is not an answer: the dialog stays.
                 if (value > 0) {
                     dialogColumn = value;
                     EndDialog(dialog, IDOK);
@@ -127,7 +73,6 @@ INT_PTR CALLBACK wrapColumnDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 int32_t askWrapColumn(App& app, int32_t column) {
-    registerNumberField(app.hInstance);
     HRSRC resource = FindResourceW(app.hInstance, MAKEINTRESOURCEW(IDD_WRAP_COLUMN), RT_DIALOG);
     if (!resource) return 0;
     auto dialog = static_cast<LPCDLGTEMPLATEW>(LoadResource(app.hInstance, resource));

@@ -1,4 +1,4 @@
-// The dialog that asks for the wrap column: a field of digits, OK and キャンセル.
+// The dialog that asks for the wrap column: a field for the number, OK and キャンセル.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,4 @@ class App;
 // Shows the dialog over the main window with `column` filled in; the column chosen, or 0 when the
 // dialog was cancelled. What is typed is kept within the view's limits.
 int32_t askWrapColumn(App& app, int32_t column);
-// The dialog procedure and the class of its field ("Pennaro NumberField": digits only, Backspace).
 INT_PTR CALLBACK wrapColumnDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-void registerNumberField(HINSTANCE instance);

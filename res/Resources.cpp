@@ -238,7 +238,7 @@ const DialogTemplate aboutDialog = {
 
 const DialogItemTemplate wrapColumnItems[] = {
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 9, 60, 8, -1, u"STATIC", u"折り返す桁数:"},
-    {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 70, 7, 30, 12, IDC_WRAP_COLUMN, u"Pennaro NumberField", u""},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER, 0, 70, 7, 30, 12, IDC_WRAP_COLUMN, u"EDIT", u""},
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 104, 9, 40, 8, -1, u"STATIC", u"(8～1000)"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 26, 40, 14, IDOK, u"BUTTON", u"OK"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 86, 26, 50, 14, IDCANCEL, u"BUTTON", u"キャンセル"},

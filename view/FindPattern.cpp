@@ -77,6 +77,7 @@ bool FindPattern::prepare() {
     }
     matcher.reset();
     compiled.reset();
+    ranOut = false;
     UParseError where = {};
     UErrorCode status = U_ZERO_ERROR;
     compiled.reset(icu::RegexPattern::compile(text, matchCase ? 0 : UREGEX_CASE_INSENSITIVE, where, status));
@@ -100,6 +101,12 @@ bool FindPattern::prepare() {
     compiledText = text;
     compiledCase = matchCase;
     lastStatus = Ok;
+    return true;
+}
+
+bool FindPattern::prepareForPaint() {
+    if (!prepare() || (regex && ranOut)) return false;
+    searchSteps = searchStepLimit - paintStepLimit;
     return true;
 }
 
@@ -152,7 +159,8 @@ bool FindPattern::wordEdges(const WCHAR* text, int32_t count, int32_t start, int
 
 bool FindPattern::matchLine(const WCHAR* text, int32_t count) {
     if (!matcher) return false;
-    line.setTo(FALSE, uchars(text), count);
+    static const UChar empty[1] = {0};
+    line.setTo(FALSE, text && count > 0 ? uchars(text) : empty, text && count > 0 ? count : 0);
     matcher->reset(line);
     return true;
 }
@@ -169,6 +177,7 @@ bool FindPattern::regexNext(int32_t from, int32_t& start, int32_t& end) {
     }
     if (U_FAILURE(status)) {
         lastStatus = TooComplex;
+        ranOut = true;
         return false;
     }
     if (!found) return false;
@@ -248,6 +257,7 @@ int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t fro
         const int32_t n = length;
         int32_t copied = 0;
         int32_t at = plainNext(text, count, from);
+        if (at < 0) return 0;
         while (at >= 0) {
             if (!wordEdges(text, count, at, at + n)) {
                 at = plainNext(text, count, at + 1);
@@ -259,7 +269,7 @@ int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t fro
             ++replaced;
             at = plainNext(text, count, at + n);
         }
-        out.append(uchars(text), copied, count - copied);
+        if (replaced > 0) out.append(uchars(text), copied, count - copied);
         return replaced;
     }
     if (!matchLine(text, count)) return -1;
@@ -277,10 +287,7 @@ int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t fro
         ++replaced;
     }
     if (lastStatus != Ok) return -1;
-    if (replaced == 0) {
-        out.append(uchars(text), 0, count);
-        return 0;
-    }
+    if (replaced == 0) return 0;
     matcher->appendTail(built);
     out.append(built);
     return replaced;

@@ -42,6 +42,9 @@ public:
     // expression is bad (status(), errorOffset()).
     bool prepare();
     Status status() const { return lastStatus; }
+    // For the highlighting of a paint pass: as prepare, with a small share of the work bound; false
+    // too for a regular expression that has once run out of its bound.
+    bool prepareForPaint();
     // Where in the pattern a bad regular expression went wrong (0-based unit index).
     int32_t errorOffset() const { return badOffset; }
 
@@ -55,8 +58,9 @@ public:
     // expression with $1-style groups put in. False when it cannot be made (status()).
     bool replacementFor(const WCHAR* text, int32_t count, int32_t start, int32_t end, const WCHAR* replacement,
                         icu::UnicodeString& out);
-    // Appends the line with every match replaced to `out`; the number of matches replaced, or -1
-    // when that failed (status()). Regular expressions replace empty matches too.
+    // Appends the line with every match from `from` on replaced to `out`, and nothing when there
+    // is none; the number of matches replaced, or -1 when that failed (status()). Regular
+    // expressions replace empty matches too.
     int64_t replaceInLine(const WCHAR* text, int32_t count, int32_t from, const WCHAR* replacement,
                           icu::UnicodeString& out);
 
@@ -64,6 +68,7 @@ public:
     // each), and of all the matches of one search.
     static constexpr int32_t matchStepLimit = 500;
     static constexpr int32_t searchStepLimit = 4000;
+    static constexpr int32_t paintStepLimit = 50;
     int32_t searchSteps = 0;  // steps the running search has used
 
 private:
@@ -78,6 +83,7 @@ private:
 
     Status lastStatus = NoPattern;
     int32_t length = 0;               // the pattern's length as prepare found it
+    bool ranOut = false;              // the compiled regular expression once ran out of its work bound
     int32_t badOffset = 0;
     std::unique_ptr<icu::RegexPattern> compiled;
     std::unique_ptr<icu::RegexMatcher> matcher;

@@ -86,10 +86,49 @@ icu::BreakIterator* lineIterator() {
     return iterator.get();
 }
 
+// Kana and kanji: between two of them a line may always break (as ICU's rules say for ideographs),
+// so ICU need not be asked; the Japanese rules still apply.
+bool ideographic(char32_t ch) {
+    return (ch >= 0x3041 && ch <= 0x30FF && ch != 0x30A0 && ch != 0x30FB) || (ch >= 0x3400 && ch <= 0x4DBF) ||
+           (ch >= 0x4E00 && ch <= 0x9FFF) || (ch >= 0xF900 && ch <= 0xFAFF);
+}
+
+// The Japanese stops, commas and closing brackets (after which a line may break before a letter,
+// a digit, kana or kanji).
+bool closing(char32_t ch) {
+    return ch == 0x3001 || ch == 0x3002 || ch == 0xFF0C || ch == 0xFF0E || ch == 0x300D || ch == 0x300F ||
+           ch == 0xFF09 || ch == 0x3011;
+}
+
+bool asciiAlnum(char32_t ch) { return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
+
+}  // namespace
+
+int knownLineBreak(const WCHAR* text, int32_t length, int32_t b) {
+    const char32_t after = charAt(text, length, b);
+    const char32_t before = charBefore(text, length, b);
+    // Nothing breaks before the ideographic space.
+    if (after == 0x3000) return 0;
+    const bool simpleAfter = asciiAlnum(after) || ideographic(after);
+    if (!simpleAfter) return -1;
+    if (asciiAlnum(before)) return asciiAlnum(after) ? 0 : 1;
+    // After kana, kanji, the ideographic space and the Japanese stops and closing brackets.
+    if (ideographic(before) || before == 0x3000 || closing(before)) return 1;
+    if (before == u' ') {
+        int32_t i = b - 1;
+        while (i > 0 && text[i - 1] == u' ') --i;
+        if (i == 0) return -1;
+        const char32_t word = charBefore(text, length, i);
+        if (asciiAlnum(word) || ideographic(word) || closing(word)) return 1;
+    }
+    return -1;
+}
+
+namespace {
+
 // Scratch space reused from line to line.
 struct Scratch {
     std::vector<int32_t> column;  // start column of the character at each index, -1 inside a character
-    std::vector<uint8_t> allowed; // a row may start at the index
 };
 
 }  // namespace
@@ -110,47 +149,76 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
     s.column[length] = x;
     if (x <= width) return;
 
-    // Where a row may start: an ICU line-break opportunity that the Japanese rules allow.
-    s.allowed.assign(static_cast<size_t>(length) + 1, 0);
-    icu::BreakIterator* it = lineIterator();
-    if (it) {
-        UErrorCode status = U_ZERO_ERROR;
-        UText ut = UTEXT_INITIALIZER;
-        utext_openUChars(&ut, reinterpret_cast<const UChar*>(text), length, &status);
-        if (U_SUCCESS(status)) {
-            it->setText(&ut, status);
-            if (U_SUCCESS(status))
-                for (int32_t b = it->first(); b != icu::BreakIterator::DONE; b = it->next())
-                    if (b > 0 && b < length) s.allowed[b] = 1;
+    // Where a row may start: a line-break opportunity that the Japanese rules allow. The common
+    // pairs are known without ICU; ICU is asked about the others, near each row's end only.
+    icu::BreakIterator* it = nullptr;
+    bool asked = false;
+    static UText ut = UTEXT_INITIALIZER;
+    auto iterator = [&]() -> icu::BreakIterator* {
+        if (!asked) {
+            asked = true;
+            it = lineIterator();
+            UErrorCode status = U_ZERO_ERROR;
+            if (it) utext_openUChars(&ut, reinterpret_cast<const UChar*>(text), length, &status);
+            if (it && U_SUCCESS(status)) it->setText(&ut, status);
+            if (U_FAILURE(status)) it = nullptr;
         }
-        utext_close(&ut);
-        // The iterator must not keep a pointer into this line.
-        it->setText(icu::UnicodeString());
-    }
-    for (int32_t i = 1; i < length; ++i) {
-        if (!s.allowed[i]) continue;
-        if (s.column[i] < 0 || cannotStartRow(charAt(text, length, i)) || cannotEndRow(charBefore(text, length, i)))
-            s.allowed[i] = 0;
-    }
+        return it;
+    };
+    auto rulesAllow = [&](int32_t b) {
+        return s.column[b] >= 0 && !cannotStartRow(charAt(text, length, b)) && !cannotEndRow(charBefore(text, length, b));
+    };
+    auto opportunity = [&](int32_t b) {
+        const int known = knownLineBreak(text, length, b);
+        if (known >= 0) return known == 1;
+        icu::BreakIterator* i = iterator();
+        return !i || i->isBoundary(b);
+    };
 
     int32_t start = 0;
     while (s.column[length] - s.column[start] > width) {
         const int32_t limit = s.column[start] + width;
         // The last character boundary that fits, and the last allowed break that does.
         int32_t fit = start;
-        int32_t lastBreak = -1;
         for (int32_t i = start + 1; i <= length; ++i) {
             if (s.column[i] < 0) continue;
             if (s.column[i] > limit) break;
             fit = i;
-            if (s.allowed[i]) lastBreak = i;
         }
         int32_t next = -1;
         // A stop or comma that starts within the row hangs past it, and so do spaces.
         int32_t hang = fit;
         while (hang < length && text[hang] == u' ') ++hang;
         if (hang < length && hang == fit && mayHang(charAt(text, length, hang))) hang = nextCharIndex(text, length, hang);
-        if (hang > fit && (hang == length || s.allowed[hang])) next = hang;
+        if (hang > fit && (hang == length || (rulesAllow(hang) && opportunity(hang)))) next = hang;
+        int32_t lastBreak = -1;
+        if (next < 0) {
+            int32_t b = fit;
+            while (b > start && lastBreak < 0) {
+                if (s.column[b] < 0) {
+                    --b;
+                    continue;
+                }
+                const int known = knownLineBreak(text, length, b);
+                if (known < 0) break;
+                if (known == 1 && rulesAllow(b)) lastBreak = b;
+                --b;
+            }
+            if (lastBreak < 0 && b > start) {
+                // A pair that ICU has to judge: from there back, ICU's opportunities.
+                if (icu::BreakIterator* i = iterator()) {
+                    for (int32_t c = i->preceding(b + 1); c != icu::BreakIterator::DONE && c > start; c = i->previous()) {
+                        if (rulesAllow(c)) {
+                            lastBreak = c;
+                            break;
+                        }
+                    }
+                } else {
+                    for (int32_t c = b; c > start && lastBreak < 0; --c)
+                        if (rulesAllow(c)) lastBreak = c;
+                }
+            }
+        }
         if (next < 0 && lastBreak > start) next = lastBreak;
         if (next < 0) {
             // No break fits: the word or the run of prohibited characters is broken where the row ends,
@@ -161,4 +229,6 @@ void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t widt
         rows.push_back({next, s.column[next]});
         start = next;
     }
+    // The iterator keeps a pointer into this line until the next line is given to it; nothing reads
+    // through it before then.
 }

@@ -22,6 +22,13 @@ bool cannotEndRow(char32_t ch);
 // The stops and commas that may hang past the wrap column instead of moving to the next row.
 bool mayHang(char32_t ch);
 
+// Whether a line may break before index `index` (0 < index < length), for the common pairs of
+// characters whose answer is known without ICU: 1 yes, 0 no, -1 not known (ICU decides). Between
+// letters and digits never; between kana, kanji, letters and digits otherwise, and after the Japanese
+// stops, closing brackets and the ideographic space; after spaces that follow one of those; never
+// before the ideographic space. The answers are ICU's own.
+int knownLineBreak(const WCHAR* text, int32_t length, int32_t index);
+
 // Fills `rows` with the starts of the rows of a line of `length` units when rows are `width` cells
 // wide (at least 1), tabs `tabWidth` cells apart from the line's start. The first row starts at
 // {0, 0}; every row holds at least one character. A row breaks where ICU allows a line break and the

@@ -38,6 +38,7 @@ public:
     EditRecord* undoHead;
     EditRecord* redoHead;
     WCHAR pendingHigh = 0;   // a typed high surrogate waiting for the low one of its pair
+    bool joinedNext = false; // the last insertion took in the character after the caret
     bool primaryPending = false;  // the selection changed; it goes out as the primary selection soon
 
     // Undo steps. Typed characters, Backspace and Delete join the step on top of the undo stack
@@ -51,6 +52,11 @@ public:
     uint8_t runClass;        // wordbreak::CharKind of the last character of the run
     uint64_t runTime;
     uint64_t runMoves;       // caretMoves just after the run's last edit
+
+    // The line that the next moveCaret goes to, when its caller has it at hand (null: none); taken
+    // by that moveCaret in place of the walk from the caret's line when the index is the one it reaches.
+    TextLine* targetHint;
+    int32_t targetHintIndex;
 
     // Highlighted in the paint pass: the matches of this pattern in the rows shown (null: none).
     FindPattern* highlight;
@@ -105,6 +111,9 @@ public:
     void scrollColumns(int32_t delta);
     void scrollLines(int32_t delta);
     void scrollCaretIntoView();
+    // When the line `line` (index `index`) lies more than two pages from the rows shown, scrolls to
+    // where scrollCaretIntoView would for a caret on it, walking back from the line.
+    void scrollFarTo(TextLine* line, int32_t index);
     void invalidateFromLine(int32_t line);
     void invalidateToRowEnd(TextPos pos);
     void invalidateSpan(TextPos a, TextPos b);
@@ -178,7 +187,8 @@ public:
     // Gives the lines a line replacement record names their texts; returns the record that puts the
     // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
     // its ends where their lines keep their text; an end on a changed line goes to its start.
-    EditRecord* replaceLines(const EditRecord& record);
+    // `known` may give the lines themselves, in the record's order.
+    EditRecord* replaceLines(const EditRecord& record, TextLine* const* known = nullptr);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 
@@ -273,7 +283,9 @@ private:
     EditRecord* insertJoined(TextLine* line, int32_t index, int32_t from, int32_t to, const WCHAR* chars, int32_t count);
     // Rows.
     void updateWrapWidth(bool recount);
-    void recountRows(bool exact);
+    // Counts the rows of every line again (laying the lines out when `exact`, estimating them from
+    // their widths otherwise); with `lines` also lineCount, maxWidth and scrollLine.
+    void recountRows(bool exact, bool lines = false);
     void syncTop();
     void setVerticalBar();
     void paintRows(HDC dc, const PAINTSTRUCT& ps);

@@ -311,14 +311,18 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
     const int32_t tabs = tabWidth();
     const int32_t index = line->columnToIndex(caretPos.column, true, tabs);
     if (index < 0) return nullptr;
+    joinedNext = false;
     if (count > 0) {
         const bool joinsBefore = index > 0 && joinsCharacter(line->text[index - 1], chars, count);
         const WCHAR lastUnit = chars[count - 1];
         const bool joinsAfter = index < line->length && lastUnit != CR && lastUnit != LF &&
                                 joinsCharacter(lastUnit, line->text + index, line->length - index);
-        if (joinsBefore || joinsAfter)
-            return insertJoined(line, index, joinsBefore ? prevCharIndex(line->text, line->length, index) : index,
+        if (joinsBefore || joinsAfter) {
+            EditRecord* step = insertJoined(line, index, joinsBefore ? prevCharIndex(line->text, line->length, index) : index,
                                 joinsAfter ? nextCharIndex(line->text, line->length, index) : index, chars, count);
+            joinedNext = joinsAfter;
+            return step;
+        }
     }
     const int32_t tailLength = line->length - index;
 

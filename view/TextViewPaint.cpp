@@ -147,7 +147,7 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     const int32_t height = lineHeight();
 
     // The matches of the highlighted pattern have a face of their own under the text.
-    HBRUSH matchBrush = highlight && highlight->prepare() ? CreateSolidBrush(RGB(255, 230, 120)) : nullptr;
+    HBRUSH matchBrush = highlight && highlight->prepareForPaint() ? CreateSolidBrush(RGB(255, 230, 120)) : nullptr;
 
     busy = 1;
     int32_t row = 0;

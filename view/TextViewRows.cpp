@@ -36,15 +36,21 @@ void TextView::forgetRows(const TextLine* line) {
     if (line && line->rows > 1) extraRows -= line->rows - 1;
 }
 
-void TextView::recountRows(bool exact) {
+void TextView::recountRows(bool exact, bool lines) {
     extraRows = 0;
     extraAbove = 0;
     if (!wrapping()) return;
     const int32_t width = layout.width();
     const uint32_t generation = layout.generation();
     int32_t index = 0;
+    int32_t widest = 0;
+    int32_t topIndex = 0;
     for (TextLine* line = firstLine; line; line = line->next, ++index) {
-        if (line == topLine) extraAbove = extraRows;
+        if (line == topLine) {
+            extraAbove = extraRows;
+            topIndex = index;
+        }
+        if (line->width > widest) widest = line->width;
         if (line->rowsGeneration != generation) {
             if (exact) {
                 int32_t count;
@@ -56,6 +62,11 @@ void TextView::recountRows(bool exact) {
             }
         }
         extraRows += counted(line) - 1;
+    }
+    if (lines) {
+        lineCount = index;
+        maxWidth = widest;
+        scrollLine = topIndex;
     }
     if (rowsTop != topLine) topRow = 0;
     rowsTop = topLine;
@@ -107,7 +118,10 @@ void TextView::updateWrapWidth(bool recount) {
     } else if (recount || lineCount <= exactLineLimit) {
         recountRows(lineCount <= exactLineLimit);
     }
-    if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    if (!hwnd) return;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    // The caret's row has moved with the rows.
+    if (changed) placeCaret();
 }
 
 void TextView::setWrap(int32_t mode, int32_t column) {

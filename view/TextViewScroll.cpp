@@ -6,7 +6,10 @@ int32_t counted(const TextLine* line) { return line->rows > 0 ? line->rows : 1; 
 }  // namespace
 
 void TextView::updateScrollRanges(bool recount) {
-    if (recount) {
+    if (recount && wrapping()) {
+        // The same walk counts the rows.
+        recountRows(lineCount <= 4096, true);
+    } else if (recount) {
         int32_t count = 0;
         int32_t widest = 0;
         int32_t topIndex = 0;
@@ -18,7 +21,6 @@ void TextView::updateScrollRanges(bool recount) {
         lineCount = count;
         maxWidth = widest;
         scrollLine = topIndex;
-        if (wrapping()) recountRows(count <= 4096);
     }
     if (wrapping()) {
         syncTop();
@@ -87,6 +89,20 @@ void TextView::scrollLines(int32_t delta) {
     ScrollWindowEx(hwnd, 0, -applied * lineHeight(), nullptr, nullptr, nullptr, &uncovered, 0);
     placeCaret();
     InvalidateRect(hwnd, &uncovered, TRUE);
+}
+
+void TextView::scrollFarTo(TextLine* line, int32_t index) {
+    if (!line) return;
+    const int32_t page = pageLines() > 0 ? pageLines() : 1;
+    if (index >= static_cast<int64_t>(scrollLine) - 2 * page && index <= static_cast<int64_t>(scrollLine) + 3 * page) return;
+    int32_t top = index < scrollLine ? index : index - page + 1;
+    if (top < 0) top = 0;
+    TextLine* t = line;
+    for (int32_t i = index; i > top && t->prev; --i) t = t->prev;
+    topLine = t;
+    scrollLine = top;
+    SetScrollPos(hwnd, SB_VERT, scrollLine, TRUE);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void TextView::scrollCaretIntoView() {

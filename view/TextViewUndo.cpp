@@ -121,13 +121,9 @@ void TextView::typeChars(const WCHAR* units, int32_t count) {
     // Units that join the character after the caret make a step that takes that character out and
     // puts it back with them: it was there before the run, so the step stays one of its own. One
     // that takes in only the character before the caret, typed in the run, goes into the run.
-    const TextLine* line = lineAt(caretPos.line);
-    const int32_t index = line ? line->columnToIndex(caretPos.column, true, tabWidth()) : -1;
-    const bool takesNext = index >= 0 && index < line->length && count > 0 &&
-                           joinsCharacter(units[count - 1], line->text + index, line->length - index);
     EditRecord* record = insertText(units, count);
     if (!record) return;
-    if (joins && (!record->group || (!takesNext && !(record->start < undoHead->start)))) {
+    if (joins && (!record->group || (!joinedNext && !(record->start < undoHead->start)))) {
         undoHead->end = record->end;
         delete record;
     } else {

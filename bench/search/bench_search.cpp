@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         view.find(rare, false, true);
         best = std::min(best, since(start));
+        if (view.caretPos.line != lines - 1) std::printf("find_next did not reach the last line\n");
     }
     line("find_next", best, timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
          "one find next from the top to the only match, on the last line");

@@ -1,5 +1,8 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include <QImage>
+
 #include "app/StateFile.h"
+#include "platform/ui/internal/paint.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
@@ -32,23 +35,20 @@ TEST_F(ViewMenuTest, ComesAfterEditWithItsItems) {
     }
 }
 
-// Answers the wrap column dialog: what is typed into its field (Backspace as \b), then a button.
+// Answers the wrap column dialog: what is put into its field, then a button.
 struct ColumnAnswer {
     std::u16string typed;
     int button;
     std::u16string shown;  // what the field held when the dialog came up
-    std::u16string field;  // and after typing
 };
 
 void answerColumn(HWND dialog, void* context) {
     auto* a = static_cast<ColumnAnswer*>(context);
     HWND field = GetDlgItem(dialog, IDC_WRAP_COLUMN);
     WCHAR text[16];
-    int n = GetWindowTextW(field, text, 16);
+    const int n = GetWindowTextW(field, text, 16);
     a->shown.assign(text, n > 0 ? n : 0);
-    for (char16_t c : a->typed) SendMessageW(field, WM_CHAR, c == u'\b' ? 0x08 : c, 1);
-    n = GetWindowTextW(field, text, 16);
-    a->field.assign(text, n > 0 ? n : 0);
+    SetWindowTextW(field, a->typed.c_str());
     // A dialog that the button did not end ends as cancelled.
     clickDialogButton(dialog, a->button);
 }
@@ -59,16 +59,19 @@ TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
         UINT command;
         ColumnAnswer answer;
         int32_t mode, column;
-        std::u16string shown, field;
+        std::u16string shown;
     } cases[] = {
-        {IDM_WRAP_WINDOW, {}, WRAP_WINDOW, 80, u"", u""},
-        {IDM_WRAP_COLUMN, {u"\b\b60", IDOK}, WRAP_COLUMN, 60, u"80", u"60"},
-        {IDM_WRAP_COLUMN, {u"5x", IDOK}, WRAP_COLUMN, 605, u"60", u"605"},
-        {IDM_WRAP_COLUMN, {u"\b\b\b3", IDOK}, WRAP_COLUMN, 8, u"605", u"3"},   // kept to 8 and up
-        {IDM_WRAP_COLUMN, {u"\b99999", IDOK}, WRAP_COLUMN, 1000, u"8", u"9999"},  // and to 1000
-        {IDM_WRAP_COLUMN, {u"\b\b\b\b", IDOK}, WRAP_COLUMN, 1000, u"1000", u""},  // OK needs digits
-        {IDM_WRAP_COLUMN, {u"\b\b\b\b40", IDCANCEL}, WRAP_COLUMN, 1000, u"1000", u"40"},
-        {IDM_WRAP_NONE, {}, WRAP_NONE, 1000, u"", u""},
+        {IDM_WRAP_WINDOW, {u"", 0, u""}, WRAP_WINDOW, 80, u""},
+        {IDM_WRAP_COLUMN, {u"60", IDOK, u""}, WRAP_COLUMN, 60, u"80"},
+        {IDM_WRAP_COLUMN, {u" 605 ", IDOK, u""}, WRAP_COLUMN, 605, u"60"},
+        {IDM_WRAP_COLUMN, {u"3", IDOK, u""}, WRAP_COLUMN, 8, u"605"},      // kept to 8 and up
+        {IDM_WRAP_COLUMN, {u"9999", IDOK, u""}, WRAP_COLUMN, 1000, u"8"},  // and to 1000
+        // OK needs a number of one to four digits.
+        {IDM_WRAP_COLUMN, {u"", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"4x", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"10000", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"40", IDCANCEL, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_NONE, {u"", 0, u""}, WRAP_NONE, 1000, u""},
     };
     for (auto& c : cases) {
         setDialogHook(answerColumn, &c.answer);
@@ -77,7 +80,6 @@ TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
         EXPECT_EQ(app->view.wrapMode, c.mode) << c.command;
         EXPECT_EQ(app->view.wrapColumn, c.column) << c.command;
         EXPECT_EQ(c.answer.shown, c.shown) << c.command;
-        EXPECT_EQ(c.answer.field, c.field) << c.command;
         for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_WRAP_COLUMN})
             EXPECT_EQ(checked(id), id == c.command) << c.command << " " << id;
     }
@@ -122,7 +124,7 @@ TEST_F(ViewMenuTest, TheGutterStandsLeftOfTheView) {
 TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
     start();
     EXPECT_FALSE(StateFile::instance().has("view.wrap"));  // nothing written by the start itself
-    ColumnAnswer answer{u"\b\b72", IDOK};
+    ColumnAnswer answer{u"72", IDOK, u""};
     setDialogHook(answerColumn, &answer);
     command(IDM_WRAP_COLUMN);
     setDialogHook(nullptr, nullptr);
@@ -156,6 +158,22 @@ TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
     EXPECT_EQ(app->view.wrapColumn, 80);
     EXPECT_EQ(app->view.fontHeight(), 14);
     EXPECT_FALSE(app->view.lineNumbers);
+}
+
+TEST_F(ViewMenuTest, LineEndMarkerFollowsTheChosenLineEnd) {
+    start();
+    type(u"a\r");
+    QImage images[3];
+    const UINT kinds[] = {IDM_NEWLINE_CRLF, IDM_NEWLINE_LF, IDM_NEWLINE_CR};
+    for (int k = 0; k < 3; ++k) {
+        command(kinds[k]);
+        QImage view;
+        ASSERT_TRUE(uilayer::renderWindowToImage(app->view.hwnd, view));
+        images[k] = view.copy(7, 0, 14, 14);  // the cell after "a" and the one after it
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    EXPECT_NE(images[0], images[2]);
 }
 
 TEST_F(ViewMenuTest, ZoomKeysAndCommands) {

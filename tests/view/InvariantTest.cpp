@@ -43,6 +43,28 @@ public:
                     << "step " << step << " at " << p;
         }
         ASSERT_EQ(view.busy, 0);
+        if (view.wrapping()) checkRows(step);
+    }
+
+    // The rows counted for the scroll bar are the sum of what the lines count, and every line laid out
+    // for the current width counts its rows.
+    void checkRows(int step) {
+        int64_t extra = 0, above = 0;
+        for (TextLine* line = view.firstLine; line; line = line->next) {
+            if (line == view.topLine) above = extra;
+            if (line->rowsGeneration == view.layout.generation()) {
+                int32_t count;
+                view.layout.rows(line, count);
+                ASSERT_EQ(line->rows, count) << "step " << step;
+            }
+            extra += (line->rows > 0 ? line->rows : 1) - 1;
+        }
+        ASSERT_EQ(view.extraRows, extra) << "step " << step;
+        ASSERT_EQ(view.extraAbove, above) << "step " << step;
+        int32_t count;
+        view.layout.rows(view.topLine, count);
+        ASSERT_LT(view.topRow, count) << "step " << step;
+        ASSERT_GE(view.topRow, 0) << "step " << step;
     }
 
     void act() {
@@ -104,6 +126,29 @@ TEST_F(InvariantTest, RandomActionsThenUndoAllAndRedoAll) {
             if (HasFatalFailure()) return;
         }
         // Every remaining undo record, then every redo record, in turn.
+        while (view.redoHead) view.redo();
+        const std::u16string edited = documentText();
+        while (view.undoHead) view.undo();
+        EXPECT_EQ(documentText(), original) << "seed " << seed;
+        checkInvariants(-1);
+        while (view.redoHead) view.redo();
+        EXPECT_EQ(documentText(), edited) << "seed " << seed;
+        checkInvariants(-2);
+    }
+}
+
+TEST_F(InvariantTest, RandomActionsOnWrappedLines) {
+    for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+        state = seed;
+        load({u"first line", u"\t漢字 and ｶﾅ、「かぎ」。ーー", u"", u"last"});
+        size(clientW, clientH);
+        view.setWrap(seed % 2 ? WRAP_COLUMN : WRAP_WINDOW, 9);
+        const std::u16string original = documentText();
+        for (int step = 0; step < 1500; ++step) {
+            act();
+            checkInvariants(step);
+            if (HasFatalFailure()) return;
+        }
         while (view.redoHead) view.redo();
         const std::u16string edited = documentText();
         while (view.undoHead) view.undo();

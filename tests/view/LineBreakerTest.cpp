@@ -2,6 +2,10 @@
 // tabs, double-width characters at the wrap column and surrogate pairs.
 #include <gtest/gtest.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +78,33 @@ TEST(LineBreakerTest, RowsOfLines) {
         EXPECT_EQ(got, c.rows) << c.name << ": " << shown;
         delete line;
     }
+}
+
+// The pairs judged without ICU are judged as ICU judges them.
+TEST(LineBreakerTest, KnownBreaksAgreeWithIcu) {
+    const std::u16string texts[] = {
+        u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
+        u"int main(void) { return 0; } // 日本語のコメントです。",
+        u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
+        u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.  Two  spaces",
+        u"価格：￥1,980（税込）　数量：12個、合計 abc123 ＡＢＣ ｶﾀｶﾅ (a) [b] 漢字1a2あ",
+        u"  leading spaces, tabs\tand  ( spaced ) 」 closing、 stops。 1.5 e.g. ICUで改行",
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale("ja"), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    int known = 0;
+    for (const auto& text : texts) {
+        icu::UnicodeString u(text.data(), static_cast<int32_t>(text.size()));
+        it->setText(u);
+        for (int32_t b = 1; b < static_cast<int32_t>(text.size()); ++b) {
+            const int k = knownLineBreak(text.data(), static_cast<int32_t>(text.size()), b);
+            if (k < 0) continue;
+            ++known;
+            EXPECT_EQ(k == 1, static_cast<bool>(it->isBoundary(b))) << narrow(text) << " at " << b;
+        }
+    }
+    EXPECT_GT(known, 150);
 }
 
 TEST(LineBreakerTest, CharacterClasses) {

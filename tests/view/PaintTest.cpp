@@ -259,3 +259,30 @@ TEST_F(MatchPaintTest, MatchesInViewAreHighlighted) {
 }
 
 }  // namespace
+
+namespace {
+
+class SlowMatchPaintTest : public ViewTest {};
+
+// A regular expression that runs out of its work bound is not highlighted, and painting with it
+// still ends.
+TEST_F(SlowMatchPaintTest, ACatastrophicPatternIsNotHighlighted) {
+    {
+        const std::u16string xs(36, u'x');
+        load({xs, xs, xs, xs, xs, xs, xs, xs, xs, xs});
+    }
+    FindPattern find;
+    find.setPattern(u"(x+x+)+y");
+    find.regex = 1;
+    view.highlight = &find;
+    QImage image;
+    for (int pass = 0; pass < 2; ++pass) {
+        InvalidateRect(view.hwnd, nullptr, TRUE);
+        ASSERT_TRUE(uilayer::renderWindowToImage(view.hwnd, image));
+    }
+    EXPECT_NE(image.pixelColor(0, 1), QColor(255, 230, 120));
+    EXPECT_FALSE(find.prepareForPaint());
+    view.highlight = nullptr;
+}
+
+}  // namespace

@@ -135,9 +135,31 @@ TEST_F(WrapTest, ScrollRangeInRows) {
     size(140, 140);
     EXPECT_EQ(view.totalRows(), 20);
     EXPECT_EQ(vertical().nMax, 10 + 20 - 2);
+    // Zoomed to cells of 14 pixels: 10 columns, 8 for the text, four rows a line and five rows a page.
+    view.setFontHeight(28);
+    EXPECT_EQ(view.totalRows(), 40);
+    EXPECT_EQ(vertical().nMax, 5 + 40 - 2);
+    view.setFontHeight(TextView::defaultFontHeight);
+    EXPECT_EQ(view.totalRows(), 20);
     view.setWrap(WRAP_NONE, 80);
     EXPECT_EQ(vertical().nMax, 10 + 10 - 2);
     EXPECT_EQ(view.topRow, 0);
+}
+
+TEST_F(WrapTest, TheCaretFollowsItsRowWhenTheWidthChanges) {
+    load({letters});
+    view.setWrap(WRAP_WINDOW, 80);
+    place(20, 0, 20, 0);
+    struct Case { int width; POINT pixel; } cases[] = {
+        {280, {140, 0}},  // 38 columns: one row
+        {84, {0, 28}},    // 12 columns, 10 for the text: the start of the third row
+        {98, {56, 14}},   // 14 columns, 12 for the text: the second row, 8 cells in
+    };
+    for (const auto& c : cases) {
+        size(c.width, clientH);
+        EXPECT_EQ(caretAt().x, c.pixel.x) << c.width;
+        EXPECT_EQ(caretAt().y, c.pixel.y) << c.width;
+    }
 }
 
 TEST_F(WrapTest, EditsKeepTheRowsCounted) {
