@@ -118,7 +118,10 @@ void TextView::updateWrapWidth(bool recount) {
     } else if (recount || lineCount <= exactLineLimit) {
         recountRows(lineCount <= exactLineLimit);
     }
-    if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    if (!hwnd) return;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    // The caret's row has moved with the rows.
+    if (changed) placeCaret();
 }
 
 void TextView::setWrap(int32_t mode, int32_t column) {

@@ -146,6 +146,22 @@ TEST_F(WrapTest, ScrollRangeInRows) {
     EXPECT_EQ(view.topRow, 0);
 }
 
+TEST_F(WrapTest, TheCaretFollowsItsRowWhenTheWidthChanges) {
+    load({letters});
+    view.setWrap(WRAP_WINDOW, 80);
+    place(20, 0, 20, 0);
+    struct Case { int width; POINT pixel; } cases[] = {
+        {280, {140, 0}},  // 38 columns: one row
+        {84, {0, 28}},    // 12 columns, 10 for the text: the start of the third row
+        {98, {56, 14}},   // 14 columns, 12 for the text: the second row, 8 cells in
+    };
+    for (const auto& c : cases) {
+        size(c.width, clientH);
+        EXPECT_EQ(caretAt().x, c.pixel.x) << c.width;
+        EXPECT_EQ(caretAt().y, c.pixel.y) << c.width;
+    }
+}
+
 TEST_F(WrapTest, EditsKeepTheRowsCounted) {
     load({u"0", letters, u"2"});
     view.setWrap(WRAP_COLUMN, 10);
