@@ -3,6 +3,7 @@
 
 #include "textfile/CodeTables.h"
 #include "textfile/TextFile.h"
+#include "textfile/WordLanes.h"
 
 namespace {
 constexpr unsigned REPLACEMENT = 0xFFFD;
@@ -22,23 +23,40 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
         int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 4);
         if (e == ENC_UTF8) {
             while (i < stop) {
-                unsigned u = units[i];
-                if (u < 0x80) {
-                    // ASCII: four units at once while they last.
-                    while (stop - i >= 4) {
-                        uint64_t four;
-                        std::memcpy(&four, units + i, 8);
-                        if ((four & 0xFF80FF80FF80FF80u) != 0) break;
-                        p[0] = static_cast<BYTE>(four);
-                        p[1] = static_cast<BYTE>(four >> 16);
-                        p[2] = static_cast<BYTE>(four >> 32);
-                        p[3] = static_cast<BYTE>(four >> 48);
+                if (lanes::wordLanes && stop - i >= 4) {
+                    // Four units at a time while they are ASCII, then while they take three bytes
+                    // (most characters of Japanese text): all four written, those of the kind kept.
+                    // There is room for them past `stop`.
+                    const int32_t first = i;
+                    uint64_t marks;
+                    do {
+                        marks = lanes::asciiUnits(units + i);
+                        for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                        if (marks != 0) break;
                         p += 4;
                         i += 4;
+                    } while (stop - i >= 4);
+                    if (marks != 0) {
+                        const int n = lanes::unitsBefore(marks);
+                        p += n;
+                        i += n;
+                        marks = 0;
                     }
-                    if (i < stop && units[i] < 0x80) *p++ = static_cast<BYTE>(units[i++]);
-                    continue;
+                    while (stop - i >= 4) {
+                        marks = lanes::threeByteUnits(units + i);
+                        for (int k = 0; k < 4; ++k) utf8::encode3(units[i + k], p + 3 * k);
+                        if (marks != 0) break;
+                        p += 12;
+                        i += 4;
+                    }
+                    if (marks != 0) {
+                        const int n = lanes::unitsBefore(marks);
+                        p += 3 * n;
+                        i += n;
+                    }
+                    if (i > first) continue;
                 }
+                unsigned u = units[i];
                 ++i;
                 if ((u & 0xF800) != 0xD800) {
                     p += utf8::encode(u, p);

@@ -76,6 +76,14 @@ inline int sequenceLength(uint8_t lead) {
     return lead < 0xF5 ? 4 : 0;
 }
 
+// Stores the three-byte form of a code point U+0800-U+FFFF at `out` and returns 3.
+inline int encode3(char32_t cp, uint8_t* out) {
+    out[0] = static_cast<uint8_t>(0xE0 | cp >> 12);
+    out[1] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));
+    out[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
 // Stores the UTF-8 form of the code point `cp` (at most U+10FFFF) at `out` (room for 4) and returns
 // its length. Surrogate code points are stored as three bytes like any other; callers decide first.
 inline int encode(char32_t cp, uint8_t* out) {
@@ -88,12 +96,7 @@ inline int encode(char32_t cp, uint8_t* out) {
         out[1] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
         return 2;
     }
-    if (cp < 0x10000) {
-        out[0] = static_cast<uint8_t>(0xE0 | cp >> 12);
-        out[1] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));
-        out[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-        return 3;
-    }
+    if (cp < 0x10000) return encode3(cp, out);
     out[0] = static_cast<uint8_t>(0xF0 | cp >> 18);
     out[1] = static_cast<uint8_t>(0x80 | (cp >> 12 & 0x3F));
     out[2] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));
