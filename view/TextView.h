@@ -160,7 +160,6 @@ public:
     // The text as it is now is the one last loaded or saved.
     void markClean();
     bool isClean() const;
-    void endRun() { runKind = 0; }
 
     // Word-wise movement and editing, by ICU's word boundaries within a line; a line break is a
     // stop of its own.
