@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/MainWindow.h"
 #include "app/MessageText.h"
 #include "res/resource.h"
 
@@ -25,7 +26,7 @@ std::u16string numberText(int64_t n) {
 
 // Shows a result in the status bar and on the dialog's message line.
 void tell(App& app, const std::u16string& text) {
-    if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    showStatusMessage(app, text);
     if (app.hwndFind) SetDlgItemTextW(app.hwndFind, IDC_FIND_MESSAGE, text.c_str());
 }
 

@@ -36,13 +36,13 @@ TEST_F(FindDialogTest, FindsForwardBackwardAndRoundWithItsMessages) {
         bool shift;
         int button;  // a button of the dialog instead of a key, or 0
         TextPos anchor, caret;
-        std::u16string status;
+        std::u16string status, message;
     } steps[] = {
-        {"Enter in the field finds the next", VK_RETURN, false, 0, {3, 0}, {5, 0}, u"1,4 - 1,6"},
-        {"F3 from the dialog", VK_F3, false, 0, {0, 1}, {2, 1}, u"2,1 - 2,3"},
-        {"round past the end", VK_F3, false, 0, {3, 0}, {5, 0}, u"先頭から検索しました"},
-        {"Shift+F3 round past the start", VK_F3, true, 0, {0, 1}, {2, 1}, u"末尾から検索しました"},
-        {"the previous button", 0, false, IDC_FIND_PREV, {3, 0}, {5, 0}, u"1,4 - 1,6"},
+        {"Enter in the field finds the next", VK_RETURN, false, 0, {3, 0}, {5, 0}, u"1,4 - 1,6", u""},
+        {"F3 from the dialog", VK_F3, false, 0, {0, 1}, {2, 1}, u"2,1 - 2,3", u""},
+        {"round past the end", VK_F3, false, 0, {3, 0}, {5, 0}, u"1,4 - 1,6", u"先頭から検索しました"},
+        {"Shift+F3 round past the start", VK_F3, true, 0, {0, 1}, {2, 1}, u"2,1 - 2,3", u"末尾から検索しました"},
+        {"the previous button", 0, false, IDC_FIND_PREV, {3, 0}, {5, 0}, u"1,4 - 1,6", u""},
     };
     for (const auto& s : steps) {
         if (s.button) {
@@ -53,6 +53,7 @@ TEST_F(FindDialogTest, FindsForwardBackwardAndRoundWithItsMessages) {
         EXPECT_EQ(anchor(), s.anchor) << s.what;
         EXPECT_EQ(caret(), s.caret) << s.what;
         EXPECT_EQ(statusText(), s.status) << s.what;
+        EXPECT_EQ(statusMessage(), s.message) << s.what;
     }
     // What cannot be found, or not looked for, leaves the selection and says why.
     struct Bad { const char16_t* pattern; bool regex; std::u16string message; } bad[] = {
@@ -65,7 +66,7 @@ TEST_F(FindDialogTest, FindsForwardBackwardAndRoundWithItsMessages) {
         SetDlgItemTextW(app->hwndFind, IDC_FIND_WHAT, b.pattern);
         CheckDlgButton(app->hwndFind, IDC_REGEX, b.regex ? BST_CHECKED : BST_UNCHECKED);
         click(IDC_FIND_NEXT);
-        EXPECT_EQ(statusText(), b.message);
+        EXPECT_EQ(statusMessage(), b.message);
         EXPECT_EQ(messageLine(), b.message);
         EXPECT_EQ(anchor(), (TextPos{3, 0}));
         EXPECT_EQ(caret(), (TextPos{5, 0}));
@@ -108,14 +109,14 @@ TEST_F(FindDialogTest, ReplaceAndReplaceAllAsOneStep) {
     SetDlgItemTextW(app->hwndFind, IDC_REPLACE_WITH, u"$1$1");
     click(IDC_REPLACE_ALL);
     EXPECT_EQ(documentText(), u"xx aa\naa yy\n" + std::u16string(40, u'x'));
-    EXPECT_EQ(statusText(), u"2 個を置換しました");
+    EXPECT_EQ(statusMessage(), u"2 個を置換しました");
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
     command(IDM_UNDO);
     EXPECT_EQ(documentText(), u"xx ab\nab yy\n" + std::u16string(40, u'x'));
     EXPECT_EQ(title(), u"[memo.txt] - Pennaro");
     SetDlgItemTextW(app->hwndFind, IDC_REPLACE_WITH, u"$7");
     click(IDC_REPLACE_ALL);
-    EXPECT_EQ(statusText(), u"置換後の文字列が正しくありません（$ の後の番号のグループがありません）");
+    EXPECT_EQ(statusMessage(), u"置換後の文字列が正しくありません（$ の後の番号のグループがありません）");
     EXPECT_EQ(documentText(), u"xx ab\nab yy\n" + std::u16string(40, u'x'));
 }
 
