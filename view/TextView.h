@@ -160,7 +160,6 @@ public:
     // The text as it is now is the one last loaded or saved.
     void markClean();
     bool isClean() const;
-    void endRun() { runKind = 0; }
 
     // Word-wise movement and editing, by ICU's word boundaries within a line; a line break is a
     // stop of its own.
@@ -241,9 +240,9 @@ public:
     void scrollRows(int64_t delta);
     // Up, Down, PageUp, PageDown, Home and End by rows; false for other keys.
     bool rowKey(WPARAM key, bool extend);
-    // The stylus at a client point, by rows; rowCellAt gives the position (past a row's end: that
+    // The mouse at a client point, by rows; rowCellAt gives the position (past a row's end: that
     // end, with `atRowEnd` set) without moving the caret.
-    void stylusToRow(int32_t x, int32_t y, bool extend);
+    void mouseToRow(int32_t x, int32_t y, bool extend);
     TextPos rowCellAt(int32_t x, int32_t y, bool& atRowEnd);
     // A line leaves the document: its rows no longer count.
     void forgetRows(const TextLine* line);
