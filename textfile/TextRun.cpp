@@ -142,6 +142,16 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                             continue;
                         }
                         char32_t c;
+                        if ((b & 0xF0) == 0xE0) {
+                            // Three-byte characters in a row (kana and kanji) in a loop of their own.
+                            const WCHAR* const from = o;
+                            while (p < end && o < oend && utf8::decode3(p, &c)) {
+                                *o++ = static_cast<WCHAR>(c);
+                                p += 3;
+                            }
+                            col += o - from;
+                            if (o != from) continue;
+                        }
                         int n = utf8::decode(p, 4, &c);
                         if (n == 0) break;
                         p += n;

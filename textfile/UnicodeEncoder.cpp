@@ -24,35 +24,31 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
         if (e == ENC_UTF8) {
             while (i < stop) {
                 if (lanes::wordLanes && stop - i >= 4) {
-                    // Four units at a time while they are ASCII, then while they take three bytes
-                    // (most characters of Japanese text): all four written, those of the kind kept.
-                    // There is room for them past `stop`.
+                    // Four units at a time while each is ASCII or takes three bytes, as nearly all
+                    // characters of Japanese text do: a word of ASCII narrowed at once, a mixed one
+                    // unit by unit without a branch (four bytes stored, the unit's one or three
+                    // kept; there is room for them past `stop`).
                     const int32_t first = i;
-                    uint64_t marks;
-                    do {
-                        marks = lanes::asciiUnits(units + i);
-                        for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
-                        if (marks != 0) break;
-                        p += 4;
-                        i += 4;
-                    } while (stop - i >= 4);
-                    if (marks != 0) {
-                        const int n = lanes::unitsBefore(marks);
-                        p += n;
-                        i += n;
-                        marks = 0;
-                    }
                     while (stop - i >= 4) {
-                        marks = lanes::threeByteUnits(units + i);
-                        for (int k = 0; k < 4; ++k) utf8::encode3(units[i + k], p + 3 * k);
-                        if (marks != 0) break;
-                        p += 12;
+                        if (lanes::asciiUnits(units + i) == 0) {
+                            for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                            p += 4;
+                            i += 4;
+                            continue;
+                        }
+                        if (lanes::asciiOrThreeByteUnits(units + i) != 0) break;
+                        for (int k = 0; k < 4; ++k) {
+                            const uint32_t u = units[i + k];
+                            BYTE three[4];
+                            utf8::encode3(u, three);
+                            three[3] = 0;
+                            uint32_t bytes;
+                            std::memcpy(&bytes, three, 4);
+                            if (u < 0x80) bytes = u;
+                            std::memcpy(p, &bytes, 4);
+                            p += u < 0x80 ? 1 : 3;
+                        }
                         i += 4;
-                    }
-                    if (marks != 0) {
-                        const int n = lanes::unitsBefore(marks);
-                        p += 3 * n;
-                        i += n;
                     }
                     if (i > first) continue;
                 }

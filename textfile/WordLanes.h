@@ -52,11 +52,16 @@ inline uint64_t plainUnitsLe(const BYTE* p) {
 // Of the four units at `u`: below U+0080.
 inline uint64_t asciiUnits(const WCHAR* u) { return load(u) & (unitOnes * 0xFF80); }
 
-// Of the four units at `u`: U+0800 and above but the surrogates (three bytes each in UTF-8).
-inline uint64_t threeByteUnits(const WCHAR* u) {
-    const uint64_t a = load(u) & (unitOnes * 0xF800);  // 0 in the lane of a unit below U+0800
-    const uint64_t s = a ^ (unitOnes * 0xD800);        // 0 in a surrogate's lane
-    return (((a - unitOnes) & ~a) | ((s - unitOnes) & ~s)) & unitHighs;
+// Of the four units at `u`: ASCII, or U+0800 and above but the surrogates (one or three bytes each
+// in UTF-8). The lanes tested for 0 here hold multiples of 0x80, so that no borrow marks a lane
+// above: every mark is exact.
+inline uint64_t asciiOrThreeByteUnits(const WCHAR* u) {
+    const uint64_t x = load(u);
+    const uint64_t v = x & (unitOnes * 0xFF80);  // 0 in an ASCII lane
+    const uint64_t a = x & (unitOnes * 0xF800);  // 0 in the lane of a unit below U+0800
+    const uint64_t s = a ^ (unitOnes * 0xD800);  // 0 in a surrogate's lane
+    const uint64_t ascii = (v - unitOnes) & ~v, small = (a - unitOnes) & ~a, surrogate = (s - unitOnes) & ~s;
+    return ((small & ~ascii) | surrogate) & unitHighs;
 }
 
 // Of the four units at `u`: other than LF.

@@ -218,3 +218,35 @@ TEST_F(InlinePathTest, Utf8WriterMatchesTheCodec) {
         EXPECT_TRUE(std::string(written.begin(), written.end()) == expected);
     }
 }
+
+// The Shift-JIS writer against the system code page's conversion: runs of ASCII, half-width
+// katakana, kana and kanji of every length up to nine at every place of a four-unit word.
+TEST_F(InlinePathTest, ShiftJisWriterMatchesTheCodePage) {
+    const char16_t kinds[] = {u'a', u'\uFF71', u'\u3042', u'\u6F22', u'\n', u'\u2460'};
+    std::u16string units;
+    for (char16_t a : kinds) {
+        for (char16_t b : kinds) {
+            for (int length = 0; length <= 9; ++length) {
+                units.append(static_cast<size_t>(length), a);
+                units.append(static_cast<size_t>(length % 3 + 1), b);
+            }
+        }
+    }
+    std::string expected(units.size() * 2, '\0');
+    int n = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), expected.data(),
+                                static_cast<int>(expected.size()), nullptr, nullptr);
+    ASSERT_GT(n, 0);
+    expected.resize(static_cast<size_t>(n));
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4}, size_t{61}, units.size()}) {
+        SCOPED_TRACE(piece);
+        TextFile file;
+        ASSERT_TRUE(file.open(widePath("out.txt").c_str(), 0, 1));
+        file.beginWrite(ENC_SJIS);
+        for (size_t at = 0; at < units.size(); at += piece)
+            file.writeUnits(units.data() + at, static_cast<int32_t>(std::min(piece, units.size() - at)));
+        file.close();
+        Bytes written = getFile("out.txt");
+        EXPECT_TRUE(std::string(written.begin(), written.end()) == expected);
+        EXPECT_EQ(file.unmappable.count, 0);
+    }
+}
