@@ -222,6 +222,8 @@ void App::setNewline(const WCHAR* units) {
     formatChanged = 1;
     modified = 1;
     updateTitle();
+    // The line-end markers show the new kind.
+    if (view.hwnd) InvalidateRect(view.hwnd, nullptr, TRUE);
 }
 
 bool App::openDocument(LPCWSTR givenPath, bool replace, Encoding e) {

@@ -92,7 +92,7 @@ bool initInstance(App& app, HINSTANCE instance, LPCWSTR cmdLine, int showCommand
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APP));
     wc.hCursor = nullptr;
-    // A system colour index plus one, with the flag that marks such an index on the handheld.
+    // A system colour index plus one, with the system-colour flag.
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(SYSTEM_COLOR_FLAG | (COLOR_WINDOW + 1)));
     wc.lpszClassName = PENNARO_MAIN_CLASS;
     RegisterClassW(&wc);

@@ -5,8 +5,9 @@ Dependencies point one way: app -> view -> platform/ui -> platform/core, app -> 
 platform/core, tools -> textfile, and the resources (res) sit on platform/ui. Only platform/ui
 includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
-Tests and benchmarks follow the rule of the folder they exercise; test code may also include the
-test support in tests/, and the tests of the windowed layers may drive the toolkit.
+Tests follow the rule of the folder they exercise; test code may also include the test support in
+tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
+layer (not Qt) and what they share in bench/.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -26,8 +27,9 @@ BELOW = {
     "res": ["platform/ui", "platform/core"],
     "app": ["view", "textfile", "res", "platform/ui", "platform/core"],
 }
-# Test and benchmark folders, and the folder whose rule they follow.
-EXERCISES = {"tests/fuzz": "textfile", "bench/view": "view"}
+# Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
+# may drive the toolkit).
+EXERCISES = {"tests/fuzz": ("textfile", True), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app"]
 UI_INTERNAL = "platform/ui/internal"
@@ -50,9 +52,9 @@ def rule_for(source):
     layer = folder_of(source, BELOW)
     if layer:
         return layer, False
-    for folder, exercised in EXERCISES.items():
+    for folder, (exercised, test) in EXERCISES.items():
         if source.startswith(folder + "/"):
-            return exercised, True
+            return exercised, test
     if source.startswith("tests/"):
         layer = folder_of(source[len("tests/"):], BELOW)
         if layer:
@@ -81,6 +83,8 @@ def problem(source, delimiter, name, exists=lambda path: True):
             return "names %s, which is not in its own folder; include from the source root" % name
         return None
     if test and name.startswith("tests/"):
+        return None
+    if source.startswith("bench/") and name.startswith("bench/"):
         return None
     target = folder_of(name, BELOW)
     if target is None:
@@ -149,7 +153,9 @@ def self_test():
         ("tests/fuzz/fuzz_reader.cpp", '"textfile/TextFile.h"', ok),
         ("tests/fuzz/fuzz_reader.cpp", '"platform/ui/ui.h"', bad),
         ("bench/view/bench_view.cpp", '"view/TextView.h"', ok),
-        ("bench/view/bench_view.cpp", '"app/App.h"', bad),
+        ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
+        ("bench/open/bench_open.cpp", '"app/App.h"', ok),
+        ("bench/view/bench_view.cpp", "<QWidget>", bad),
     ]
     failed = 0
     for source, include, expected in cases:

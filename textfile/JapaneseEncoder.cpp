@@ -5,6 +5,7 @@
 #include "textfile/CodeTables.h"
 #include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
+#include "textfile/WordLanes.h"
 
 namespace {
 constexpr int32_t MIN_ROOM = 64;  // at most 6 bytes per unit, several units a round
@@ -25,6 +26,24 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
                 while (i < stop) {
                     unsigned u = units[i];
                     if (u < 0x80) {
+                        if (lanes::wordLanes && stop - i >= 4) {
+                            // ASCII four units at a time: all four written narrowed, those that are
+                            // ASCII kept (there is room for them past `stop`).
+                            uint64_t marks;
+                            do {
+                                marks = lanes::asciiUnits(units + i);
+                                for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                                if (marks != 0) break;
+                                p += 4;
+                                i += 4;
+                            } while (stop - i >= 4);
+                            if (marks != 0) {
+                                const int n = lanes::unitsBefore(marks);
+                                p += n;
+                                i += n;
+                            }
+                            continue;
+                        }
                         *p++ = static_cast<BYTE>(u);
                     } else {
                         unsigned code = cp932::unitCode(static_cast<char16_t>(u));

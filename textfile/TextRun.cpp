@@ -5,18 +5,13 @@
 
 #include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
+#include "textfile/WordLanes.h"
 
 namespace {
 
 constexpr unsigned LF = 0x0A;
 constexpr unsigned CR = 0x0D;
 inline bool isMend(unsigned u) { return u - cp932::mendFirst <= static_cast<unsigned>(cp932::mendLast - cp932::mendFirst); }
-
-// Eight bytes of ASCII without CR or LF (nor any other byte below 0x0E).
-inline bool plainAscii8(uint64_t x) {
-    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    return ((x | ((x - ones * 0x0E) & ~x)) & highs) == 0;
-}
 
 }  // namespace
 
@@ -106,13 +101,28 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                     while (p < end && oend - o >= 8) {
                         unsigned b = p[0];
                         if (b < 0x80) {
-                            uint64_t eight;
-                            if (end - p >= 8 && (std::memcpy(&eight, p, 8), plainAscii8(eight))) {
-                                for (int k = 0; k < 8; ++k) o[k] = p[k];
-                                o += 8;
-                                p += 8;
-                                col += 8;
-                            } else if (b >= 0x0E || (b != LF && b != CR)) {
+                            if (lanes::wordLanes && end - p >= 8) {
+                                // Plain ASCII eight bytes at a time: all eight widened, the plain ones
+                                // kept.
+                                const BYTE* const from = p;
+                                uint64_t marks;
+                                do {
+                                    marks = lanes::plainAsciiBytes(p);
+                                    for (int k = 0; k < 8; ++k) o[k] = p[k];
+                                    if (marks != 0) break;
+                                    o += 8;
+                                    p += 8;
+                                    col += 8;
+                                } while (end - p >= 8 && oend - o >= 8);
+                                if (marks != 0) {
+                                    const int n = lanes::bytesBefore(marks);
+                                    o += n;
+                                    p += n;
+                                    col += n;
+                                }
+                                if (p != from) continue;
+                            }
+                            if (b >= 0x0E || (b != LF && b != CR)) {
                                 *o++ = static_cast<WCHAR>(b);
                                 ++p;
                                 ++col;
@@ -132,6 +142,16 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                             continue;
                         }
                         char32_t c;
+                        if ((b & 0xF0) == 0xE0) {
+                            // Three-byte characters in a row (kana and kanji) in a loop of their own.
+                            const WCHAR* const from = o;
+                            while (p < end && o < oend && utf8::decode3(p, &c)) {
+                                *o++ = static_cast<WCHAR>(c);
+                                p += 3;
+                            }
+                            col += o - from;
+                            if (o != from) continue;
+                        }
                         int n = utf8::decode(p, 4, &c);
                         if (n == 0) break;
                         p += n;
@@ -147,6 +167,26 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                     break;
                 case ENC_UTF16LE:
                     while (p < end && oend - o >= 2) {
+                        if (lanes::wordLanes) {
+                            // Plain units four at a time: the file's bytes are the units themselves on
+                            // this machine. All four are copied, the plain ones kept.
+                            const BYTE* const from = p;
+                            while (end - p >= 8 && oend - o >= 4) {
+                                const uint64_t marks = lanes::plainUnitsLe(p);
+                                std::memcpy(o, p, 8);
+                                if (marks != 0) {
+                                    const int n = lanes::unitsBefore(marks);
+                                    o += n;
+                                    p += 2 * n;
+                                    col += n;
+                                    break;
+                                }
+                                o += 4;
+                                p += 8;
+                                col += 4;
+                            }
+                            if (p != from) continue;
+                        }
                         unsigned u = p[0] | p[1] << 8;
                         if ((u & 0xF800) == 0xD800) break;
                         if (u == LF) {

@@ -3,6 +3,7 @@
 
 #include "textfile/CodeTables.h"
 #include "textfile/TextFile.h"
+#include "textfile/WordLanes.h"
 
 namespace {
 constexpr unsigned REPLACEMENT = 0xFFFD;
@@ -22,23 +23,36 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
         int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 4);
         if (e == ENC_UTF8) {
             while (i < stop) {
-                unsigned u = units[i];
-                if (u < 0x80) {
-                    // ASCII: four units at once while they last.
+                if (lanes::wordLanes && stop - i >= 4) {
+                    // Four units at a time while each is ASCII or takes three bytes, as nearly all
+                    // characters of Japanese text do: a word of ASCII narrowed at once, a mixed one
+                    // unit by unit without a branch (four bytes stored, the unit's one or three
+                    // kept; there is room for them past `stop`).
+                    const int32_t first = i;
                     while (stop - i >= 4) {
-                        uint64_t four;
-                        std::memcpy(&four, units + i, 8);
-                        if ((four & 0xFF80FF80FF80FF80u) != 0) break;
-                        p[0] = static_cast<BYTE>(four);
-                        p[1] = static_cast<BYTE>(four >> 16);
-                        p[2] = static_cast<BYTE>(four >> 32);
-                        p[3] = static_cast<BYTE>(four >> 48);
-                        p += 4;
+                        if (lanes::asciiUnits(units + i) == 0) {
+                            for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                            p += 4;
+                            i += 4;
+                            continue;
+                        }
+                        if (lanes::asciiOrThreeByteUnits(units + i) != 0) break;
+                        for (int k = 0; k < 4; ++k) {
+                            const uint32_t u = units[i + k];
+                            BYTE three[4];
+                            utf8::encode3(u, three);
+                            three[3] = 0;
+                            uint32_t bytes;
+                            std::memcpy(&bytes, three, 4);
+                            if (u < 0x80) bytes = u;
+                            std::memcpy(p, &bytes, 4);
+                            p += u < 0x80 ? 1 : 3;
+                        }
                         i += 4;
                     }
-                    if (i < stop && units[i] < 0x80) *p++ = static_cast<BYTE>(units[i++]);
-                    continue;
+                    if (i > first) continue;
                 }
+                unsigned u = units[i];
                 ++i;
                 if ((u & 0xF800) != 0xD800) {
                     p += utf8::encode(u, p);

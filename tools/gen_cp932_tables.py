@@ -11,7 +11,7 @@ checks the special assignments the converter relies on and adds what the codec l
 * Encoding of characters with two or three codes follows Windows-31J, not the codec:
   JIS X 0208 rows first, then NEC row 13 (lead 0x87), then the IBM extensions (0xFA-0xFC),
   then the NEC-selected IBM extensions (0xED-0xEE), which therefore never come out of the
-  encoder. (The codec encodes U+2170..U+2179 as EEEF..EEF8; Windows gives FA40..FA49.)
+  encoder. (The codec encodes U+2170..U+2179 as EEEF..EEF8; Windows-31J gives FA40..FA49.)
 * Byte sequences the code page leaves without a character get private-use units of their
   own so that any byte string survives a decode/encode round trip:
     - the 1,676 unassigned pairs whose trail byte lies in 0x40-0xFC (0x7F excluded),

@@ -53,6 +53,11 @@ public:
     uint64_t runTime;
     uint64_t runMoves;       // caretMoves just after the run's last edit
 
+    // The line that the next moveCaret goes to, when its caller has it at hand (null: none); taken
+    // by that moveCaret in place of the walk from the caret's line when the index is the one it reaches.
+    TextLine* targetHint;
+    int32_t targetHintIndex;
+
     // Highlighted in the paint pass: the matches of this pattern in the rows shown (null: none).
     FindPattern* highlight;
 
@@ -106,6 +111,9 @@ public:
     void scrollColumns(int32_t delta);
     void scrollLines(int32_t delta);
     void scrollCaretIntoView();
+    // When the line `line` (index `index`) lies more than two pages from the rows shown, scrolls to
+    // where scrollCaretIntoView would for a caret on it, walking back from the line.
+    void scrollFarTo(TextLine* line, int32_t index);
     void invalidateFromLine(int32_t line);
     void invalidateToRowEnd(TextPos pos);
     void invalidateSpan(TextPos a, TextPos b);
@@ -152,7 +160,6 @@ public:
     // The text as it is now is the one last loaded or saved.
     void markClean();
     bool isClean() const;
-    void endRun() { runKind = 0; }
 
     // Word-wise movement and editing, by ICU's word boundaries within a line; a line break is a
     // stop of its own.
@@ -179,7 +186,8 @@ public:
     // Gives the lines a line replacement record names their texts; returns the record that puts the
     // old texts back, or null when memory ran out (nothing is then changed). The selection keeps
     // its ends where their lines keep their text; an end on a changed line goes to its start.
-    EditRecord* replaceLines(const EditRecord& record);
+    // `known` may give the lines themselves, in the record's order.
+    EditRecord* replaceLines(const EditRecord& record, TextLine* const* known = nullptr);
     // Puts the caret at the start of a line (1-based, clamped to the document).
     void goToLine(int64_t number);
 
@@ -232,9 +240,9 @@ public:
     void scrollRows(int64_t delta);
     // Up, Down, PageUp, PageDown, Home and End by rows; false for other keys.
     bool rowKey(WPARAM key, bool extend);
-    // The stylus at a client point, by rows; rowCellAt gives the position (past a row's end: that
+    // The mouse at a client point, by rows; rowCellAt gives the position (past a row's end: that
     // end, with `atRowEnd` set) without moving the caret.
-    void stylusToRow(int32_t x, int32_t y, bool extend);
+    void mouseToRow(int32_t x, int32_t y, bool extend);
     TextPos rowCellAt(int32_t x, int32_t y, bool& atRowEnd);
     // A line leaves the document: its rows no longer count.
     void forgetRows(const TextLine* line);

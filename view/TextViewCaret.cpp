@@ -33,10 +33,17 @@ void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, b
     caretAtRowEnd = wantRowEnd;
     wantRowEnd = false;
     if (!extend && caretPos != anchorPos) invalidateSpan(caretPos, anchorPos);
-    TextLine* line = lineAt(caretPos.line);
+    TextLine* hint = targetHint;
+    targetHint = nullptr;
+    const int64_t reach = static_cast<int64_t>(caretPos.line) + lineDelta;
+    const int32_t hinted = reach < 0 ? 0 : (reach >= lineCount ? lineCount - 1 : static_cast<int32_t>(reach));
+    const bool hintTaken = hint && targetHintIndex == hinted;
+    TextLine* line = hintTaken ? hint : lineAt(caretPos.line);
     if (!line) return;
-    int32_t moved = 0;
-    if (lineDelta < 0) {
+    int32_t moved = hintTaken ? hinted - caretPos.line : 0;
+    if (hintTaken) {
+        // The caller's line stands for the walk.
+    } else if (lineDelta < 0) {
         while (moved > lineDelta && line->prev) {
             line = line->prev;
             --moved;
@@ -71,6 +78,9 @@ void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, b
     if (extend) invalidateSpan(caretPos, pos);
     caretPos = pos;
     if (!extend) anchorPos = caretPos;
+    // A caret far from the rows shown takes the top row with it from its own line, instead of the
+    // walk from the top row that scrolling by lines would make.
+    if (index != -1 && !wrapping()) scrollFarTo(line, pos.line);
     placeCaret();
     scrollCaretIntoView();
     SendMessageW(owner, UM_CARETMOVED, reinterpret_cast<WPARAM>(&caretPos), reinterpret_cast<LPARAM>(&anchorPos));

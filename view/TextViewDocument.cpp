@@ -37,6 +37,8 @@ TextView::TextView()
       runClass(0),
       runTime(0),
       runMoves(0),
+      targetHint(nullptr),
+      targetHintIndex(0),
       highlight(nullptr) {
     defaultStyle.initStyle(14, u"ＭＳ ゴシック", 4, RGB(0, 0, 0), RGB(255, 255, 255), RGB(180, 130, 255));
 }

@@ -1,4 +1,4 @@
-// Wrapped lines: the rows of the cell grid, counted for the scroll bar, and the caret, the stylus,
+// Wrapped lines: the rows of the cell grid, counted for the scroll bar, and the caret, the mouse,
 // scrolling, invalidation and painting by rows.
 #include "view/TextView.h"
 
@@ -118,7 +118,10 @@ void TextView::updateWrapWidth(bool recount) {
     } else if (recount || lineCount <= exactLineLimit) {
         recountRows(lineCount <= exactLineLimit);
     }
-    if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    if (!hwnd) return;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    // The caret's row has moved with the rows.
+    if (changed) placeCaret();
 }
 
 void TextView::setWrap(int32_t mode, int32_t column) {
@@ -380,7 +383,7 @@ TextPos TextView::rowCellAt(int32_t x, int32_t y, bool& atRowEnd) {
     return p;
 }
 
-void TextView::stylusToRow(int32_t x, int32_t y, bool extend) {
+void TextView::mouseToRow(int32_t x, int32_t y, bool extend) {
     bool atRowEnd;
     const TextPos p = rowCellAt(x, y, atRowEnd);
     wantRowEnd = atRowEnd;

@@ -91,6 +91,20 @@ void TextView::scrollLines(int32_t delta) {
     InvalidateRect(hwnd, &uncovered, TRUE);
 }
 
+void TextView::scrollFarTo(TextLine* line, int32_t index) {
+    if (!line) return;
+    const int32_t page = pageLines() > 0 ? pageLines() : 1;
+    if (index >= static_cast<int64_t>(scrollLine) - 2 * page && index <= static_cast<int64_t>(scrollLine) + 3 * page) return;
+    int32_t top = index < scrollLine ? index : index - page + 1;
+    if (top < 0) top = 0;
+    TextLine* t = line;
+    for (int32_t i = index; i > top && t->prev; --i) t = t->prev;
+    topLine = t;
+    scrollLine = top;
+    SetScrollPos(hwnd, SB_VERT, scrollLine, TRUE);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void TextView::scrollCaretIntoView() {
     const int32_t pageWidth = pageColumns();
     if (wrapping()) {

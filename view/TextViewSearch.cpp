@@ -94,6 +94,8 @@ TextView::FindResult TextView::find(FindPattern& pattern, bool backward, bool wr
     }
     if (failed) return FindFailed;
     if (!m.line) return FindNone;
+    targetHint = m.line;
+    targetHintIndex = m.index;
     moveCaret(m.line->indexToColumn(m.start, tabs) - caretPos.column, m.index - caretPos.line, false, false);
     moveCaret(m.line->indexToColumn(m.end, tabs) - caretPos.column, m.index - caretPos.line, false, true);
     return wrapped ? FindWrapped : FindFound;
@@ -136,6 +138,7 @@ int64_t TextView::replaceAll(FindPattern& pattern, const WCHAR* replacement, boo
     icu::UnicodeString texts;
     icu::UnicodeString one;
     std::vector<int32_t> changed;  // pairs of line index and new length
+    std::vector<TextLine*> lines;  // those lines
     int64_t count = 0;
     int32_t endLength = 0, endIndex = 0;  // the end line's old length and the selection's end index on it
     for (int32_t index = start.line; line && index <= end.line; line = line->next, ++index) {
@@ -158,6 +161,7 @@ int64_t TextView::replaceAll(FindPattern& pattern, const WCHAR* replacement, boo
         if (texts.isBogus()) return -1;
         changed.push_back(index);
         changed.push_back(texts.length() - before);
+        lines.push_back(line);
         count += n;
     }
     if (count == 0) return 0;
@@ -166,7 +170,7 @@ int64_t TextView::replaceAll(FindPattern& pattern, const WCHAR* replacement, boo
     record.lines = changed.data();
     record.text = const_cast<WCHAR*>(reinterpret_cast<const WCHAR*>(texts.getBuffer()));
     record.length = texts.length();
-    EditRecord* inverse = replaceLines(record);
+    EditRecord* inverse = replaceLines(record, lines.data());
     record.lines = nullptr;
     record.text = nullptr;
     if (!inverse) return -1;
@@ -181,20 +185,24 @@ int64_t TextView::replaceAll(FindPattern& pattern, const WCHAR* replacement, boo
     return count;
 }
 
-EditRecord* TextView::replaceLines(const EditRecord& record) {
+EditRecord* TextView::replaceLines(const EditRecord& record, TextLine* const* known) {
     if (busy || record.lineCount <= 0) return nullptr;
     const int32_t tabs = tabWidth();
     // Everything that needs memory comes first: the lines, the old texts and room for the new ones.
     std::vector<TextLine*> targets(static_cast<size_t>(record.lineCount));
     int64_t oldTotal = 0;
-    TextLine* line = lineAt(record.lines[0]);
+    TextLine* line = known ? nullptr : lineAt(record.lines[0]);
     int32_t at = record.lines[0];
     for (int32_t k = 0; k < record.lineCount; ++k) {
-        while (line && at < record.lines[2 * k]) {
-            line = line->next;
-            ++at;
+        if (known) {
+            line = known[k];
+        } else {
+            while (line && at < record.lines[2 * k]) {
+                line = line->next;
+                ++at;
+            }
+            if (!line || at != record.lines[2 * k]) return nullptr;
         }
-        if (!line || at != record.lines[2 * k]) return nullptr;
         targets[k] = line;
         oldTotal += line->length;
     }
@@ -228,8 +236,10 @@ EditRecord* TextView::replaceLines(const EditRecord& record) {
     }
     busy = 1;
     int64_t oldAt = 0, newAt = 0;
+    bool mayNarrow = false;  // a line as wide as the widest changed: only a recount can tell
     for (int32_t k = 0; k < record.lineCount; ++k) {
         TextLine* target = targets[k];
+        if (target->width == maxWidth) mayNarrow = true;
         const int32_t n = record.lines[2 * k + 1];
         std::memcpy(inverse->text + oldAt, target->text, sizeof(WCHAR) * static_cast<size_t>(target->length));
         inverse->lines[2 * k] = record.lines[2 * k];
@@ -237,9 +247,11 @@ EditRecord* TextView::replaceLines(const EditRecord& record) {
         oldAt += target->length;
         target->removeChars(0, target->length, tabs);
         target->insertChars(0, record.text + newAt, n, tabs);
+        if (target->width > maxWidth) maxWidth = target->width;
         newAt += n;
     }
-    updateScrollRanges(true);
+    // Wrapped rows follow the new widths only through a recount.
+    updateScrollRanges(mayNarrow || wrapping());
     busy = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
     notifyModified();
@@ -250,5 +262,16 @@ void TextView::goToLine(int64_t number) {
     if (number < 1) number = 1;
     if (number > lineCount) number = lineCount;
     const int32_t line = static_cast<int32_t>(number - 1);
+    // The line is found from the nearer of the top row and the ends of the document.
+    TextLine* target = nullptr;
+    const int32_t fromTop = line > scrollLine ? line - scrollLine : scrollLine - line;
+    if (line < fromTop) {
+        target = firstLine;
+        for (int32_t i = 0; target && i < line; ++i) target = target->next;
+    } else {
+        target = lineAt(line);
+    }
+    targetHint = target;
+    targetHintIndex = line;
     moveCaret(-1073741824, line - caretPos.line, true, false);
 }

@@ -1,5 +1,5 @@
 // The view window: creation, and the window procedure that turns sizing, focus, painting,
-// keys, typed characters, the input method, the scroll bars and the stylus into view operations.
+// keys, typed characters, the input method, the scroll bars and the mouse into view operations.
 #include "view/ViewWindow.h"
 
 #include <cstdlib>
@@ -134,9 +134,9 @@ TextPos cellAt(TextView* view, int32_t x, int32_t y) {
 }
 
 // Moves the caret to the cell boundary nearest to a client point.
-void stylusTo(TextView* view, int32_t x, int32_t y, bool extend) {
+void mouseTo(TextView* view, int32_t x, int32_t y, bool extend) {
     if (view->wrapping()) {
-        view->stylusToRow(x, y, extend);
+        view->mouseToRow(x, y, extend);
         return;
     }
     const TextPos p = cellAt(view, x, y);
@@ -298,7 +298,7 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 return 0;
             }
             dragUnit = ByCell;
-            stylusTo(view, x, y, (wParam & MK_SHIFT) != 0);
+            mouseTo(view, x, y, (wParam & MK_SHIFT) != 0);
             SetCapture(window);
             dragging = true;
             return 0;
@@ -306,7 +306,7 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEMOVE:
             if (!dragging) return 0;
             if (dragUnit == ByCell) {
-                stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
+                mouseTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), true);
             } else {
                 dragByUnits(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             }
@@ -318,7 +318,7 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MBUTTONDOWN:
             // The primary selection goes in at the pointer.
             if (dragging) return 0;
-            stylusTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
+            mouseTo(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), false);
             view->pastePrimary();
             return 0;
         case UM_PUBLISHPRIMARY:

@@ -1,4 +1,4 @@
-// The view window class "Pennaro EditCtrl" and the state of the stylus.
+// The view window class "Pennaro EditCtrl" and the state of the mouse button.
 #pragma once
 
 #include "platform/ui/ui.h"
@@ -6,5 +6,5 @@
 // The window class name of the text view.
 extern const WCHAR viewClassName[];
 
-// True from a stylus press in a view until the stylus is lifted.
+// True from a mouse press in a view until the button is released.
 extern bool dragging;

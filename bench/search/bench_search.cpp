@@ -8,30 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "platform/ui/ui.h"
 #include "view/TextView.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= UM_CARETMOVED && message <= UM_CLEAN) return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-const char16_t* const samples[8] = {
-    u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
-    u"int main(void) { return 0; } // 日本語のコメントです。",
-    u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
-    u"The quick brown fox jumps over the lazy dog. 速い茶色の狐",
-    u"\tタブで始まる行：インデントされた本文のテキストです。",
-    u"ｶﾀｶﾅ(半角) と カタカナ(全角) が混ざった行 mixed width text",
-    u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.",
-    u"価格：￥1,980（税込）　数量：12個　合計：￥23,760 total",
-};
+using bench::Clock;
+using bench::since;
 
 std::string utf8(const std::u16string& s) {
     std::string out;
@@ -58,7 +42,7 @@ std::string utf8(const std::u16string& s) {
 }
 
 std::u16string lineText(int i, int lines) {
-    std::u16string text = samples[i % 8];
+    std::u16string text = bench::sampleLines[i % 8];
     if (i == lines - 1) text += u" zqzq";
     return text;
 }
@@ -116,12 +100,7 @@ int main(int argc, char** argv) {
         std::fclose(f);
     }
 
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ownerProc;
-    wc.lpszClassName = u"BenchSearchOwner";
-    RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, u"BenchSearchOwner", u"bench", WS_OVERLAPPED, 0, 0, 1400, 900, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner = bench::makeOwner(u"BenchSearchOwner");
     TextView view;
     view.createWindow(owner, nullptr);
     MoveWindow(view.hwnd, 0, 0, 560, 700, TRUE);
@@ -150,6 +129,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         view.find(rare, false, true);
         best = std::min(best, since(start));
+        if (view.caretPos.line != lines - 1) std::printf("find_next did not reach the last line\n");
     }
     line("find_next", best, timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
          "one find next from the top to the only match, on the last line");

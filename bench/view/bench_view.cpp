@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_support.h"
 #include "platform/core/codepage.h"
 #include "platform/core/heap.h"
 #include "platform/ui/ui.h"
@@ -15,21 +16,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::since;
+using bench::sizeClient;
 
 void report(const char* name, double seconds, const char* unit, long long work) {
     std::printf("%-18s %9.3f s  %s=%lld  %.1f ns/%s\n", name, seconds, unit, work,
                 work ? seconds * 1e9 / static_cast<double>(work) : 0.0, unit);
     std::fflush(stdout);
-}
-
-LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= UM_CARETMOVED && message <= UM_POPUPMENU) return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // The reference: the same rows drawn with one DrawTextW call each.
@@ -77,11 +71,6 @@ std::string sjis(const std::u16string& text) {
 
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-// Sizes a window so that its client area is width x height.
-void sizeClient(HWND window, int width, int height) {
-    MoveWindow(window, 0, 0, width + GetSystemMetrics(SM_CXVSCROLL), height + GetSystemMetrics(SM_CYHSCROLL), TRUE);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,30 +78,18 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
 
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = ownerProc;
-    wc.lpszClassName = u"BenchViewOwner";
-    RegisterClassW(&wc);
     wc.lpfnWndProc = referenceProc;
     wc.lpszClassName = u"BenchViewReference";
     RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, u"BenchViewOwner", u"bench", WS_OVERLAPPED, 0, 0, 1400, 900, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner = bench::makeOwner(u"BenchViewOwner");
     TextView view;
     view.createWindow(owner, nullptr);
     sizeClient(view.hwnd, 560, 700);
     const int tab = view.tabWidth();
 
     // The document: lines of about 60 bytes in code page 932, Japanese and ASCII mixed.
-    const std::u16string templates[] = {
-        u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
-        u"int main(void) { return 0; } // 日本語のコメントです。",
-        u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
-        u"The quick brown fox jumps over the lazy dog. 速い茶色の狐",
-        u"\tタブで始まる行：インデントされた本文のテキストです。",
-        u"ｶﾀｶﾅ(半角) と カタカナ(全角) が混ざった行 mixed width text",
-        u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.",
-        u"価格：￥1,980（税込）　数量：12個　合計：￥23,760 total",
-    };
+    std::u16string templates[8];
+    for (int i = 0; i < 8; ++i) templates[i] = bench::sampleLines[i];
     std::string bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = sjis(templates[i]);
 

@@ -9,23 +9,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/common/bench_support.h"
 #include "platform/ui/ui.h"
 #include "view/TextView.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= 1400 && message < 1500) return 0;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void sizeClient(HWND window, int width, int height) {
-    MoveWindow(window, 0, 0, width + GetSystemMetrics(SM_CXVSCROLL), height + GetSystemMetrics(SM_CYHSCROLL), TRUE);
-}
+using bench::Clock;
+using bench::since;
+using bench::sizeClient;
 
 void line(const char* name, double wrapped, double plain, long long work, const char* unit) {
     std::printf("%-14s wrapped=%.4fs unwrapped=%.4fs %s=%lld ratio=%.2f\n", name, wrapped, plain, unit, work,
@@ -42,27 +34,14 @@ void moveTo(TextView& view, int32_t column, int32_t line) {
 int main(int argc, char** argv) {
     platformInitialize(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ownerProc;
-    wc.lpszClassName = u"BenchWrapOwner";
-    RegisterClassW(&wc);
-    HWND owner = CreateWindowExW(0, u"BenchWrapOwner", u"bench", WS_OVERLAPPED, 0, 0, 1400, 900, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner = bench::makeOwner(u"BenchWrapOwner");
     TextView view;
     view.createWindow(owner, nullptr);
     sizeClient(view.hwnd, 560, 700);
     const int tab = view.tabWidth();
 
-    const std::u16string templates[] = {
-        u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
-        u"int main(void) { return 0; } // 日本語のコメントです。",
-        u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
-        u"The quick brown fox jumps over the lazy dog. 速い茶色の狐",
-        u"\tタブで始まる行：インデントされた本文のテキストです。",
-        u"ｶﾀｶﾅ(半角) と カタカナ(全角) が混ざった行 mixed width text",
-        u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.",
-        u"価格：￥1,980（税込）　数量：12個　合計：￥23,760 total",
-    };
+    std::u16string templates[8];
+    for (int i = 0; i < 8; ++i) templates[i] = bench::sampleLines[i];
     const std::u16string prose =
         u"吾輩はここで始めて人間というものを見た。しかもあとで聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。"
         u"この書生というのは時々我々を捕えて煮て食うという話である。しかしその当時は何という考もなかったから別段恐しいとも思わなかった。";

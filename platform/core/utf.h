@@ -24,6 +24,17 @@ inline constexpr char16_t escapeOf(uint8_t byte) { return static_cast<char16_t>(
 inline constexpr bool isHighSurrogate(uint32_t unit) { return (unit & 0xFC00) == 0xD800; }
 inline constexpr bool isLowSurrogate(uint32_t unit) { return (unit & 0xFC00) == 0xDC00; }
 
+// Whether the three bytes at p are a well-formed three-byte sequence (U+0800-U+FFFF but the
+// surrogates), with its code point then in *cp.
+inline bool decode3(const uint8_t* p, char32_t* cp) {
+    const uint32_t b = p[0], c1 = p[1], c2 = p[2];
+    if ((b & 0xF0) != 0xE0 || (c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) return false;
+    const uint32_t c = (b & 0x0F) << 12 | (c1 & 0x3F) << 6 | (c2 & 0x3F);
+    if (c < 0x800 || (c - 0xD800) < 0x800) return false;
+    *cp = c;
+    return true;
+}
+
 // The well-formed sequence at p (n bytes available, n >= 1): its length 1-4 with the code point in
 // *cp, or 0 when p[0] does not begin one (overlong forms, surrogates, values above U+10FFFF, stray
 // continuation bytes, 0xC0, 0xC1, 0xF5-0xFF, and a sequence cut short by a wrong byte or by the end
@@ -40,13 +51,7 @@ inline int decode(const uint8_t* p, size_t n, char32_t* cp) {
         *cp = (b & 0x1F) << 6 | (p[1] & 0x3F);
         return 2;
     }
-    if (b < 0xF0) {
-        if (n < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-        uint32_t c = (b & 0x0F) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3F);
-        if (c < 0x800 || (c - 0xD800) < 0x800) return 0;
-        *cp = c;
-        return 3;
-    }
+    if (b < 0xF0) return n >= 3 && decode3(p, cp) ? 3 : 0;
     if (b > 0xF4 || n < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80) return 0;
     uint32_t c = (b & 0x07) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3F);
     if (c < 0x10000 || c > 0x10FFFF) return 0;
@@ -76,6 +81,14 @@ inline int sequenceLength(uint8_t lead) {
     return lead < 0xF5 ? 4 : 0;
 }
 
+// Stores the three-byte form of a code point U+0800-U+FFFF at `out` and returns 3.
+inline int encode3(char32_t cp, uint8_t* out) {
+    out[0] = static_cast<uint8_t>(0xE0 | cp >> 12);
+    out[1] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));
+    out[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
 // Stores the UTF-8 form of the code point `cp` (at most U+10FFFF) at `out` (room for 4) and returns
 // its length. Surrogate code points are stored as three bytes like any other; callers decide first.
 inline int encode(char32_t cp, uint8_t* out) {
@@ -88,12 +101,7 @@ inline int encode(char32_t cp, uint8_t* out) {
         out[1] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
         return 2;
     }
-    if (cp < 0x10000) {
-        out[0] = static_cast<uint8_t>(0xE0 | cp >> 12);
-        out[1] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));
-        out[2] = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-        return 3;
-    }
+    if (cp < 0x10000) return encode3(cp, out);
     out[0] = static_cast<uint8_t>(0xF0 | cp >> 18);
     out[1] = static_cast<uint8_t>(0x80 | (cp >> 12 & 0x3F));
     out[2] = static_cast<uint8_t>(0x80 | (cp >> 6 & 0x3F));

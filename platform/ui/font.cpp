@@ -1,4 +1,4 @@
-// Fonts: LOGFONTW to a Qt font with the metrics of the original platform, and the glyph cache through
+// Fonts: LOGFONTW to a Qt font whose cell is the height asked for, and the glyph cache through
 // which text is drawn, with glyphs the font lacks taken from a fallback font that has them.
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -19,7 +19,7 @@ const char16_t kMsPGothic[] = u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF";
 const char16_t kMsMincho[] = u"\uFF2D\uFF33 \u660E\u671D";
 const char16_t kMsPMincho[] = u"\uFF2D\uFF33 \uFF30\u660E\u671D";
 
-// The Japanese faces of the original platform, named by what this system has: fontconfig would give
+// The Japanese face names (ＭＳ ゴシック and the like) as the IPA fonts this system has: fontconfig would give
 // a Latin font for them, whose kana and kanji are not twice as wide as its Latin letters.
 QStringList familiesFor(const LOGFONTW& lf, bool* substitute) {
     *substitute = true;
@@ -78,7 +78,7 @@ QFont qtFontFromLogFont(const LOGFONTW& lf, int* ascentOut, int* descentOut, int
     if (cell > 0) {
         // The largest pixel size whose ascent and descent (unrounded) fit the cell height.
         if (cell > 2000) cell = 2000;
-        // The Japanese faces of the original platform have their cell as their em square, and so does
+        // The Japanese faces named by LOGFONTW have their cell as their em square, and so does
         // their substitute here (its own ascent and descent are taller than its glyphs reach).
         int size = cell;
         auto fits = [&](int pixels) {

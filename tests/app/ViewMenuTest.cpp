@@ -1,5 +1,8 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include <QImage>
+
 #include "app/StateFile.h"
+#include "platform/ui/internal/paint.h"
 #include "app/ViewCommands.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
@@ -58,17 +61,17 @@ TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
         int32_t mode, column;
         std::u16string shown;
     } cases[] = {
-        {IDM_WRAP_WINDOW, {}, WRAP_WINDOW, 80, u""},
-        {IDM_WRAP_COLUMN, {u"60", IDOK}, WRAP_COLUMN, 60, u"80"},
-        {IDM_WRAP_COLUMN, {u" 605 ", IDOK}, WRAP_COLUMN, 605, u"60"},
-        {IDM_WRAP_COLUMN, {u"3", IDOK}, WRAP_COLUMN, 8, u"605"},      // kept to 8 and up
-        {IDM_WRAP_COLUMN, {u"9999", IDOK}, WRAP_COLUMN, 1000, u"8"},  // and to 1000
+        {IDM_WRAP_WINDOW, {u"", 0, u""}, WRAP_WINDOW, 80, u""},
+        {IDM_WRAP_COLUMN, {u"60", IDOK, u""}, WRAP_COLUMN, 60, u"80"},
+        {IDM_WRAP_COLUMN, {u" 605 ", IDOK, u""}, WRAP_COLUMN, 605, u"60"},
+        {IDM_WRAP_COLUMN, {u"3", IDOK, u""}, WRAP_COLUMN, 8, u"605"},      // kept to 8 and up
+        {IDM_WRAP_COLUMN, {u"9999", IDOK, u""}, WRAP_COLUMN, 1000, u"8"},  // and to 1000
         // OK needs a number of one to four digits.
-        {IDM_WRAP_COLUMN, {u"", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"4x", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"10000", IDOK}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_COLUMN, {u"40", IDCANCEL}, WRAP_COLUMN, 1000, u"1000"},
-        {IDM_WRAP_NONE, {}, WRAP_NONE, 1000, u""},
+        {IDM_WRAP_COLUMN, {u"", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"4x", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"10000", IDOK, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_COLUMN, {u"40", IDCANCEL, u""}, WRAP_COLUMN, 1000, u"1000"},
+        {IDM_WRAP_NONE, {u"", 0, u""}, WRAP_NONE, 1000, u""},
     };
     for (auto& c : cases) {
         setDialogHook(answerColumn, &c.answer);
@@ -155,6 +158,22 @@ TEST_F(ViewMenuTest, OptionsKeptForTheNextStart) {
     EXPECT_EQ(app->view.wrapColumn, 80);
     EXPECT_EQ(app->view.fontHeight(), 14);
     EXPECT_FALSE(app->view.lineNumbers);
+}
+
+TEST_F(ViewMenuTest, LineEndMarkerFollowsTheChosenLineEnd) {
+    start();
+    type(u"a\r");
+    QImage images[3];
+    const UINT kinds[] = {IDM_NEWLINE_CRLF, IDM_NEWLINE_LF, IDM_NEWLINE_CR};
+    for (int k = 0; k < 3; ++k) {
+        command(kinds[k]);
+        QImage view;
+        ASSERT_TRUE(uilayer::renderWindowToImage(app->view.hwnd, view));
+        images[k] = view.copy(7, 0, 14, 14);  // the cell after "a" and the one after it
+    }
+    EXPECT_NE(images[0], images[1]);
+    EXPECT_NE(images[1], images[2]);
+    EXPECT_NE(images[0], images[2]);
 }
 
 TEST_F(ViewMenuTest, ZoomKeysAndCommands) {

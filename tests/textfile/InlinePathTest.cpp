@@ -1,5 +1,7 @@
 // The inline paths of readChar and writeText against the general code they stand in for: the same
 // characters, counts and bytes wherever a character lies relative to a buffer refill.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/core/codepage.h"
@@ -68,6 +70,15 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
              "F4 90 80 80 0D 0D 0A 'abcdefgh' 0A 'abcdefg' 0D 0A C2 0D 80 EF BD B1")},
         {"EUC-JP", ENC_EUCJP, hex("A4 A2 0D 0A B0 A1 8E B1 0D 'A' A4 0A AD F0 AD A1 8F B0 A1 F5 A1 FE FE A9 A1 0D")},
         {"UTF-16LE", ENC_UTF16LE, hex("42 30 0D 00 0A 00 41 00 0D 00 3D D8 00 DE 00 DC 80 DC FF FE 0A 00")},
+        // Runs of plain units ended by a line end, a lone CR, a control character or a surrogate at
+        // each place of a four-unit word.
+        {"UTF-16LE runs", ENC_UTF16LE,
+         hex("41 00 42 00 43 00 44 00 45 00 0D 00 0A 00 42 30 43 30 44 30 0A 00 41 00 42 00 0D 00 "
+             "41 00 09 00 41 00 42 00 43 00 44 00 45 00 46 00 3D D8 00 DE 41 00 42 00 43 00 00 DC "
+             "41 00 42 00 43 00 44 00 45 00 46 00 47 00 0D 00 41 00 42 00 43 00 44 00 FF FE 0A 00")},
+        {"UTF-8 runs", ENC_UTF8,
+         hex("'abcdefghijk' 0D 0A 'abcdefghi' E3 81 82 'abcdefgh' 0D 'x' 'abcdefghijklmnopq' 09 'ab' "
+             "'abcdefgh' 80 'abcdefghijklmno' F0 9F 98 80 'abcdefghijklmnop' 0A 'abcdefg'")},
     };
     for (const SlideCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +99,7 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
             one.beginRead(c.encoding);
             WCHAR u[2];
             for (int32_t n; (n = one.readUnits(u)) > 0;) reference.append(u, static_cast<size_t>(n));
-            for (int32_t room : {2, 3, 9, 4096}) {
+            for (int32_t room : {2, 3, 8, 9, 4096}) {
                 SCOPED_TRACE(room);
                 TextFile run;
                 ASSERT_TRUE(run.open(widePath().c_str(), 1, 0));
@@ -171,5 +182,71 @@ TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
         Bytes expected = getFile("expected.txt");
         ASSERT_EQ(written.size(), expected.size());
         EXPECT_TRUE(written == expected);
+    }
+}
+
+// The UTF-8 writer against the one UTF-8 codec: runs of ASCII, of two-byte and of three-byte
+// characters of every length up to nine, pairs, escape units and unpaired surrogates, at every
+// place of a four-unit word, written in calls of several sizes.
+TEST_F(InlinePathTest, Utf8WriterMatchesTheCodec) {
+    const std::u16string kinds[] = {u"a", u"\u00e9", u"\u3042", u"\U0001F600", u"\n", std::u16string(1, 0xDCE3),
+                                    std::u16string(1, 0xD800), u"\uFFFF"};
+    std::u16string units;
+    for (size_t a = 0; a < std::size(kinds); ++a) {
+        for (size_t b = 0; b < std::size(kinds); ++b) {
+            for (int length = 0; length <= 9; ++length) {
+                for (int k = 0; k < length; ++k) units += kinds[a];
+                for (int k = 0; k <= length % 3; ++k) units += kinds[b];
+            }
+        }
+    }
+    const std::string expected = utf16ToUtf8Escaped(units.data(), units.size());
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4}, size_t{61}, size_t{4096}, units.size()}) {
+        SCOPED_TRACE(piece);
+        TextFile file;
+        ASSERT_TRUE(file.open(widePath("out.txt").c_str(), 0, 1));
+        file.beginWrite(ENC_UTF8, false);
+        for (size_t at = 0; at < units.size();) {
+            size_t to = std::min(units.size(), at + piece);
+            // Whole characters per call: a pair is never split.
+            if (to < units.size() && utf8::isLowSurrogate(units[to]) && utf8::isHighSurrogate(units[to - 1])) ++to;
+            file.writeUnits(units.data() + at, static_cast<int32_t>(to - at));
+            at = to;
+        }
+        file.close();
+        Bytes written = getFile("out.txt");
+        EXPECT_TRUE(std::string(written.begin(), written.end()) == expected);
+    }
+}
+
+// The Shift-JIS writer against the system code page's conversion: runs of ASCII, half-width
+// katakana, kana and kanji of every length up to nine at every place of a four-unit word.
+TEST_F(InlinePathTest, ShiftJisWriterMatchesTheCodePage) {
+    const char16_t kinds[] = {u'a', u'\uFF71', u'\u3042', u'\u6F22', u'\n', u'\u2460'};
+    std::u16string units;
+    for (char16_t a : kinds) {
+        for (char16_t b : kinds) {
+            for (int length = 0; length <= 9; ++length) {
+                units.append(static_cast<size_t>(length), a);
+                units.append(static_cast<size_t>(length % 3 + 1), b);
+            }
+        }
+    }
+    std::string expected(units.size() * 2, '\0');
+    int n = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), expected.data(),
+                                static_cast<int>(expected.size()), nullptr, nullptr);
+    ASSERT_GT(n, 0);
+    expected.resize(static_cast<size_t>(n));
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4}, size_t{61}, units.size()}) {
+        SCOPED_TRACE(piece);
+        TextFile file;
+        ASSERT_TRUE(file.open(widePath("out.txt").c_str(), 0, 1));
+        file.beginWrite(ENC_SJIS);
+        for (size_t at = 0; at < units.size(); at += piece)
+            file.writeUnits(units.data() + at, static_cast<int32_t>(std::min(piece, units.size() - at)));
+        file.close();
+        Bytes written = getFile("out.txt");
+        EXPECT_TRUE(std::string(written.begin(), written.end()) == expected);
+        EXPECT_EQ(file.unmappable.count, 0);
     }
 }

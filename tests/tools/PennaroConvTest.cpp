@@ -332,7 +332,7 @@ TEST_F(PennaroConv, LongTextRoundTrips) {
     }
     put("lf.sjis", lf);
     put("crlf.sjis", crlf);
-    for (const char* via : {"utf8", "utf16be", "utf7", "eucjp", "jis"}) {
+    for (const char* via : {"utf8", "utf16le", "utf16be", "utf7", "eucjp", "jis"}) {
         SCOPED_TRACE(via);
         ASSERT_EQ(run({"-f", "sjis", "-t", via, "-n", "crlf", "-o", "mid", "lf.sjis"}).status, 0);
         RunResult back = run({"-f", via, "-t", "sjis", "mid"});

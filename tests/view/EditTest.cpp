@@ -363,7 +363,7 @@ namespace {
 // A character of two units (a surrogate pair, or a letter with its combining mark) through every
 // way of editing, each case undone to the start and redone to its end.
 TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
-    auto tap = [](EditTest& t, int x, bool shift) {
+    auto click = [](EditTest& t, int x, bool shift) {
         SendMessageW(t.view.hwnd, WM_LBUTTONDOWN, shift ? MK_SHIFT : 0, MAKELPARAM(x, 7));
         SendMessageW(t.view.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 7));
     };
@@ -392,8 +392,8 @@ TEST_F(EditTest, CharactersOfSeveralUnitsAreWhole) {
         {"Delete before a mark", u"e\u0301a", 0, [](EditTest& t) { t.key(VK_DELETE); }, u"a", P(0, 0), P(0, 0), 1},
         {"Right then Left", u"😀b", 0, [](EditTest& t) { t.key(VK_RIGHT); t.key(VK_RIGHT); t.key(VK_LEFT); }, u"😀b", P(2, 0), P(2, 0), 0},
         {"Shift+Right selects it, cut", u"a😀b", 1, [](EditTest& t) { t.key(VK_RIGHT, true); t.view.cut(); }, u"ab", P(1, 0), P(1, 0), 1},
-        {"a tap on its second cell", u"😀b", 0, [&tap](EditTest& t) { tap(t, 11, false); }, u"😀b", P(2, 0), P(2, 0), 0},
-        {"a Shift+tap inside it ends the selection before it", u"a😀b", 0, [&tap](EditTest& t) { tap(t, 16, true); t.key(VK_DELETE); }, u"😀b", P(0, 0), P(0, 0), 1},
+        {"a click on its second cell", u"😀b", 0, [&click](EditTest& t) { click(t, 11, false); }, u"😀b", P(2, 0), P(2, 0), 0},
+        {"a Shift+click inside it ends the selection before it", u"a😀b", 0, [&click](EditTest& t) { click(t, 16, true); t.key(VK_DELETE); }, u"😀b", P(0, 0), P(0, 0), 1},
     };
     for (const auto& c : cases) {
         load({c.doc, u"end"});

@@ -197,3 +197,43 @@ TEST_F(FindTest, GoToLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class FarMoveTest : public ViewTest {};
+
+// A caret sent far from the rows shown leaves the top row where scrolling line by line would have.
+TEST_F(FarMoveTest, TopRowFollowsAFarCaret) {
+    std::vector<std::u16string> lines(300, u"line");
+    lines[5] = u"target";
+    view.reset();
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    for (const auto& text : lines) {
+        TextLine* line = TextLine::create();
+        line->insertChars(0, text.data(), static_cast<int32_t>(text.size()), view.tabWidth());
+        if (last) last->linkAfter(line); else first = line;
+        last = line;
+    }
+    view.attachLines(first);
+    FindPattern find;
+    find.setPattern(u"target");
+    struct Step { const char* what; int kind; int64_t number; int32_t caretLine, scrollLine; } steps[] = {
+        {"go to line 250", 0, 250, 249, 240},
+        {"find round to line 6", 1, 0, 5, 5},
+        {"Ctrl+End", 2, 0, 299, 290},
+        {"go to line 1", 0, 1, 0, 0},
+    };
+    for (const auto& s : steps) {
+        if (s.kind == 0) view.goToLine(s.number);
+        if (s.kind == 1) EXPECT_EQ(view.find(find, false, true), TextView::FindWrapped) << s.what;
+        if (s.kind == 2) key(VK_END, false, true);
+        EXPECT_EQ(view.caretPos.line, s.caretLine) << s.what;
+        EXPECT_EQ(view.scrollLine, s.scrollLine) << s.what;
+        TextLine* top = view.firstLine;
+        for (int i = 0; i < s.scrollLine; ++i) top = top->next;
+        EXPECT_EQ(view.topLine, top) << s.what;
+    }
+}
+
+}  // namespace

@@ -137,7 +137,7 @@ TEST_F(WordClickTest, DoubleAndTripleClicks) {
     }
 }
 
-TEST_F(WordClickTest, ALateThirdPressIsATap) {
+TEST_F(WordClickTest, ALateThirdPressIsAPlainClick) {
     load({u"日本語の文章です。"});
     send(WM_LBUTTONDBLCLK, X(1), Y(0));
     send(WM_LBUTTONUP, X(1), Y(0));

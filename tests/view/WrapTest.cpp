@@ -1,4 +1,4 @@
-// Wrapped lines in the view: caret and selection moves by rows, the stylus, scroll ranges in rows,
+// Wrapped lines in the view: caret and selection moves by rows, the mouse, scroll ranges in rows,
 // the rows following edits and the window width, and painting.
 #include <QImage>
 
@@ -68,8 +68,8 @@ TEST_F(WrapTest, KeysMoveByRows) {
     }
 }
 
-TEST_F(WrapTest, StylusHitsRows) {
-    struct Tap { int x, y; TextPos caret; } taps[] = {
+TEST_F(WrapTest, ClicksHitRows) {
+    struct Click { int x, y; TextPos caret; } clicks[] = {
         {10, 3, P(1, 0)},    // row 0
         {10, 17, P(11, 0)},  // row 1
         {200, 17, P(20, 0)}, // right of row 1: its end
@@ -79,12 +79,12 @@ TEST_F(WrapTest, StylusHitsRows) {
     };
     load({letters, u"xyz", u"0123456789abcdef"});
     view.setWrap(WRAP_COLUMN, 10);
-    for (const auto& t : taps) {
+    for (const auto& t : clicks) {
         SendMessageW(view.hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(t.x, t.y));
         SendMessageW(view.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(t.x, t.y));
         EXPECT_EQ(view.caretPos, t.caret) << t.x << "," << t.y;
     }
-    // A tap right of row 1 shows the caret at that row's end.
+    // A click right of row 1 shows the caret at that row's end.
     SendMessageW(view.hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(200, 17));
     SendMessageW(view.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 17));
     EXPECT_EQ(caretAt().x, 70);
@@ -135,9 +135,31 @@ TEST_F(WrapTest, ScrollRangeInRows) {
     size(140, 140);
     EXPECT_EQ(view.totalRows(), 20);
     EXPECT_EQ(vertical().nMax, 10 + 20 - 2);
+    // Zoomed to cells of 14 pixels: 10 columns, 8 for the text, four rows a line and five rows a page.
+    view.setFontHeight(28);
+    EXPECT_EQ(view.totalRows(), 40);
+    EXPECT_EQ(vertical().nMax, 5 + 40 - 2);
+    view.setFontHeight(TextView::defaultFontHeight);
+    EXPECT_EQ(view.totalRows(), 20);
     view.setWrap(WRAP_NONE, 80);
     EXPECT_EQ(vertical().nMax, 10 + 10 - 2);
     EXPECT_EQ(view.topRow, 0);
+}
+
+TEST_F(WrapTest, TheCaretFollowsItsRowWhenTheWidthChanges) {
+    load({letters});
+    view.setWrap(WRAP_WINDOW, 80);
+    place(20, 0, 20, 0);
+    struct Case { int width; POINT pixel; } cases[] = {
+        {280, {140, 0}},  // 38 columns: one row
+        {84, {0, 28}},    // 12 columns, 10 for the text: the start of the third row
+        {98, {56, 14}},   // 14 columns, 12 for the text: the second row, 8 cells in
+    };
+    for (const auto& c : cases) {
+        size(c.width, clientH);
+        EXPECT_EQ(caretAt().x, c.pixel.x) << c.width;
+        EXPECT_EQ(caretAt().y, c.pixel.y) << c.width;
+    }
 }
 
 TEST_F(WrapTest, EditsKeepTheRowsCounted) {

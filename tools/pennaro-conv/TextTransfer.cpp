@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/heap.h"
+#include "textfile/WordLanes.h"
 
 namespace {
 
@@ -51,6 +52,22 @@ bool writeAllText(TextFile& file, const HeldText& text, NewlineKind newline) {
         WCHAR* o = stage;
         const WCHAR* stop = end - at > RUN_UNITS / 2 ? at + RUN_UNITS / 2 : end;
         while (at < stop) {
+            if (lanes::wordLanes) {
+                // The units before the next LF, four at a time: all four copied, those kept.
+                while (stop - at >= 4) {
+                    const uint64_t marks = lanes::unitsOtherThanLf(at);
+                    std::memcpy(o, at, 8);
+                    if (marks != 0) {
+                        const int n = lanes::unitsBefore(marks);
+                        o += n;
+                        at += n;
+                        break;
+                    }
+                    o += 4;
+                    at += 4;
+                }
+                if (at == stop) break;
+            }
             WCHAR u = *at++;
             if (u != LF) {
                 *o++ = u;

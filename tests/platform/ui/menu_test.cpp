@@ -449,7 +449,7 @@ TEST_F(PopupMenu, RadioItemsCheckOneOfTheirRange) {
         {400, 502, 500, MF_BYCOMMAND, FALSE, {false, false, false}},  // a range across two menus: nothing
     };
     for (const auto& c : cases) {
-        // The menu holding the submenu finds its items by command, as Windows does.
+        // By command, the items are looked for in the submenus too: the menu holding the submenu finds them.
         HMENU target = c.flags & MF_BYPOSITION ? sub : menu;
         EXPECT_EQ(CheckMenuRadioItem(target, c.first, c.last, c.check, c.flags), c.result) << c.check;
         for (int i = 0; i < 3; ++i)

@@ -3,7 +3,7 @@
 
 namespace {
 
-class StylusTest : public ViewTest {
+class MouseTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(StylusTest, TapGoesToTheNearerBoundary) {
+TEST_F(MouseTest, ClickGoesToTheNearerBoundary) {
     struct Case { int x, y; WPARAM keys; TextPos caret, anchor; } cases[] = {
         {11, 14, 0, P(2, 1), P(2, 1)},        // (11 + 3) / 7 = 2
         {10, 14, 0, P(1, 1), P(1, 1)},        // (10 + 3) / 7 = 1
@@ -24,7 +24,7 @@ TEST_F(StylusTest, TapGoesToTheNearerBoundary) {
         {100, 14, 0, P(6, 1), P(6, 1)},       // right of the end: the end
         {14, 130, 0, P(2, 2), P(2, 2)},       // below the last line: the last line
         {7, 0, MK_SHIFT, P(0, 0), P(2, 2)},   // Shift extends from the anchor
-        {21, 0, 0, P(3, 0), P(3, 0)},         // a plain tap collapses
+        {21, 0, 0, P(3, 0), P(3, 0)},         // a plain click collapses
     };
     for (const auto& c : cases) {
         send(WM_LBUTTONDOWN, c.x, c.y, c.keys);
@@ -39,7 +39,7 @@ TEST_F(StylusTest, TapGoesToTheNearerBoundary) {
     }
 }
 
-TEST_F(StylusTest, DragExtends) {
+TEST_F(MouseTest, DragExtends) {
     struct Case { int x, y; TextPos caret; } cases[] = {
         {35, 14, P(5, 1)},
         {-9, 14, P(0, 1)},     // (-9 + 3) / 7 is 0, truncating toward zero
@@ -63,7 +63,7 @@ TEST_F(StylusTest, DragExtends) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(StylusTest, DragBeyondTheBottomScrollsOnlyAsMovesArrive) {
+TEST_F(MouseTest, DragBeyondTheBottomScrollsOnlyAsMovesArrive) {
     TextLine* first = nullptr;
     TextLine* last = nullptr;
     view.reset();
@@ -85,7 +85,7 @@ TEST_F(StylusTest, DragBeyondTheBottomScrollsOnlyAsMovesArrive) {
     EXPECT_EQ(view.anchorPos, P(0, 0));
 }
 
-TEST_F(StylusTest, ContextMenuGoesToTheOwner) {
+TEST_F(MouseTest, ContextMenuGoesToTheOwner) {
     place(2, 1, 2, 1);
     POINT caret = {14, 14};
     ClientToScreen(view.hwnd, &caret);
