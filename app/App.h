@@ -47,6 +47,7 @@ public:
     // Files handed over by another start or dropped on the window, waiting to be opened: the path and
     // whether it replaces the document (after the save-changes prompt).
     std::vector<std::pair<std::u16string, bool>> pendingFiles;
+    std::u16string statusMessage;  // shown in the status bar until the caret moves
     int32_t busyDepth;       // commands (with their boxes and dialogs) under way in the main window
     bool diskCheckWanted;    // the window was activated while busy: look at the disk afterwards
 

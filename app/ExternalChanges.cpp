@@ -1,5 +1,6 @@
 // Changes made to the document's file by other programs while it is open.
 #include "app/App.h"
+#include "app/MainWindow.h"
 #include "app/FailureReason.h"
 #include "app/PathName.h"
 #include "app/MessageText.h"
@@ -21,7 +22,7 @@ void App::checkDiskChanges() {
             modified = 1;
             updateTitle();
             std::u16string text = formatString(hInstance, IDS_FILE_GONE, fileNamePart(path));
-            if (hwndStatus) SendMessageW(hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            showStatusMessage(*this, text);
             return;
         }
         case DiskStamp::Change::changed:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/MainWindow.h"
 #include "app/MessageText.h"
 #include "res/resource.h"
 
@@ -25,7 +26,7 @@ std::u16string numberText(int64_t n) {
 
 // Shows a result in the status bar and on the dialog's message line.
 void tell(App& app, const std::u16string& text) {
-    if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    showStatusMessage(app, text);
     if (app.hwndFind) SetDlgItemTextW(app.hwndFind, IDC_FIND_MESSAGE, text.c_str());
 }
 
@@ -85,11 +86,44 @@ std::u16string selectionSeed(App& app) {
     return text;
 }
 
-// Shows the controls of replacing, or hides them.
+// The tops, in dialog units, of the controls that move between the two forms, and the height of each
+// form: the find form has no room for the replace row, In selection and the replace buttons.
+struct FormPlace {
+    int id;
+    int findTop, replaceTop;
+};
+const FormPlace formPlaces[] = {
+    {IDC_MATCH_CASE, 22, 38}, {IDC_WHOLE_WORD, 34, 50}, {IDC_REGEX, 46, 62},
+    {IDCANCEL, 36, 68},       {IDC_FIND_MESSAGE, 60, 88},
+};
+const int findFormHeight = 72, replaceFormHeight = 100;
+
+int dialogUnitsDown(HWND dialog, int y) {
+    RECT r = {0, y, 0, y};
+    MapDialogRect(dialog, &r);
+    return r.top;
+}
+
+// Shows the controls of replacing, or hides them, and lays the dialog out for the form shown.
 void showForm(App& app, HWND dialog, bool replace) {
     const int ids[] = {IDC_REPLACE_LABEL, IDC_REPLACE_WITH, IDC_IN_SELECTION, IDC_REPLACE_ONE, IDC_REPLACE_ALL};
     for (int id : ids)
         if (HWND control = GetDlgItem(dialog, id)) ShowWindow(control, replace ? SW_SHOW : SW_HIDE);
+    for (const FormPlace& place : formPlaces) {
+        HWND control = GetDlgItem(dialog, place.id);
+        RECT r;
+        if (!control || !GetWindowRect(control, &r)) continue;
+        POINT topLeft = {r.left, r.top};
+        ScreenToClient(dialog, &topLeft);
+        MoveWindow(control, topLeft.x, dialogUnitsDown(dialog, replace ? place.replaceTop : place.findTop),
+                   r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    RECT frame, client;
+    if (GetWindowRect(dialog, &frame) && GetClientRect(dialog, &client)) {
+        const int height = frame.bottom - frame.top - client.bottom +
+                           dialogUnitsDown(dialog, replace ? replaceFormHeight : findFormHeight);
+        MoveWindow(dialog, frame.left, frame.top, frame.right - frame.left, height, TRUE);
+    }
     SetWindowTextW(dialog, loadText(app, replace ? IDS_REPLACE_TITLE : IDS_FIND_TITLE).c_str());
 }
 

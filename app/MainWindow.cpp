@@ -57,7 +57,8 @@ App* appOf(HWND hwnd) {
     return reinterpret_cast<App*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-// The status bar's parts: the caret position, the encoding, the line end and the notes on the file read.
+// The status bar's parts: the caret position, the encoding, the line end, and the rest of the bar for
+// messages and the notes on the file read.
 enum StatusPart { STATUS_CARET, STATUS_ENCODING, STATUS_NEWLINE, STATUS_NOTES, STATUS_PARTS };
 
 // The parts' right edges, in multiples of the bar's height (about two half-width characters): the
@@ -74,6 +75,18 @@ void layOutStatusParts(App& app, int width, int statusHeight) {
     }
     edges[STATUS_PARTS - 1] = -1;
     SendMessageW(app.hwndStatus, SB_SETPARTS, STATUS_PARTS, reinterpret_cast<LPARAM>(edges));
+}
+
+// The widest part shows the message of the moment, else the notes on the file read.
+void showNotes(App& app) {
+    if (!app.hwndStatus) return;
+    if (!app.statusMessage.empty()) {
+        SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_NOTES, reinterpret_cast<LPARAM>(app.statusMessage.c_str()));
+        return;
+    }
+    MessageText notes;
+    appendFileNotes(app, notes);
+    SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_NOTES, reinterpret_cast<LPARAM>(notes.units));
 }
 
 void layOut(App& app, int width, int height) {
@@ -394,7 +407,17 @@ void showSelectionState(App& app, LPCWSTR text, bool selection) {
         if (editMenu) EnableMenuItem(editMenu, command, state);
     for (UINT command : commands)
         if (app.hPopupMenu) EnableMenuItem(app.hPopupMenu, command, state);
-    if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_CARET, reinterpret_cast<LPARAM>(text));
+    // A message lasts until the caret moves on.
+    if (!app.statusMessage.empty()) {
+        app.statusMessage.clear();
+        showNotes(app);
+    }
+}
+
+void showStatusMessage(App& app, const std::u16string& text) {
+    app.statusMessage = text;
+    showNotes(app);
 }
 
 void showDocumentFormat(App& app) {
@@ -402,9 +425,7 @@ void showDocumentFormat(App& app) {
         const LPCWSTR texts[] = {encodingName(app.encoding, app.signature), newlineName(app.newline)};
         for (int i = 0; i < 2; ++i)
             SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_ENCODING + i, reinterpret_cast<LPARAM>(texts[i]));
-        MessageText notes;
-        appendFileNotes(app, notes);
-        SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_NOTES, reinterpret_cast<LPARAM>(notes.units));
+        showNotes(app);
     }
     HMENU menu = encodingMenu(app);
     if (!menu) return;

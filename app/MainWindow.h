@@ -1,6 +1,8 @@
 // The main window: its procedure, its children and menus, the status bar and the title.
 #pragma once
 
+#include <string>
+
 #include "platform/ui/ui.h"
 
 class App;
@@ -35,6 +37,9 @@ BOOL insertMenuItemAt(HMENU menu, UINT position, bool byPosition, const MENUITEM
 bool getSipWorkArea(int& x, int& y, int& width, int& height);
 // Shows `text` in the status bar and enables Cut, Copy and Delete in both menus when there is a selection.
 void showSelectionState(App& app, LPCWSTR text, bool selection);
+// Shows `text` (a search's outcome, a file gone...) in the widest part of the status bar, over the notes
+// on the file read, until the caret moves.
+void showStatusMessage(App& app, const std::u16string& text);
 // Shows the document's encoding, line end and the notes on the file read in the status bar, and marks
 // the same choices in the encoding menu.
 void showDocumentFormat(App& app);

@@ -237,7 +237,7 @@ const DialogTemplate aboutDialog = {
 };
 
 const DialogItemTemplate wrapColumnItems[] = {
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 9, 60, 8, -1, u"STATIC", u"折り返す桁数:"},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 7, 9, 60, 8, -1, u"STATIC", u"折り返す桁数(&W):"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER, 0, 70, 7, 30, 12, IDC_WRAP_COLUMN, u"EDIT", u""},
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 104, 9, 40, 8, -1, u"STATIC", u"(8～1000)"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 40, 26, 40, 14, IDOK, u"BUTTON", u"OK"},
@@ -249,12 +249,12 @@ const DialogTemplate wrapColumnDialog = {
     wrapColumnItems, sizeof wrapColumnItems / sizeof wrapColumnItems[0],
 };
 
-// The find and replace dialog: the replace row, In selection and the replace buttons are shown
-// for replacing only.
+// The find and replace dialog, laid out for replacing: the replace row, In selection and the replace
+// buttons are shown for replacing only, and the find form closes up without them.
 const DialogItemTemplate findItems[] = {
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 6, 70, 8, -1, u"STATIC", u"検索する文字列:"},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 6, 70, 8, -1, u"STATIC", u"検索する文字列(&N):"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 76, 4, 120, 12, IDC_FIND_WHAT, u"EDIT", u""},
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 22, 70, 8, IDC_REPLACE_LABEL, u"STATIC", u"置換後の文字列:"},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 22, 70, 8, IDC_REPLACE_LABEL, u"STATIC", u"置換後の文字列(&P):"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 76, 20, 120, 12, IDC_REPLACE_WITH, u"EDIT", u""},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 38, 150, 10, IDC_MATCH_CASE, u"BUTTON", u"大文字と小文字を区別する(&C)"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 50, 150, 10, IDC_WHOLE_WORD, u"BUTTON", u"単語単位(&W)"},
@@ -274,7 +274,7 @@ const DialogTemplate findDialog = {
 };
 
 const DialogItemTemplate goToItems[] = {
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 6, 50, 8, -1, u"STATIC", u"行番号:"},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 6, 50, 8, -1, u"STATIC", u"行番号(&L):"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 56, 4, 70, 12, IDC_GOTO_NUMBER, u"EDIT", u""},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 132, 3, 44, 14, IDOK, u"BUTTON", u"移動"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 132, 20, 44, 14, IDCANCEL, u"BUTTON", u"キャンセル"},

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 
 #include "platform/core/heap.h"
 #include "platform/ui/internal/icon.h"
+#include "platform/ui/internal/widgets.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {
@@ -74,6 +77,79 @@ T* contentOf(HWND hwnd) {
 
 QString qtext(LPCWSTR s) { return s ? QString::fromUtf16(s) : QString(); }
 
+// The mnemonic of a control's text: the character after a single &, upper-cased; 0 for none.
+WCHAR mnemonicOf(LPCWSTR text) {
+    for (; text && text[0]; ++text) {
+        if (text[0] != u'&') continue;
+        if (text[1] == u'&') {
+            ++text;
+            continue;
+        }
+        return upper(text[1]);
+    }
+    return 0;
+}
+
+// A button's text with its mnemonic underlined. The dialog, not the toolkit, acts on Alt and the
+// letter (IsDialogMessageW), so the toolkit's shortcut is taken off again.
+void setButtonText(QAbstractButton* button, LPCWSTR text) {
+    button->setText(qtext(text));
+    button->setShortcut(QKeySequence());
+}
+
+// A static text: "&X" shows X underlined and "&&" one &, unless the control has SS_NOPREFIX.
+void setStaticText(QLabel* label, LPCWSTR text, bool prefix) {
+    QString t = qtext(text);
+    if (!prefix || !t.contains(u'&')) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(t);
+        return;
+    }
+    QString rich;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'&' && i + 1 < t.size()) {
+            ++i;
+            if (t[i] != u'&') {
+                rich += QStringLiteral("<u>") + QString(t[i]).toHtmlEscaped() + QStringLiteral("</u>");
+                continue;
+            }
+        }
+        rich += QString(t[i]).toHtmlEscaped();
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(rich);
+}
+
+// Alt combinations typed in a control reach the dialog as WM_SYSKEYDOWN, instead of being typed into
+// an edit field or taken by a toolkit shortcut.
+class AltKeysToDialog : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier) || key->key() == Qt::Key_Alt) return false;
+        if (type == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        auto* widget = qobject_cast<QWidget*>(object);
+        HWND control = widget ? uilayer::handleFromWidget(widget->parentWidget()) : nullptr;
+        if (!control) return false;
+        uilayer::postKeyEvent(control, key, type == QEvent::KeyPress);
+        return true;
+    }
+};
+
+void routeAltKeys(QWidget* content) {
+    static AltKeysToDialog* filter = new AltKeysToDialog(QApplication::instance());
+    content->installEventFilter(filter);
+}
+
 // Controls.
 QWidget* makeButton(HWND hwnd, QWidget* client) {
     const DWORD type = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
@@ -107,7 +183,7 @@ LRESULT CALLBACK buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SETTEXT: {
             LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
-            if (auto* b = contentOf<QAbstractButton>(hwnd)) b->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+            if (auto* b = contentOf<QAbstractButton>(hwnd)) setButtonText(b, reinterpret_cast<LPCWSTR>(lParam));
             return r;
         }
         case BM_CLICK:
@@ -129,7 +205,9 @@ LRESULT CALLBACK staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_SETTEXT) {
         LRESULT r = DefWindowProcW(hwnd, msg, wParam, lParam);
         auto* label = contentOf<QLabel>(hwnd);
-        if (label && !(GetWindowLongW(hwnd, GWL_STYLE) & SS_ICON)) label->setText(qtext(reinterpret_cast<LPCWSTR>(lParam)));
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+        if (label && (style & SS_TYPEMASK) != SS_ICON)
+            setStaticText(label, reinterpret_cast<LPCWSTR>(lParam), !(style & SS_NOPREFIX));
         return r;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -299,12 +377,14 @@ HWND makeControl(DialogState* d, HINSTANCE instance, const DialogItemTemplate& i
     HWND control = CreateWindowExW(item.exStyle, cls, text, static_cast<DWORD>(item.style) | WS_CHILD, x, y, w, h, d->hwnd,
                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), instance, nullptr);
     if (!control) return nullptr;
+    if (uilayer::Window* w = uilayer::windowFromHandle(control))
+        if (w->content) routeAltKeys(w->content);
     if (auto* edit = contentOf<QLineEdit>(control)) {
         edit->setText(qtext(text));
     } else if (auto* check = contentOf<QCheckBox>(control)) {
-        check->setText(qtext(text));
+        setButtonText(check, text);
     } else if (auto* button = contentOf<QPushButton>(control)) {
-        button->setText(qtext(text));
+        setButtonText(button, text);
         if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             button->setDefault(true);
             d->defaultId = item.id;
@@ -318,7 +398,7 @@ HWND makeControl(DialogState* d, HINSTANCE instance, const DialogItemTemplate& i
                 label->setPixmap(qicon.pixmap(side, side));
             }
         } else {
-            label->setText(qtext(text));
+            setStaticText(label, text, !(item.style & SS_NOPREFIX));
             Qt::Alignment a = Qt::AlignLeft;
             if ((item.style & SS_TYPEMASK) == SS_CENTER) a = Qt::AlignHCenter;
             if ((item.style & SS_TYPEMASK) == SS_RIGHT) a = Qt::AlignRight;
@@ -339,9 +419,49 @@ void releaseState(DialogState* d) {
     freeIfNotNull(d);
 }
 
-// Enter and Escape in a dialog: the default button and Cancel. True when the message was used.
+bool takesFocus(HWND control) {
+    return IsWindow(control) && IsWindowVisible(control) && IsWindowEnabled(control) &&
+           (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP);
+}
+
+// Alt with a letter or digit, or the letter alone while a button has the focus: the shown and enabled
+// control whose text has that mnemonic. A push button is pressed, a check box takes the focus and is
+// toggled, a static text hands the focus to the next control after it that takes the focus. True when
+// the key was used (an Alt combination always is: it has nowhere else to go in a dialog).
+bool mnemonicKey(DialogState* d, const MSG& msg) {
+    const bool noControl = GetKeyState(VK_CONTROL) >= 0;
+    const bool alt = msg.message == WM_SYSKEYDOWN && GetKeyState(VK_MENU) < 0 && noControl;
+    const bool onButton = msg.message == WM_KEYDOWN && GetKeyState(VK_MENU) >= 0 && noControl &&
+                          contentOf<QAbstractButton>(msg.hwnd);
+    const WPARAM vk = msg.wParam;
+    if ((!alt && !onButton) || !((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return false;
+    for (int i = 0; i < d->controlCount; ++i) {
+        HWND control = d->controls[i];
+        if (!IsWindow(control) || !IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+        WCHAR text[256];
+        if (GetWindowTextW(control, text, 256) <= 0 || mnemonicOf(text) != vk) continue;
+        if (auto* button = contentOf<QAbstractButton>(control)) {
+            if (contentOf<QCheckBox>(control)) SetFocus(control);
+            button->click();
+            return true;
+        }
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        if (!contentOf<QLabel>(control) || (style & SS_NOPREFIX) || (style & SS_TYPEMASK) == SS_ICON) continue;
+        for (int j = i + 1; j < d->controlCount; ++j) {
+            if (!takesFocus(d->controls[j])) continue;
+            SetFocus(d->controls[j]);
+            if (contentOf<QLineEdit>(d->controls[j])) SendMessageW(d->controls[j], EM_SETSEL, 0, -1);
+            return true;
+        }
+    }
+    return alt;
+}
+
+// Enter and Escape in a dialog: the default button and Cancel; mnemonics. True when the message was used.
 bool dialogKey(DialogState* d, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || (msg.hwnd != d->hwnd && !IsChild(d->hwnd, msg.hwnd))) return false;
+    if (msg.hwnd != d->hwnd && !IsChild(d->hwnd, msg.hwnd)) return false;
+    if (mnemonicKey(d, msg)) return true;
+    if (msg.message != WM_KEYDOWN) return false;
     if (msg.wParam == VK_RETURN) {
         HWND button = d->defaultId ? GetDlgItem(d->hwnd, d->defaultId) : nullptr;
         if (button && !IsWindowEnabled(button)) return true;

@@ -124,6 +124,8 @@ std::u16string AppFixture::statusText() {
     return std::u16string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+std::u16string AppFixture::statusMessage() { return statusPart(3); }
+
 std::u16string AppFixture::statusPart(int part) {
     int n = LOWORD(SendMessageW(app->hwndStatus, SB_GETTEXTLENGTHW, part, 0));
     std::u16string s(static_cast<size_t>(n) + 1, u'\0');

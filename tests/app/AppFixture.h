@@ -50,7 +50,8 @@ protected:
     void type(const std::u16string& text);
 
     std::u16string title();
-    std::u16string statusText();
+    std::u16string statusText();     // the caret position
+    std::u16string statusMessage();  // the widest part: a message, or the notes on the file read
     // The text of one part of the status bar.
     std::u16string statusPart(int part);
     // The Edit popup of the menu bar.

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <cstdio>
 
 #include "app/MainWindow.h"
@@ -310,6 +312,30 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(readFile(file("other.txt")), "a\r\nb\r\n");  // CR LF wins the tie
     EXPECT_EQ(statusPart(NOTES_PART), u"");
+}
+
+TEST_F(EncodingTest, MessagesShowWholeInTheWidePartOverTheNotesUntilTheCaretMoves) {
+    start();
+    openBytes("a\r\nb\n");
+    ASSERT_EQ(statusPart(NOTES_PART), u"改行コード混在");
+    const std::u16string messages[] = {u"検索する文字列を入力してください", u"見つかりませんでした"};
+    for (const auto& message : messages) {
+        showStatusMessage(*app, message);
+        EXPECT_EQ(statusPart(NOTES_PART), message);
+        EXPECT_EQ(statusText(), u"1,1");
+        int edges[4] = {};
+        ASSERT_EQ(SendMessageW(app->hwndStatus, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 4);
+        EXPECT_EQ(edges[3], -1);
+        RECT bar;
+        GetClientRect(app->hwndStatus, &bar);
+        const int room = bar.right - edges[2];
+        EXPECT_GT(room, QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdU16String(message)))
+            << "the message is cut";
+        key(VK_RIGHT);
+        EXPECT_EQ(statusText(), u"1,2");
+        EXPECT_EQ(statusPart(NOTES_PART), u"改行コード混在");
+        key(VK_LEFT);
+    }
 }
 
 TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {

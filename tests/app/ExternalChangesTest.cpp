@@ -108,7 +108,7 @@ TEST_F(ExternalChangesTest, ActivationAsksAboutChangesAndReloadsOrKeeps) {
                     EXPECT_TRUE(boxes.empty());
                     EXPECT_EQ(documentText(), before);
                     if (c.seen == Seen::gone) {
-                        EXPECT_EQ(statusText(), u"ファイルが削除されたか移動されました");
+                        EXPECT_EQ(statusMessage(), u"ファイルが削除されたか移動されました");
                         EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
                     } else {
                         EXPECT_EQ(title(), edited ? u"[memo.txt *] - Pennaro" : u"[memo.txt] - Pennaro");

@@ -250,6 +250,15 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
          bytes("\xef\xbf\xbd" "A"), "1 invalid eucjp sequence (the first at 1:1)"},
         {"kanji into EBCDIC", bytes("a\x82\xa0"), {"-f", "sjis", "-t", "ebcdic"}, bytes("\x62\x6f"),
          "1 character with no form in ebcdic (the first at 1:2)"},
+        // Bytes without a character never reach another encoding as private-use characters, nor
+        // private-use characters of U+E758 on another encoding as bytes.
+        {"Shift-JIS bytes without a character into UTF-8", bytes("a\x82 b"), {"-f", "sjis", "-t", "utf8", "--no-bom"},
+         bytes("a\xef\xbf\xbd b"), "1 invalid sjis sequence (the first at 1:2)"},
+        {"EBCDIC bytes without a character into UTF-16", bytes("\x62\x25\x62\x4f"),
+         {"-f", "ebcdic", "-t", "utf16be", "--no-bom"}, bytes("\0a\0\n\0a\xff\xfd"),
+         "1 invalid ebcdic sequence (the first at 2:2)"},
+        {"private use into Shift-JIS", bytes("a\xee\xbb\x95" "A\xee\x9d\x98"), {"-f", "utf8", "-t", "sjis"},
+         bytes("a?A?"), "2 characters with no form in sjis (the first at 1:2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -309,3 +309,82 @@ TEST_F(Dialog, ModelessWithAnEditFieldAndACheckBox) {
 }
 
 }  // namespace
+
+namespace {
+
+const DialogItemTemplate mnemonicItems[] = {
+    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 6, 40, 8, -1, u"STATIC", u"語(&N):"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 50, 4, 60, 12, 10, u"EDIT", u""},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 20, 100, 10, 11, u"BUTTON", u"区別(&C)"},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 4, 32, 40, 8, 12, u"STATIC", u"A&B"},
+    {WS_CHILD | WS_TABSTOP, 0, 110, 20, 40, 14, 13, u"BUTTON", u"隠れ(&H)"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 110, 4, 40, 14, IDOK, u"BUTTON", u"次(&F)"},
+};
+const DialogTemplate mnemonicTemplate = {WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 0, 0, 0, 160, 44, u"検索", 9,
+                                         u"", mnemonicItems, 6};
+
+// A key as the loop takes it from the queue, handed to the dialog.
+bool dialogTakes(HWND dialog, HWND control, UINT message, WPARAM vk, unsigned state) {
+    uilayer::postInputMessage(control, message, vk, 1, state);
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    BOOL used = IsDialogMessageW(dialog, &msg);
+    uilayer::pumpMessages();
+    return used;
+}
+
+TEST_F(Dialog, MnemonicsGoToTheirControls) {
+    HWND dialog = CreateDialogIndirectParamW(nullptr, &mnemonicTemplate, owner, modelessDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    uilayer::pumpMessages();
+    const unsigned alt = uilayer::InputAlt;
+    struct Case {
+        const char* what;
+        int from;  // the control with the focus
+        UINT message;
+        WPARAM vk;
+        unsigned state;
+        int focus;    // the control with the focus afterwards
+        int command;  // the WM_COMMAND the dialog gets, or 0
+        UINT checked;
+    } cases[] = {
+        {"a label's mnemonic focuses the field after it", IDOK, WM_SYSKEYDOWN, 'N', alt, 10, 0, BST_UNCHECKED},
+        {"a check box's takes the focus and toggles it", 10, WM_SYSKEYDOWN, 'C', alt, 11, 11, BST_CHECKED},
+        {"a push button's presses it", 10, WM_SYSKEYDOWN, 'F', alt, 10, IDOK, BST_CHECKED},
+        {"the letter alone on a button", 11, WM_KEYDOWN, 'C', 0, 11, 11, BST_UNCHECKED},
+        {"a letter in the field is text", 10, WM_KEYDOWN, 'C', 0, 10, 0, BST_UNCHECKED},
+        {"no prefix in that label", 10, WM_SYSKEYDOWN, 'B', alt, 10, 0, BST_UNCHECKED},
+        {"a hidden button has none", 10, WM_SYSKEYDOWN, 'H', alt, 10, 0, BST_UNCHECKED},
+        {"no control has it", 10, WM_SYSKEYDOWN, 'Z', alt, 10, 0, BST_UNCHECKED},
+    };
+    for (const auto& c : cases) {
+        SetFocus(GetDlgItem(dialog, c.from));
+        seen.clear();
+        EXPECT_TRUE(dialogTakes(dialog, GetDlgItem(dialog, c.from), c.message, c.vk, c.state)) << c.what;
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focus)) << c.what;
+        EXPECT_EQ(seen.empty() ? 0 : LOWORD(seen[0].wParam), c.command) << c.what;
+        EXPECT_EQ(IsDlgButtonChecked(dialog, 11), c.checked) << c.what;
+    }
+
+    // Alt and a letter in the field come to the dialog as a system key instead of being typed, and the
+    // label shows its mnemonic underlined.
+    auto* edit = qobject_cast<QLineEdit*>(uilayer::windowFromHandle(GetDlgItem(dialog, 10))->content);
+    ASSERT_NE(edit, nullptr);
+    uilayer::pumpMessages();
+    QKeyEvent altC(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
+    QCoreApplication::sendEvent(edit, &altC);
+    EXPECT_TRUE(edit->text().isEmpty());
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_SYSKEYDOWN);
+    EXPECT_EQ(msg.wParam, WPARAM('C'));
+    EXPECT_EQ(msg.hwnd, GetDlgItem(dialog, 10));
+    uilayer::pumpMessages();
+    const HWND label = GetWindow(dialog, GW_CHILD);
+    auto* shown = qobject_cast<QLabel*>(uilayer::windowFromHandle(label)->content);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QString::fromUtf16(u"語(<u>N</u>):"));
+    DestroyWindow(dialog);
+}
+
+}  // namespace
