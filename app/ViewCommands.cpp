@@ -23,9 +23,11 @@ void updateViewMenu(App& app) {
     if (!menu) return;
     const TextView& view = app.view;
     auto check = [menu](UINT id, bool on) { CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
-    check(IDM_WRAP_NONE, view.wrapMode == WRAP_NONE);
-    check(IDM_WRAP_WINDOW, view.wrapMode == WRAP_WINDOW);
-    check(IDM_WRAP_COLUMN, view.wrapMode == WRAP_COLUMN);
+    // The wrap modes are one choice: radio items.
+    const UINT wrap = view.wrapMode == WRAP_WINDOW   ? IDM_WRAP_WINDOW
+                      : view.wrapMode == WRAP_COLUMN ? IDM_WRAP_COLUMN
+                                                     : IDM_WRAP_NONE;
+    CheckMenuRadioItem(menu, IDM_WRAP_NONE, IDM_WRAP_COLUMN, wrap, MF_BYCOMMAND);
     check(IDM_LINE_NUMBERS, view.lineNumbers);
     check(IDM_TAB_MARKS, view.showTabMarks);
     check(IDM_LINE_END_MARKS, view.showLineEndMarks);
@@ -40,6 +42,9 @@ bool viewCommand(App& app, UINT command) {
         case IDM_WRAP_COLUMN: {
             const int32_t column = askWrapColumn(app, view.wrapColumn);
             if (column > 0) view.setWrap(WRAP_COLUMN, column);
+            // A cancelled dialog leaves the mode as it was: the menu shows it again, whatever the
+            // menu's own click marked.
+            updateViewMenu(app);
             break;
         }
         case IDM_LINE_NUMBERS: view.setLineNumbers(!view.lineNumbers); break;

@@ -1,5 +1,8 @@
 // The view menu: its items and check marks, the marker switches and the zoom keys.
+#include <QActionGroup>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 
 #include "app/StateFile.h"
 #include "platform/ui/internal/paint.h"
@@ -83,6 +86,33 @@ TEST_F(ViewMenuTest, WrapModesAndTheColumnDialog) {
         for (UINT id : {IDM_WRAP_NONE, IDM_WRAP_WINDOW, IDM_WRAP_COLUMN})
             EXPECT_EQ(checked(id), id == c.command) << c.command << " " << id;
     }
+}
+
+TEST_F(ViewMenuTest, WrapModesAreOneRadioGroup) {
+    start();
+    QMenu* shown = nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* m = qobject_cast<QMenu*>(w);
+        if (m && !m->actions().isEmpty() && m->actions()[0]->text() == QString::fromUtf16(u"折り返しなし(&N)")) shown = m;
+    }
+    ASSERT_NE(shown, nullptr);
+    QActionGroup* group = shown->actions()[0]->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    ASSERT_EQ(group->actions().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(group->actions()[i], shown->actions()[i]) << i;
+        EXPECT_EQ(group->actions()[i]->isChecked(), i == 0) << i;
+    }
+    // A column dialog cancelled after the menu's own click marked its item shows the mode in force.
+    shown->actions()[2]->setChecked(true);
+    ColumnAnswer cancel = {u"40", IDCANCEL, u""};
+    setDialogHook(answerColumn, &cancel);
+    command(IDM_WRAP_COLUMN);
+    setDialogHook(nullptr, nullptr);
+    EXPECT_EQ(app->view.wrapMode, WRAP_NONE);
+    EXPECT_TRUE(shown->actions()[0]->isChecked());
+    EXPECT_TRUE(checked(IDM_WRAP_NONE));
 }
 
 TEST_F(ViewMenuTest, SwitchesAndTheirChecks) {
