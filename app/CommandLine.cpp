@@ -4,8 +4,11 @@
 #include "app/ArgList.h"
 #include "platform/core/files.h"
 #include "platform/core/nativepath.h"
+#include "platform/core/process.h"
 
 #include <climits>
+#include <cstring>
+#include <string>
 #include <unistd.h>
 
 bool fileExists(LPCWSTR path) {
@@ -59,4 +62,17 @@ void App::openPendingFiles() {
         pendingFiles.erase(pendingFiles.begin());
         openDocument(file.c_str(), replace, ENC_DETECT);
     }
+}
+
+void initProgramCommandLine(int argc, char** argv) {
+    // The toolkit may have taken its own options out, ending the shorter list with a null.
+    int count = 0;
+    while (argv && count < argc - 1 && argv[count + 1]) ++count;
+    if (count != 1 || !std::strchr(argv[1], ' ') || std::strchr(argv[1], '"')) {
+        initCommandLine(argc, argv);
+        return;
+    }
+    std::string quoted = std::string("\"") + argv[1] + "\"";
+    char* quotedArgv[] = {argv[0], quoted.data(), nullptr};
+    initCommandLine(2, quotedArgv);
 }

@@ -19,3 +19,7 @@ void openCommandLineFiles(App& app, LPCWSTR cmdLine);
 bool fileExists(LPCWSTR path);
 // The same files as absolute paths (relative ones taken from the current folder), for another copy.
 std::vector<std::u16string> absoluteCommandLineFiles(LPCWSTR cmdLine);
+// Makes the program's command line from its arguments. A single argument stands on the line as it
+// is, which the rules above would split at its blanks when it names no file yet (a new document):
+// such an argument goes on the line in quotes. One that holds a quote goes as it is.
+void initProgramCommandLine(int argc, char** argv);

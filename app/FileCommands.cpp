@@ -142,8 +142,14 @@ void launchInstance(LPCWSTR path) {
     DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), program, programMax);
     if (n == 0 || n >= programMax) return;
     program[n] = 0;
-    WCHAR commandLine[PATH_UNITS];
-    copyPath(commandLine, path);
+    // The new copy reads its line as one existing file or else splits it at blanks, so a name with
+    // blanks that names no file yet (a new document) goes in quotes to stay one name. A name that
+    // holds a quote cannot be quoted; it goes as it is, whole when it exists.
+    std::u16string line(path);
+    if (line.find(u' ') != std::u16string::npos && line.find(u'"') == std::u16string::npos) line = u'"' + line + u'"';
+    if (line.size() >= PATH_UNITS + 2) return;
+    WCHAR commandLine[PATH_UNITS + 2];
+    std::memcpy(commandLine, line.c_str(), (line.size() + 1) * sizeof(WCHAR));
     PROCESS_INFORMATION info;
     std::memset(&info, 0, sizeof info);
     // The child inherits the environment; the mark tells it to open its file itself.

@@ -1,6 +1,7 @@
 #include "app/RecentFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <unistd.h>
 
@@ -81,6 +82,12 @@ void noteRecentFile(App& app, LPCWSTR path) {
         if (!::getcwd(folder, sizeof folder)) return;
         native = std::string(folder) + (folder[1] ? "/" : "") + native;
     }
+    // One entry a file however it was reached: the folder as the system resolves it ("." and "..",
+    // doubled slashes, links), the name as given, so a link to a file stays the link.
+    size_t slash = native.rfind('/');
+    char resolved[PATH_MAX];
+    if (slash != std::string::npos && ::realpath(slash == 0 ? "/" : native.substr(0, slash).c_str(), resolved))
+        native = std::string(resolved) + (resolved[1] ? "/" : "") + native.substr(slash + 1);
     StateFile::instance().update([&](std::map<std::string, std::string>& entries) {
         std::vector<std::string> list = load(entries);
         list.erase(std::remove(list.begin(), list.end(), native), list.end());

@@ -1,6 +1,10 @@
 #include "platform/core/process.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <pthread.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +12,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "platform/core/handle_table.h"
@@ -25,8 +28,10 @@ char programInstance;
 
 LPWSTR commandLine = nullptr;
 
-// The processes this one started. A slot stays in use until its process has ended and been collected
-// and both of its handles are closed.
+// The processes this one started. Each is watched by a thread of its own, which collects it the moment
+// it ends and records how it ended, so none stays a zombie; its handles read the record afterwards. A
+// slot stays in use until its process has been collected and both of its handles are closed. The slots
+// are shared with the watchers under processLock.
 struct ProcessSlot {
     bool used;
     pid_t pid;
@@ -38,6 +43,16 @@ struct ProcessSlot {
 constexpr int maxProcesses = 64;
 ProcessSlot processes[maxProcesses];
 int nextSlot = 0;
+
+// Never destroyed: watchers may still wait while the program exits.
+std::mutex& processLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+std::condition_variable& processEnded() {
+    static auto* ended = new std::condition_variable;
+    return *ended;
+}
 
 HandleTable<ProcessSlot>& processHandles() {
     static auto* table = new HandleTable<ProcessSlot>(HandleKind::process);
@@ -57,17 +72,36 @@ void recordStatus(ProcessSlot* p, int status) {
         p->exitCode = 1;
 }
 
-// Collects every started process that has ended, so none stays a zombie.
-void reapEnded() {
-    for (ProcessSlot& p : processes) {
-        if (!p.used || p.reaped) continue;
-        int status = 0;
-        if (::waitpid(p.pid, &status, WNOHANG) == p.pid) recordStatus(&p, status);
+// The watcher of one process: waits for its end without collecting it, then collects it under the
+// lock, so that TerminateProcess (which kills under the lock) never meets its pid reused.
+void* watchProcess(void* arg) {
+    auto* p = static_cast<ProcessSlot*>(arg);
+    pid_t pid;
+    {
+        std::lock_guard<std::mutex> lock(processLock());
+        pid = p->pid;
     }
+    siginfo_t info;
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    std::lock_guard<std::mutex> lock(processLock());
+    int status = 0;
+    pid_t r;
+    do r = ::waitpid(pid, &status, 0);
+    while (r < 0 && errno == EINTR);
+    if (r == pid) {
+        recordStatus(p, status);
+    } else {
+        // Collected by someone else: how it ended is unknown.
+        p->reaped = true;
+        if (p->exitCode == STILL_ACTIVE) p->exitCode = 1;
+    }
+    processEnded().notify_all();
+    return nullptr;
 }
 
+// A slot that is free or whose process is collected and has no handle left; call with the lock held.
 ProcessSlot* freeSlot() {
-    reapEnded();
     for (int n = 0; n < maxProcesses; ++n) {
         ProcessSlot& p = processes[(nextSlot + n) % maxProcesses];
         if (!p.used || (p.reaped && p.handles == 0)) {
@@ -229,6 +263,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    std::unique_lock<std::mutex> lock(processLock());
     ProcessSlot* slot = freeSlot();
     HANDLE handle = slot && info ? processHandles().add(slot) : nullptr;
     if (!slot || (info && !handle)) {
@@ -254,6 +289,26 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLineText, SECURITY_AT
         return FALSE;
     }
     *slot = ProcessSlot{true, pid, false, STILL_ACTIVE, info ? 2 : 0, handle};
+    pthread_attr_t attributes;
+    pthread_t watcher;
+    bool watched = pthread_attr_init(&attributes) == 0;
+    if (watched) {
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        pthread_attr_setstacksize(&attributes, 256 * 1024);
+        watched = pthread_create(&watcher, &attributes, watchProcess, slot) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!watched) {
+        // A process nobody would collect is not left running.
+        ::kill(pid, SIGKILL);
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        slot->used = false;
+        processHandles().remove(handle);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
     if (info) {
         info->hProcess = handle;
         info->hThread = handle;
@@ -272,6 +327,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
         std::fflush(nullptr);
         ::_exit(static_cast<int>(exitCode));
     }
+    std::lock_guard<std::mutex> lock(processLock());
     ProcessSlot* p = asProcess(process);
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -290,50 +346,33 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
 }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    std::unique_lock<std::mutex> lock(processLock());
     ProcessSlot* p = asProcess(handle);
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
     }
-    if (p->reaped) return WAIT_OBJECT_0;
+    auto ended = [p] { return p->reaped; };
     if (milliseconds == INFINITE) {
-        int status = 0;
-        pid_t r;
-        do r = ::waitpid(p->pid, &status, 0);
-        while (r < 0 && errno == EINTR);
-        if (r != p->pid) return WAIT_FAILED;
-        recordStatus(p, status);
+        processEnded().wait(lock, ended);
         return WAIT_OBJECT_0;
     }
-    for (DWORD waited = 0;; waited += 5) {
-        int status = 0;
-        pid_t r = ::waitpid(p->pid, &status, WNOHANG);
-        if (r == p->pid) {
-            recordStatus(p, status);
-            return WAIT_OBJECT_0;
-        }
-        if (r < 0) return WAIT_FAILED;
-        if (waited >= milliseconds) return WAIT_TIMEOUT;
-        timespec ts{0, 5 * 1000 * 1000};
-        ::nanosleep(&ts, nullptr);
-    }
+    return processEnded().wait_for(lock, std::chrono::milliseconds(milliseconds), ended) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
+    std::lock_guard<std::mutex> lock(processLock());
     ProcessSlot* p = asProcess(process);
     if (!p || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
-    }
-    if (!p->reaped) {
-        int status = 0;
-        if (::waitpid(p->pid, &status, WNOHANG) == p->pid) recordStatus(p, status);
     }
     *exitCode = p->reaped ? p->exitCode : STILL_ACTIVE;
     return TRUE;
 }
 
 BOOL closeProcessHandle(HANDLE process) {
+    std::lock_guard<std::mutex> lock(processLock());
     ProcessSlot* p = asProcess(process);
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);

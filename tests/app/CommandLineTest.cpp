@@ -94,6 +94,28 @@ TEST_F(CommandLineTest, OpensWhatTheLineNames) {
     }
 }
 
+TEST_F(CommandLineTest, ArgumentsMakeALineThatNamesTheSameFiles) {
+    writeFile(file("old words.txt"), "");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::u16string> files;
+    } cases[] = {
+        {{"one.txt"}, {u"one.txt"}},
+        {{"new words.txt"}, {u"new words.txt"}},
+        {{file("old words.txt")}, {wide(file("old words.txt"))}},
+        {{"a b", "c"}, {u"a b", u"c"}},
+        {{"-x", "d e"}, {u"d e"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("pennaro")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        initProgramCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+        EXPECT_EQ(commandLineFiles(GetCommandLineW()), c.files) << c.args.size() << " arguments";
+    }
+}
+
 TEST_F(CommandLineTest, FileExistsLooksAtTheAttributes) {
     writeFile(file("f"), "");
     ASSERT_EQ(::mkdir(file("d").c_str(), 0755), 0);
@@ -114,6 +136,10 @@ TEST_F(CommandLineTest, AModifiedDocumentHandsTheFileToANewCopy) {
     EXPECT_EQ(documentText(), u"xone");
     // The mark is not left in this process.
     EXPECT_EQ(std::getenv(PENNARO_HANDED_ON_VARIABLE), nullptr);
+    // A name with blanks that names no file yet reaches its copy as one new document.
+    ::unlink(log.c_str());
+    EXPECT_TRUE(app->openDocument(wide(file("new words.txt")).c_str(), false, 0));
+    EXPECT_EQ(children(1), "marked|taken|" + file("new words.txt") + "\n");
 }
 
 }  // namespace

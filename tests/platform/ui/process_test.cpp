@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -159,6 +161,51 @@ TEST_F(ChildProcess, TerminateEndsAnotherProcessWithTheGivenCode) {
     EXPECT_FALSE(GetExitCodeProcess(pi.hProcess, &code));
     EXPECT_FALSE(CloseHandle(pi.hProcess));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Whether `pid` is still a process of this one's: running, or ended and not collected (a zombie).
+bool stillOurs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    return parent == ::getpid();
+}
+
+TEST_F(ChildProcess, AnEndedChildIsCollectedAtOnceAndItsHandleStillAnswers) {
+    ::setenv("PENNARO_HELPER_MODE", "report", 1);
+    for (bool keepHandle : {false, true}) {
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+        if (!keepHandle) {
+            EXPECT_TRUE(CloseHandle(pi.hThread));
+            EXPECT_TRUE(CloseHandle(pi.hProcess));
+        }
+        // Nothing asks about it, and still it does not stay a zombie (bounded: it ends at once).
+        const pid_t pid = static_cast<pid_t>(pi.dwProcessId);
+        for (int i = 0; i < 1000 && stillOurs(pid); ++i) ::usleep(10 * 1000);
+        EXPECT_FALSE(stillOurs(pid)) << (keepHandle ? "handle kept" : "handles closed");
+        if (!keepHandle) continue;
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+        EXPECT_EQ(code, 5u);
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_OBJECT_0);
+        EXPECT_FALSE(TerminateProcess(pi.hProcess, 1)) << "already ended";
+        EXPECT_TRUE(CloseHandle(pi.hThread));
+        EXPECT_TRUE(CloseHandle(pi.hProcess));
+    }
+    // A wait with a time limit on one that runs on.
+    ::setenv("PENNARO_HELPER_MODE", "sleep", 1);
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), WAIT_TIMEOUT);
+    EXPECT_TRUE(TerminateProcess(pi.hProcess, 9));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
 }
 
 TEST(TerminateProcessDeathTest, CurrentProcessExitsAtOnceWithTheCode) {
