@@ -11,6 +11,7 @@
 #include "app/StateFile.h"
 #include "platform/core/files.h"
 #include "platform/core/nativepath.h"
+#include "platform/core/utf.h"
 #include "res/resource.h"
 
 namespace {
@@ -53,7 +54,17 @@ std::u16string itemText(int index, const std::u16string& path) {
     std::u16string text = u"&";
     text += static_cast<char16_t>(index == 9 ? u'0' : u'1' + index);
     text += u' ';
-    for (char16_t c : readablePath(path.c_str())) {
+    // A long path keeps its start and its end, the file's name, around an ellipsis, so the menu
+    // stays narrower than the screen; never between the two units of a pair.
+    std::u16string shown = readablePath(path.c_str());
+    const size_t most = 80, head = 24, tail = most - head - 1;
+    if (shown.size() > most) {
+        size_t cut = head, resume = shown.size() - tail;
+        if (utf8::isLowSurrogate(shown[cut])) --cut;
+        if (utf8::isLowSurrogate(shown[resume])) ++resume;
+        shown = shown.substr(0, cut) + u"\u2026" + shown.substr(resume);
+    }
+    for (char16_t c : shown) {
         if (c == u'&') text += u'&';
         text += c;
     }
