@@ -1,6 +1,7 @@
 #include "app/RecentFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "app/StateFile.h"
 #include "platform/core/files.h"
 #include "platform/core/nativepath.h"
+#include "platform/core/utf.h"
 #include "res/resource.h"
 
 namespace {
@@ -52,7 +54,17 @@ std::u16string itemText(int index, const std::u16string& path) {
     std::u16string text = u"&";
     text += static_cast<char16_t>(index == 9 ? u'0' : u'1' + index);
     text += u' ';
-    for (char16_t c : readablePath(path.c_str())) {
+    // A long path keeps its start and its end, the file's name, around an ellipsis, so the menu
+    // stays narrower than the screen; never between the two units of a pair.
+    std::u16string shown = readablePath(path.c_str());
+    const size_t most = 80, head = 24, tail = most - head - 1;
+    if (shown.size() > most) {
+        size_t cut = head, resume = shown.size() - tail;
+        if (utf8::isLowSurrogate(shown[cut])) --cut;
+        if (utf8::isLowSurrogate(shown[resume])) ++resume;
+        shown = shown.substr(0, cut) + u"\u2026" + shown.substr(resume);
+    }
+    for (char16_t c : shown) {
         if (c == u'&') text += u'&';
         text += c;
     }
@@ -81,6 +93,12 @@ void noteRecentFile(App& app, LPCWSTR path) {
         if (!::getcwd(folder, sizeof folder)) return;
         native = std::string(folder) + (folder[1] ? "/" : "") + native;
     }
+    // One entry a file however it was reached: the folder as the system resolves it ("." and "..",
+    // doubled slashes, links), the name as given, so a link to a file stays the link.
+    size_t slash = native.rfind('/');
+    char resolved[PATH_MAX];
+    if (slash != std::string::npos && ::realpath(slash == 0 ? "/" : native.substr(0, slash).c_str(), resolved))
+        native = std::string(resolved) + (resolved[1] ? "/" : "") + native.substr(slash + 1);
     StateFile::instance().update([&](std::map<std::string, std::string>& entries) {
         std::vector<std::string> list = load(entries);
         list.erase(std::remove(list.begin(), list.end(), native), list.end());

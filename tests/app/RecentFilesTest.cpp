@@ -1,5 +1,7 @@
 // What survives a restart: the recent files and the window's size, kept in the state file.
+#include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/app/AppFixture.h"
@@ -80,6 +82,25 @@ TEST_F(RecentFilesTest, TheListKeepsTheLastTenOnceEach) {
     EXPECT_EQ(list[0], wide(file("f0.txt")));
     EXPECT_EQ(list[1], wide(file("f10.txt")));
     EXPECT_EQ(list[9], wide(file("f2.txt")));
+    // The same file by other paths is still one entry, under its plain path.
+    ASSERT_EQ(::mkdir(file("d").c_str(), 0755), 0);
+    for (const char* other : {"./f1.txt", "d/../f1.txt", "d//..//f1.txt"})
+        ASSERT_TRUE(app->openDocument(wide(file(other)).c_str(), true, ENC_SJIS));
+    list = recentFiles();
+    ASSERT_EQ(list.size(), 10u);
+    EXPECT_EQ(list[0], wide(file("f1.txt")));
+    EXPECT_EQ(std::count(list.begin(), list.end(), wide(file("f1.txt"))), 1);
+    EXPECT_EQ(list[1], wide(file("f0.txt")));
+    // A long path shows its start and its name around an ellipsis.
+    std::string deep = file(std::string(60, 'd'));
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    writeFile(deep + "/長い名前.txt", "x");
+    ASSERT_TRUE(app->openDocument(wide(deep + "/長い名前.txt").c_str(), true, ENC_SJIS));
+    std::u16string item = items().substr(0, items().find(u'\n'));
+    EXPECT_EQ(item.size(), 3u + 80u);
+    EXPECT_EQ(item.substr(0, 3 + 24), u"&1 " + wide(deep).substr(0, 24));
+    EXPECT_EQ(item.substr(item.size() - 12), u"ddd/長い名前.txt");
+    EXPECT_NE(item.find(u"\u2026"), std::u16string::npos);
 }
 
 TEST_F(RecentFilesTest, ADamagedStateFileGivesTheDefaults) {

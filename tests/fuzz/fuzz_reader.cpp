@@ -50,13 +50,16 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
         check(copy.get() == file.get());
     }
 
-    // Runs of characters are the same characters with the same counts.
-    text.beginRead(text.encoding);
-    std::vector<WCHAR> run;
-    WCHAR room[5];
-    for (int32_t n; (n = text.readRun(room, 5)) > 0;) run.insert(run.end(), room, room + n);
-    check(run == units);
-    check(static_cast<size_t>(text.crCount) + text.lfCount + text.crlfCount == lfs);
+    // Runs of characters are the same characters with the same counts, in rooms too small for the
+    // word-at-a-time loops and in rooms that take them.
+    for (int32_t size : {5, 61}) {
+        text.beginRead(text.encoding);
+        std::vector<WCHAR> run;
+        WCHAR room[61];
+        for (int32_t n; (n = text.readRun(room, size)) > 0;) run.insert(run.end(), room, room + n);
+        check(run == units);
+        check(static_cast<size_t>(text.crCount) + text.lfCount + text.crlfCount == lfs);
+    }
 
     // The system-code-page adapter gives as many characters.
     text.beginRead(text.encoding);

@@ -4,6 +4,7 @@
 // give the text back as written, line ends becoming LF.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FuzzFile.h"
@@ -86,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int64_t lost = out.unmappable.count;
             check(lost >= 0 && static_cast<size_t>(lost) <= chars);
             check((lost == 0) == (out.unmappable.line == 0));
+        }
+        if (e == ENC_UTF8) {
+            // The writer's word-at-a-time loops give what the one UTF-8 codec gives.
+            const std::string expected = "\xEF\xBB\xBF" + utf16ToUtf8Escaped(units.data(), units.size());
+            const std::vector<BYTE> written = file.get();
+            check(std::string(written.begin(), written.end()) == expected);
         }
         TextFile in;
         check(in.open(file.widePath(), 1, 0));
