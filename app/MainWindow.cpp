@@ -61,10 +61,23 @@ App* appOf(HWND hwnd) {
 // messages and the notes on the file read.
 enum StatusPart { STATUS_CARET, STATUS_ENCODING, STATUS_NEWLINE, STATUS_NOTES, STATUS_PARTS };
 
+// About how wide `text` is in the bar, from its height: a full-width character is as wide as the font
+// is high (the bar's height less its margins), the others half of that.
+int estimatedWidth(const std::u16string& text, int statusHeight) {
+    const int em = statusHeight > 16 ? statusHeight - 8 : 8;
+    int width = 0;
+    for (char16_t c : text) width += c >= u'\u2E80' && (c < u'\uFF61' || c > u'\uFF9F') ? em : (em + 1) / 2;
+    return width + em;
+}
+
 // The parts' right edges, in multiples of the bar's height (about two half-width characters): the
 // caret position takes "12345,678 - 12345,678", the encoding "ISO-2022-JP", the line end "CRLF",
-// and the notes the rest.
-void layOutStatusParts(App& app, int width, int statusHeight) {
+// and the notes the rest. A message too long for the rest takes the room of the encoding and the line
+// end as well while it shows.
+void layOutStatusParts(App& app) {
+    RECT bar;
+    if (!app.hwndStatus || !GetClientRect(app.hwndStatus, &bar)) return;
+    const int width = bar.right, statusHeight = bar.bottom;
     int unit = statusHeight > 0 ? statusHeight : 20;
     const int widths[STATUS_PARTS - 1] = {8 * unit, 9 * unit / 2, 5 * unit / 2};
     int edges[STATUS_PARTS];
@@ -74,12 +87,15 @@ void layOutStatusParts(App& app, int width, int statusHeight) {
         edges[i] = x < width ? x : width;
     }
     edges[STATUS_PARTS - 1] = -1;
+    if (!app.statusMessage.empty() && estimatedWidth(app.statusMessage, statusHeight) > width - edges[STATUS_NEWLINE])
+        edges[STATUS_ENCODING] = edges[STATUS_NEWLINE] = edges[STATUS_CARET];
     SendMessageW(app.hwndStatus, SB_SETPARTS, STATUS_PARTS, reinterpret_cast<LPARAM>(edges));
 }
 
 // The widest part shows the message of the moment, else the notes on the file read.
 void showNotes(App& app) {
     if (!app.hwndStatus) return;
+    layOutStatusParts(app);
     if (!app.statusMessage.empty()) {
         SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_NOTES, reinterpret_cast<LPARAM>(app.statusMessage.c_str()));
         return;
@@ -95,7 +111,7 @@ void layOut(App& app, int width, int height) {
     if (app.hwndStatus && GetWindowRect(app.hwndStatus, &r)) statusHeight = r.bottom - r.top;
     if (app.hwndStatus) {
         MoveWindow(app.hwndStatus, 0, height - statusHeight, width, statusHeight, TRUE);
-        layOutStatusParts(app, width, statusHeight);
+        layOutStatusParts(app);
     }
     if (app.view.hwnd) app.view.place(0, 0, width, height - statusHeight);
 }

@@ -318,7 +318,8 @@ TEST_F(EncodingTest, MessagesShowWholeInTheWidePartOverTheNotesUntilTheCaretMove
     start();
     openBytes("a\r\nb\n");
     ASSERT_EQ(statusPart(NOTES_PART), u"改行コード混在");
-    const std::u16string messages[] = {u"検索する文字列を入力してください", u"見つかりませんでした"};
+    const std::u16string messages[] = {u"検索する文字列を入力してください", u"見つかりませんでした",
+                                       u"正規表現の照合に時間がかかりすぎるため、検索を中止しました"};
     for (const auto& message : messages) {
         showStatusMessage(*app, message);
         EXPECT_EQ(statusPart(NOTES_PART), message);
@@ -334,6 +335,11 @@ TEST_F(EncodingTest, MessagesShowWholeInTheWidePartOverTheNotesUntilTheCaretMove
         key(VK_RIGHT);
         EXPECT_EQ(statusText(), u"1,2");
         EXPECT_EQ(statusPart(NOTES_PART), u"改行コード混在");
+        // The encoding and the line end have their room again.
+        SendMessageW(app->hwndStatus, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+        EXPECT_LT(edges[0], edges[1]);
+        EXPECT_LT(edges[1], edges[2]);
+        EXPECT_EQ(statusPart(ENCODING_PART), u"Shift_JIS");
         key(VK_LEFT);
     }
 }
