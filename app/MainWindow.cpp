@@ -403,10 +403,13 @@ void showSelectionState(App& app, LPCWSTR text, bool selection) {
     }
     UINT state = (selection ? MF_ENABLED : MF_GRAYED) | MF_BYCOMMAND;
     const UINT commands[] = {IDM_CUT, IDM_COPY, IDM_DELETE};
-    for (UINT command : commands)
-        if (editMenu) EnableMenuItem(editMenu, command, state);
-    for (UINT command : commands)
-        if (app.hPopupMenu) EnableMenuItem(app.hPopupMenu, command, state);
+    for (HMENU menu : {editMenu, app.hPopupMenu}) {
+        // Unchanged states are left alone: most caret moves keep them.
+        if (!menu) continue;
+        for (UINT command : commands)
+            if ((GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != (state & MF_GRAYED))
+                EnableMenuItem(menu, command, state);
+    }
     if (app.hwndStatus) SendMessageW(app.hwndStatus, SB_SETTEXTW, STATUS_CARET, reinterpret_cast<LPARAM>(text));
     // A message lasts until the caret moves on.
     if (!app.statusMessage.empty()) {

@@ -58,6 +58,9 @@ public:
     TextLine* targetHint;
     int32_t targetHintIndex;
 
+    // Rows drawn by the paint passes so far: a pass draws only the rows that meet its rectangle.
+    int64_t rowsPainted = 0;
+
     // Highlighted in the paint pass: the matches of this pattern in the rows shown (null: none).
     FindPattern* highlight;
 
@@ -120,6 +123,8 @@ public:
 
     // Caret movement
     void moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend);
+    // Puts the caret and the anchor at `pos`, a character boundary of `line`, as a move does.
+    void caretTo(TextLine* line, TextPos pos);
     TextLine* lineAt(int32_t index) const;
 
     // Editing and clipboard. The primitives return the record that reverses them, or null.
@@ -263,6 +268,9 @@ public:
 
 private:
     void placeCaret();
+    // The two halves of a caret move: before the caret and the anchor change, and after.
+    void startCaretMove(bool extend);
+    void finishCaretMove();
     void notifyModified();
     // The selection's ends in document order; false when it is empty.
     bool orderedSelection(TextPos& start, TextPos& end) const;

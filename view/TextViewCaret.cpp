@@ -27,12 +27,30 @@ bool TextView::orderedSelection(TextPos& start, TextPos& end) const {
     return true;
 }
 
-void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend) {
+void TextView::startCaretMove(bool extend) {
     ++caretMoves;
     // Which of two rows a caret on their boundary stands in: the lower one unless asked otherwise.
     caretAtRowEnd = wantRowEnd;
     wantRowEnd = false;
     if (!extend && caretPos != anchorPos) invalidateSpan(caretPos, anchorPos);
+}
+
+void TextView::finishCaretMove() {
+    placeCaret();
+    scrollCaretIntoView();
+    SendMessageW(owner, UM_CARETMOVED, reinterpret_cast<WPARAM>(&caretPos), reinterpret_cast<LPARAM>(&anchorPos));
+    if (caretPos.column != anchorPos.column || caretPos.line != anchorPos.line) schedulePrimary();
+}
+
+void TextView::caretTo(TextLine* line, TextPos pos) {
+    startCaretMove(false);
+    caretPos = anchorPos = pos;
+    if (!wrapping()) scrollFarTo(line, pos.line);
+    finishCaretMove();
+}
+
+void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, bool extend) {
+    startCaretMove(extend);
     TextLine* hint = targetHint;
     targetHint = nullptr;
     const int64_t reach = static_cast<int64_t>(caretPos.line) + lineDelta;
@@ -81,8 +99,5 @@ void TextView::moveCaret(int32_t columnDelta, int32_t lineDelta, bool forward, b
     // A caret far from the rows shown takes the top row with it from its own line, instead of the
     // walk from the top row that scrolling by lines would make.
     if (index != -1 && !wrapping()) scrollFarTo(line, pos.line);
-    placeCaret();
-    scrollCaretIntoView();
-    SendMessageW(owner, UM_CARETMOVED, reinterpret_cast<WPARAM>(&caretPos), reinterpret_cast<LPARAM>(&anchorPos));
-    if (caretPos.column != anchorPos.column || caretPos.line != anchorPos.line) schedulePrimary();
+    finishCaretMove();
 }

@@ -393,7 +393,10 @@ EditRecord* TextView::insertText(const WCHAR* chars, int32_t count) {
         target = chainLast;
     }
     updateScrollRanges(false);
-    moveCaret(target->indexToColumn(targetIndex, tabs) - caretPos.column, breaks, false, false);
+    TextPos after;
+    after.line = startPos.line + breaks;
+    after.column = target->indexToColumn(targetIndex, tabs);
+    caretTo(target, after);
     busy = 0;
     if (breaks > 0) {
         invalidateFromLine(startPos.line);

@@ -152,6 +152,11 @@ void TextView::paint(const PAINTSTRUCT& ps) {
     busy = 1;
     int32_t row = 0;
     for (const TextLine* line = topLine; line; line = line->next, ++row) {
+        if (pos.y + height <= ps.rcPaint.top) {
+            pos.y += height;
+            continue;
+        }
+        ++rowsPainted;
         if (matchBrush) drawMatches(line, dc, matchBrush, pos);
         drawLine(line, dc, style, pos);
         if (selection && row >= startRow && row <= endRow) {
@@ -166,7 +171,7 @@ void TextView::paint(const PAINTSTRUCT& ps) {
                 PatBlt(dc, static_cast<int>(left), pos.y, static_cast<int>(right - left), height, DSTINVERT);
         }
         pos.y += height;
-        if (pos.y > bottom) break;
+        if (pos.y >= bottom) break;
     }
     busy = 0;
     if (matchBrush) DeleteObject(matchBrush);

@@ -409,6 +409,11 @@ void TextView::paintRows(HDC dc, const PAINTSTRUCT& ps) {
             const bool last = k + 1 == count;
             const int32_t from = rows[k].index;
             const int32_t to = last ? line->length : rows[k + 1].index;
+            if (pos.y + height <= ps.rcPaint.top) {
+                pos.y += height;
+                continue;
+            }
+            ++rowsPainted;
             pos.originX = -(scrollCol + rows[k].column) * cell;
             drawRow(line, from, rows[k].column, to, last, dc, style, pos);
             if (selection && index >= start.line && index <= end.line) {
@@ -427,7 +432,7 @@ void TextView::paintRows(HDC dc, const PAINTSTRUCT& ps) {
                 if (left < right && r > l) PatBlt(dc, static_cast<int>(l), pos.y, static_cast<int>(r - l), height, DSTINVERT);
             }
             pos.y += height;
-            if (pos.y > bottom) {
+            if (pos.y >= bottom) {
                 flushRowBar();
                 return;
             }

@@ -196,6 +196,24 @@ void startUnitDrag(TextView* view, HWND window, DragUnit unit, TextPos p) {
     dragging = true;
 }
 
+// A typed UTF-16 unit. A character beyond the BMP comes as two messages, its high then its low
+// surrogate: the high one waits for its partner, and the pair goes in as one character.
+void typeUnit(TextView* view, WCHAR code) {
+    const WCHAR waiting = view->pendingHigh;
+    view->pendingHigh = 0;
+    if (waiting && isLowSurrogate(code)) {
+        const WCHAR pair[2] = {waiting, code};
+        view->typeChars(pair, 2);
+        return;
+    }
+    if (waiting) view->typeChars(&waiting, 1);
+    if (isHighSurrogate(code)) {
+        view->pendingHigh = code;
+    } else if (insertable(code)) {
+        view->typeChars(&code, 1);
+    }
+}
+
 // The committed text of the input method, as one step.
 void insertCommit(TextView* view, HWND window) {
     HIMC imc = ImmGetContext(window);
@@ -255,32 +273,20 @@ LRESULT CALLBACK viewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (keyDown(view, wParam)) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: {
-            view->scrollCaretIntoView();
-            const WCHAR code = static_cast<WCHAR>(LOWORD(wParam));
-            // A character beyond the BMP comes as two messages, its high then its low surrogate:
-            // the high one waits for its partner, and the pair goes in as one character.
-            const WCHAR waiting = view->pendingHigh;
-            view->pendingHigh = 0;
-            if (waiting && isLowSurrogate(code)) {
-                const WCHAR pair[2] = {waiting, code};
-                view->typeChars(pair, 2);
-                return 0;
-            }
-            if (waiting) view->typeChars(&waiting, 1);
-            if (isHighSurrogate(code)) {
-                view->pendingHigh = code;
-            } else if (insertable(code)) {
-                view->typeChars(&code, 1);
-            }
+            // What goes in moves the caret, which scrolls it into view: only a character that
+            // changes nothing scrolls here, so that a keystroke scrolls once.
+            const uint64_t moves = view->caretMoves;
+            typeUnit(view, static_cast<WCHAR>(LOWORD(wParam)));
+            if (view->caretMoves == moves) view->scrollCaretIntoView();
             return 0;
         }
-        case WM_IME_COMPOSITION:
-            view->scrollCaretIntoView();
-            if (lParam & GCS_RESULTSTR) {
-                insertCommit(view, window);
-                return 0;
-            }
+        case WM_IME_COMPOSITION: {
+            const uint64_t moves = view->caretMoves;
+            if (lParam & GCS_RESULTSTR) insertCommit(view, window);
+            if (view->caretMoves == moves) view->scrollCaretIntoView();
+            if (lParam & GCS_RESULTSTR) return 0;
             return DefWindowProcW(window, message, wParam, lParam);
+        }
         case WM_HSCROLL:
             view->scrollColumns(scrollDelta(view, window, false, wParam));
             return 0;

@@ -1,7 +1,8 @@
 // Times the text view on a document of a million lines of mixed Japanese and ASCII text:
 // building and attaching the chain, typing at its end, paging through it, select all and copy,
-// pasting 10 MB, undo and redo of that paste, and a full repaint of an 80 x 50 cell window of
-// kanji against drawing the same rows with one text call each.
+// pasting 10 MB, undo and redo of that paste, a full repaint of an 80 x 50 cell window of kanji
+// against drawing the same rows with one text call each, and typing in that window with each
+// character painted (the rows a typed character paints).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -227,6 +228,31 @@ int main(int argc, char** argv) {
     report("repaint_view", viewTime, "paint", rounds);
     report("repaint_reference", refTime, "paint", rounds);
     std::printf("repaint_ratio=%.2f\n", refTime > 0 ? viewTime / refTime : 0.0);
+
+    // Typing in the middle of that window, each character painted before the next: 100 rounds of 20
+    // characters from column 4 of row 25 (the caret stays in the window), each round undone
+    // afterwards (not timed).
+    view.moveCaret(-view.caretPos.column, -view.caretPos.line, false, false);
+    view.moveCaret(4, 25, false, false);
+    UpdateWindow(view.hwnd);
+    const std::u16string keys = u"日本語とASCIIの混ざった入力 typing 12345 テスト";
+    double typeTime = 0;
+    long long typedChars = 0, rowsPainted = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 20; ++i) {
+            const int64_t rowsBefore = view.rowsPainted;
+            start = Clock::now();
+            SendMessageW(view.hwnd, WM_CHAR, keys[static_cast<size_t>(i) % keys.size()], 1);
+            UpdateWindow(view.hwnd);
+            typeTime += since(start);
+            rowsPainted += view.rowsPainted - rowsBefore;
+            ++typedChars;
+        }
+        while (view.undoHead) view.undo();
+        UpdateWindow(view.hwnd);
+    }
+    report("type_painted", typeTime, "char", typedChars);
+    std::printf("rows_painted_per_char=%.2f\n", typedChars ? double(rowsPainted) / double(typedChars) : 0.0);
     DestroyWindow(owner);
     DeleteObject(reference.brush);
     return 0;

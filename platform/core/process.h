@@ -74,6 +74,8 @@ DWORD GetCurrentProcessId();
 // Ends the current process at once with `exitCode` (no destructors, no exit handlers), or kills another
 // process started by CreateProcessW, whose exit code then reads `exitCode`.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// A process started by CreateProcessW is collected the moment it ends, whether or not its handles are
+// still open (no zombie is left behind); its handles go on telling that it ended, and how.
 // Waits for a process started by CreateProcessW to end (INFINITE, or a number of milliseconds).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE while it runs, then its exit code (128 + the signal number when a signal ended it).

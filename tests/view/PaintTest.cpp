@@ -196,6 +196,71 @@ TEST_F(PaintTest, PaintWithoutErasingDrawsOverWhatIsThere) {
     }
 }
 
+// A keystroke repaints the rows it changed and no others, and the result is what a paint of the whole
+// view shows.
+TEST_F(PaintTest, AKeystrokePaintsOnlyTheRowsItChanged) {
+    struct Case {
+        const char* name;
+        int wrapColumn;  // 0: no wrapping
+        WCHAR typed;
+        int rows;        // rows painted
+    } cases[] = {
+        {"a character", 0, u'x', 1},
+        {"a double-width character", 0, u'漢', 1},
+        {"a line break: its row and every line below", 0, u'\r', 7 - 3},
+        {"a character in a wrapped line: the rows of its line", 10, u'x', 3},
+    };
+    for (const Case& c : cases) {
+        load({u"line 0", u"line 1", u"line 2", u"line 3 with some text", u"line 4", u"line 5"});
+        if (c.wrapColumn) view.setWrap(WRAP_COLUMN, c.wrapColumn);
+        place(4, 3, 4, 3);
+        render();
+        const int64_t before = view.rowsPainted;
+        typeChar(c.typed);
+        render();
+        EXPECT_EQ(view.rowsPainted - before, c.rows) << c.name;
+        const QImage typed = image;
+        InvalidateRect(view.hwnd, nullptr, TRUE);
+        render();
+        EXPECT_TRUE(image == typed) << c.name;
+    }
+}
+
+// A character typed while the caret is out of sight brings it back into view, once, and the view shows
+// what a paint of the whole view shows.
+TEST_F(PaintTest, ACharacterTypedOutOfSightComesIntoView) {
+    struct Case {
+        const char* name;
+        int lines, columns;  // scrolled by these after placing the caret
+    } cases[] = {
+        {"caret above the view", 10, 0},
+        {"caret below the view", -3, 0},
+        {"caret right of the view", 0, -100},
+        {"caret left of the view", 0, 30},
+    };
+    for (const Case& c : cases) {
+        load({u"line 0", u"line 1", u"line 2", u"line 3", u"line 4", u"line 5", u"line 6", u"line 7", u"line 8",
+              u"line 9", u"line 10", u"line 11", u"line 12 " + std::u16string(60, u'x') + u"end", u"line 13"});
+        const int column = c.columns < 0 ? 66 : 10;
+        place(column, 12, column, 12);
+        view.scrollLines(c.lines);
+        view.scrollColumns(c.columns);
+        const bool shown = view.caretPos.line >= view.scrollLine && view.caretPos.line < view.scrollLine + view.pageLines() &&
+                           view.caretPos.column >= view.scrollCol && view.caretPos.column <= view.scrollCol + view.pageColumns();
+        ASSERT_FALSE(shown) << c.name;
+        render();
+        typeChar(u'y');
+        render();
+        const TextPos caret = view.caretPos;
+        EXPECT_TRUE(caret.line >= view.scrollLine && caret.line < view.scrollLine + view.pageLines()) << c.name;
+        EXPECT_TRUE(caret.column >= view.scrollCol && caret.column <= view.scrollCol + view.pageColumns()) << c.name;
+        const QImage typed = image;
+        InvalidateRect(view.hwnd, nullptr, TRUE);
+        render();
+        EXPECT_TRUE(image == typed) << c.name;
+    }
+}
+
 TEST_F(PaintTest, PaintLeavesTheViewAlone) {
     load({u"ab", u"cd"});
     select(P(1, 0), P(1, 1));
