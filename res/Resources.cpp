@@ -267,7 +267,7 @@ const DialogItemTemplate findItems[] = {
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 202, 36, 64, 14, IDC_REPLACE_ONE, u"BUTTON", u"置換(&R)"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 202, 52, 64, 14, IDC_REPLACE_ALL, u"BUTTON", u"すべて置換(&A)"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 202, 68, 64, 14, IDCANCEL, u"BUTTON", u"閉じる"},
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 88, 262, 10, IDC_FIND_MESSAGE, u"STATIC", u""},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 4, 88, 262, 10, IDC_FIND_MESSAGE, u"STATIC", u""},
 };
 
 const DialogTemplate findDialog = {
@@ -280,7 +280,7 @@ const DialogItemTemplate goToItems[] = {
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 56, 4, 70, 12, IDC_GOTO_NUMBER, u"EDIT", u""},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 132, 3, 44, 14, IDOK, u"BUTTON", u"移動"},
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 132, 20, 44, 14, IDCANCEL, u"BUTTON", u"キャンセル"},
-    {WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 4, 22, 124, 18, IDC_GOTO_MESSAGE, u"STATIC", u""},
+    {WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 4, 22, 124, 18, IDC_GOTO_MESSAGE, u"STATIC", u""},
 };
 
 const DialogTemplate goToDialog = {
