@@ -225,14 +225,16 @@ const StringTableEntry strings[] = {
 };
 
 const DialogItemTemplate aboutItems[] = {
-    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 95, 3, 29, 14, IDOK, u"BUTTON", u"OK"},
+    {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 115, 3, 29, 14, IDOK, u"BUTTON", u"OK"},
     {WS_CHILD | WS_VISIBLE | SS_ICON, 0, 7, 3, 20, 20, -1, u"STATIC", MAKEINTRESOURCEW(IDI_APP)},
-    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 63, 8, -1, u"STATIC", u"Pennaro Ver. " PENNARO_VERSION},
+    // Wide enough for the version in the Japanese fonts of this system, whose digits are wider than
+    // the average letter the dialog units are measured by.
+    {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 9, 84, 8, -1, u"STATIC", u"Pennaro Ver. " PENNARO_VERSION},
     {WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, 29, 19, 95, 8, -1, u"STATIC", u"Pennaro プロジェクト"},
 };
 
 const DialogTemplate aboutDialog = {
-    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 131, 41, u"バージョン情報", 9, u"ＭＳ Ｐゴシック",
+    WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0, 0, 151, 41, u"バージョン情報", 9, u"ＭＳ Ｐゴシック",
     aboutItems, sizeof aboutItems / sizeof aboutItems[0],
 };
 
