@@ -36,6 +36,7 @@ Encoding TextFile::detectEncoding() {
     bool escSeen = false, plusSeen = false, crSeen = false;
     bool inBase64 = false;
     int continuation = 0;
+    bool utf8Sequence = false;  // a whole multi-byte UTF-8 sequence was seen
     bool trailExpected = false;
     int remaining = 7;
 
@@ -74,7 +75,7 @@ Encoding TextFile::detectEncoding() {
                 if (k >= 3 && k <= 7) continuation = k - 2;
             } else {
                 if (k != 2 && !drop(utf8)) break;
-                --continuation;
+                if (--continuation == 0) utf8Sequence = true;
             }
         }
         if (sjis) {
@@ -92,6 +93,11 @@ Encoding TextFile::detectEncoding() {
     if (utf32be) return ENC_UTF32BE;
     if (utf32le) return ENC_UTF32LE;
     if (sevenBit) return escSeen ? ENC_JIS : (utf7 && plusSeen) ? ENC_UTF7 : ENC_SJIS;
+    // A sample that holds whole multi-byte UTF-8 sequences and nothing UTF-8 refuses is UTF-8.
+    // Japanese text in Shift-JIS or EUC-JP is almost never valid UTF-8 beyond a character or two,
+    // while a short UTF-8 file with CR LF line ends also passes as Shift-JIS, and Latin letters
+    // such as Ã© are valid EUC-JP pairs: without this both opened as mojibake.
+    if (utf8 && utf8Sequence) return ENC_UTF8;
     if (count <= 2048 && crSeen && sjis) return ENC_SJIS;
     if (eucjp) return ENC_EUCJP;
     if (utf8) return ENC_UTF8;

@@ -76,6 +76,11 @@ TEST_F(DetectionTest, Cases) {
         {"neither EUC-JP nor UTF-8", hex("81 40 82 A0 83 41 0A 84 42"), ENC_SJIS},
         {"invalid everywhere", hex("41 42 43 80 FF 80 FF"), ENC_SJIS},
         {"UTF-8 cut off at the end", hex("E3 81 82 E3 81"), ENC_UTF8},
+        // Whole multi-byte UTF-8 sequences outweigh the short-file rule and EUC-JP.
+        {"short UTF-8 with CR LF, also valid Shift-JIS", hex("E3 81 93 E3 82 93 E3 81 AB E3 81 A1 E3 81 AF 0D 0A"),
+         ENC_UTF8},
+        {"Latin UTF-8 that is also valid EUC-JP", hex("'caf' C3 A9 0A"), ENC_UTF8},
+        {"the same with CR LF", hex("'na' C3 AF 've' 0D 0A"), ENC_UTF8},
     };
     for (const DetectCase& c : cases) {
         EXPECT_EQ(detect(c.input), c.expected) << c.name;
