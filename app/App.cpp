@@ -12,6 +12,7 @@ App::App()
       hwndFind(nullptr),
       encoding(ENC_DETECT),
       readEncoding(ENC_DETECT),
+      textEncoding(ENC_SJIS),
       modified(0),
       signature(0),
       lineEndsMixed(0),

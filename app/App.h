@@ -13,6 +13,7 @@
 #include "view/TextView.h"
 
 class TextFile;
+struct TextLoss;
 
 class App {
 public:
@@ -27,6 +28,10 @@ public:
     FindPattern find;
     Encoding encoding;      // the encoding the next save writes
     Encoding readEncoding;  // the encoding the file was last read in
+    // The encoding whose byte units the text holds (see textfile/ByteUnits.h): the one the text was
+    // read in, Shift-JIS for a document never read from a file. A save in another encoding settles
+    // them; saves leave this as it is, since the text keeps the units.
+    Encoding textEncoding;
     WCHAR newline[3];     // the document's line end, at most two units and a terminator
     WCHAR path[PATH_UNITS]; // full path of the document; empty while untitled
     BYTE modified;
@@ -64,11 +69,14 @@ public:
     // Writes the view's lines to `path` in `encoding`, with its signature when `signature` is set,
     // separated by `newline`. The old file is replaced only once the new text is safely on the disk;
     // false when that failed, and the old file is then as it was. Characters the encoding cannot
-    // hold are counted in lostCount; with `refuseLoss` set a text that holds any replaces nothing
-    // and the result is false. `fileError` tells why a save failed.
-    bool saveDocument(bool refuseLoss = false);
-    // The document in its encoding, signature and line end, from beginWrite to endWrite.
-    void writeDocumentTo(TextFile& file);
+    // hold are counted in lostCount, byte units of another encoding among them; with `refuseLoss`
+    // set a text that holds any replaces nothing and the result is false. Settled byte units are
+    // written as U+FFFD where the encoding has it, as '?' with `questionMarks` or where it has not.
+    // `fileError` tells why a save failed.
+    bool saveDocument(bool refuseLoss = false, bool questionMarks = false);
+    // The document in its encoding, signature and line end, from beginWrite to endWrite; byte units
+    // of another encoding are settled as saveDocument says and counted in `settled`.
+    void writeDocumentTo(TextFile& file, TextLoss* settled = nullptr, bool questionMarks = false);
     // Whether saving the document now would give `path` back byte for byte: the document is written
     // to a scratch file and compared. For encodings whose reader cannot tell by itself.
     bool writesBackAsRead();

@@ -193,6 +193,7 @@ bool App::closeDocument() {
     path[0] = 0;
     // A new document is Shift-JIS with CR LF line ends, whatever the last file was.
     encoding = ENC_SJIS;
+    textEncoding = ENC_SJIS;
     signature = 0;
     lineEndsMixed = 0;
     notExact = 0;

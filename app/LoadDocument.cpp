@@ -76,6 +76,7 @@ bool App::loadDocument(Encoding e) {
     fileError = ERROR_SUCCESS;
     encoding = used;
     readEncoding = used;
+    textEncoding = used;
     signature = hadSignature;
     lineEndsMixed = kinds > 1;
     formatChanged = 0;

@@ -4,6 +4,7 @@
 #include "app/DocumentFormat.h"
 #include "app/MessageText.h"
 #include "res/resource.h"
+#include "textfile/ByteUnits.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ App::SaveOutcome App::saveWithQuestions(bool sameFile) {
         if (ask(*this, question, MB_YESNO | MB_ICONWARNING) != IDYES) return SAVE_CANCELLED;
     }
     // UTF-8 holds every character and gives invalid bytes read back as they were; what its writer
-    // still replaces (a lone surrogate) has no other form to offer.
-    bool saved = saveDocument(encoding != ENC_UTF8);
+    // still replaces (a lone surrogate) has no other form to offer. Byte units of another encoding
+    // have none either, so they are asked about even then.
+    bool saved = saveDocument(encoding != ENC_UTF8 || settlesByteUnits(textEncoding, encoding));
     if (!saved && lostCount > 0) {
         WCHAR count[24], line[24], column[24];
         MessageText::number(lostCount, count);
@@ -39,15 +41,17 @@ App::SaveOutcome App::saveWithQuestions(bool sameFile) {
         if (answer == IDYES) {
             Encoding oldEncoding = encoding;
             BYTE oldSignature = signature;
-            encoding = ENC_UTF8;
-            signature = 0;
+            if (encoding != ENC_UTF8) {
+                encoding = ENC_UTF8;
+                signature = 0;
+            }
             saved = saveDocument();
             if (!saved) {
                 encoding = oldEncoding;
                 signature = oldSignature;
             }
         } else if (answer == IDNO) {
-            saved = saveDocument();
+            saved = saveDocument(false, true);
         } else {
             return SAVE_CANCELLED;
         }

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/codepage_tables.h"
 #include "platform/core/files.h"
+#include "textfile/ByteUnits.h"
 #include "tools/pennaro-conv/Diagnostics.h"
 #include "tools/pennaro-conv/EncodingNames.h"
 #include "tools/pennaro-conv/HeldText.h"
@@ -43,38 +43,21 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline,
     return true;
 }
 
-// Shift-JIS and EBCDIC read bytes without a character as private-use units of their own (from
-// U+E758 on), which their writers turn back into the same bytes. Between two different encodings
-// those units mean nothing: read from Shift-JIS or EBCDIC they become U+FFFD, and the same code
-// points read from any other encoding are characters that Shift-JIS and EBCDIC have no form for,
-// written as '?' and counted by the writer. EBCDIC's reader does not count its bytes without a
-// character, so they are counted here as invalid input.
-void settleByteUnits(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
-    auto keepsBytes = [](Encoding e) { return e == ENC_SJIS || e == ENC_EBCDIC; };
-    if (from == to || (!keepsBytes(from) && !keepsBytes(to))) return;
-    auto isByteUnit = [](WCHAR u) { return static_cast<char16_t>(u - cp932::mendFirst) <= cp932::mendLast - cp932::mendFirst; };
-    // Text has them seldom: a plain scan first, which the compiler vectorises.
-    bool any = false;
-    for (uint32_t i = 0; i < text.length; ++i) any |= isByteUnit(text.units[i]);
-    if (!any) return;
-    int64_t line = 1, column = 0;
-    for (uint32_t i = 0; i < text.length; ++i) {
-        WCHAR u = text.units[i];
-        if (u == 0x0A) {
-            ++line;
-            column = 0;
-            continue;
-        }
-        if (!utf8::isLowSurrogate(u) || i == 0 || !utf8::isHighSurrogate(text.units[i - 1])) ++column;
-        if (!isByteUnit(u)) continue;
-        text.units[i] = 0xFFFD;
-        if (from == ENC_EBCDIC) {
-            if (invalid->count++ == 0) {
-                invalid->line = line;
-                invalid->column = column;
-            }
-        }
+// Byte units become U+FFFD between two different encodings: read from Shift-JIS they were counted
+// by the reader already, into Shift-JIS or EBCDIC the writer counts the U+FFFD it cannot hold.
+// EBCDIC's reader does not count its bytes without a character, so they are counted here as
+// invalid input.
+void settleText(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
+    if (!settlesByteUnits(from, to)) return;
+    TextPosition at;
+    TextLoss settled{0, 0, 0};
+    settleByteUnits(text.units, text.length, 0xFFFD, at, settled);
+    if (from != ENC_EBCDIC || settled.count == 0) return;
+    if (invalid->count == 0) {
+        invalid->line = settled.line;
+        invalid->column = settled.column;
     }
+    invalid->count += settled.count;
 }
 
 // One line on standard error about what the conversion of `name` could not keep.
@@ -104,7 +87,7 @@ int runConversion(const ConvOptions& options) {
     if (!readInput(options, text, &newline, &from, &invalid)) return 1;
     const char* inputName = inputDisplayName(options.inputCount > 0 ? options.inputs[0] : nullptr);
     const TextLoss none{0, 0, 0};
-    settleByteUnits(text, from, options.to, &invalid);
+    settleText(text, from, options.to, &invalid);
     if (options.strict && invalid.count > 0) {
         reportLosses(inputName, from, invalid, options.to, none, true);
         return 1;

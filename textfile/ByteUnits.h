@@ -1,0 +1,37 @@
+// Byte units: Shift-JIS and EBCDIC read bytes without a character as private-use units of their own
+// (from U+E758 on, see platform/core/codepage.h), which their writers turn back into the same bytes.
+// Between two different encodings those units mean nothing: read from Shift-JIS or EBCDIC they are
+// bytes no other encoding has a form for, and the same code points read from any other encoding are
+// characters that Shift-JIS and EBCDIC would write as stray bytes. Either way they are settled:
+// replaced by one unit of the caller's choice (U+FFFD or '?') before the text is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/codepage_tables.h"
+#include "platform/core/wintypes.h"
+#include "textfile/TextFile.h"
+
+inline bool isByteUnit(WCHAR u) {
+    return static_cast<char16_t>(u - cp932::mendFirst) <= cp932::mendLast - cp932::mendFirst;
+}
+
+// Whether text read in `from` and written in `to` has its byte units settled.
+inline bool settlesByteUnits(Encoding from, Encoding to) {
+    auto keepsBytes = [](Encoding e) { return e == ENC_SJIS || e == ENC_EBCDIC; };
+    return from != to && (keepsBytes(from) || keepsBytes(to));
+}
+
+// Where a pass over text stands: the line and column of the last unit passed (line from 1, columns
+// in characters, a surrogate pair counting once).
+struct TextPosition {
+    int64_t line = 1;
+    int64_t column = 0;
+    WCHAR last = 0;
+};
+
+// Replaces every byte unit among units[0..count) by `replacement`, counts them in `settled` (whose
+// line and column are those of the first one ever counted) and moves `at` past the units; an LF
+// unit starts a new line. Returns how many were replaced.
+int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosition& at, TextLoss& settled);
