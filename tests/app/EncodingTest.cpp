@@ -397,6 +397,78 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
     EXPECT_EQ(readFile(file("doc.txt")), "a\r\n");
 }
 
+TEST_F(EncodingTest, BytesWithoutACharacterAreSettledBetweenTwoEncodings) {
+    const std::string utf8 = "日本語のテキストです。\xee\xa9\xa0" "A\n";  // U+EA60, a byte unit's code point
+    const std::string sjisText = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7\x81\x42";
+    const std::string sjis = "\x93\xfa\x96\x7b\x8c\xea\x82 x\n";  // a lone lead byte before the space
+    const std::u16string toSjis = u"1 文字は Shift_JIS で保存できません（最初は 1 行 12 文字目）。";
+    const std::u16string toUtf8 = u"1 文字は UTF-8 で保存できません（最初は 1 行 4 文字目）。";
+    const struct {
+        const char* what;
+        std::string bytes;
+        int format;  // the save format chosen, -1 for none
+        int answer;  // 0: no box is expected
+        std::u16string box;
+        std::string file;
+    } cases[] = {
+        {"private use from UTF-8 into Shift-JIS, ?", utf8, 0, IDNO, toSjis, sjisText + "?A\n"},
+        {"private use from UTF-8 into Shift-JIS, UTF-8 instead", utf8, 0, IDYES, toSjis, utf8},
+        {"private use from UTF-8 into Shift-JIS, cancelled", utf8, 0, IDCANCEL, toSjis, utf8},
+        {"private use from UTF-8 into UTF-16 is kept", utf8, 5, 0, u"",
+         "\xff\xfe" + unitBytes(u"日本語のテキストです。\uEA60A\n", false)},
+        {"a lone lead byte of Shift-JIS into UTF-8", sjis, 3, IDYES, toUtf8, "日本語\xef\xbf\xbd x\n"},
+        {"a lone lead byte of Shift-JIS into UTF-8, ?", sjis, 3, IDNO, toUtf8, "日本語? x\n"},
+        {"a lone lead byte of Shift-JIS into EUC-JP", sjis, 1, IDNO, u"1 文字は EUC-JP で保存できません（最初は 1 行 4 文字目）。",
+         "\xc6\xfc\xcb\xdc\xb8\xec? x\n"},
+        {"a lone lead byte of Shift-JIS saved as Shift-JIS", sjis, -1, 0, u"", sjis},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openBytes(c.bytes);
+        boxes.clear();
+        if (c.format >= 0) command(IDM_SAVE_FORMAT_FIRST + c.format);
+        else typeAndTakeBack();
+        if (c.answer) boxAnswers.push_back(c.answer);
+        command(IDM_SAVE);
+        ASSERT_EQ(boxes.size(), c.answer ? 1u : 0u);
+        if (c.answer) EXPECT_EQ(boxes[0].text.substr(0, c.box.size()), c.box);
+        EXPECT_TRUE(readFile(file("doc.txt")) == c.file) << readFile(file("doc.txt"));
+        if (app->modified) boxAnswers.push_back(IDNO);  // the save-changes question of the next open
+    }
+    // The text keeps the unit: saved as UTF-8 once, it is asked about again, and saved as Shift-JIS
+    // it is the byte again.
+    openBytes(sjis);
+    command(IDM_SAVE_FORMAT_FIRST + 3);
+    boxAnswers = {IDYES};
+    command(IDM_SAVE);
+    typeAndTakeBack();
+    boxes.clear();
+    boxAnswers = {IDNO};
+    command(IDM_SAVE);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.substr(0, toUtf8.size()), toUtf8);
+    EXPECT_EQ(readFile(file("doc.txt")), "日本語? x\n");
+    command(IDM_SAVE_FORMAT_FIRST + 0);
+    boxes.clear();
+    command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 0u);
+    EXPECT_EQ(readFile(file("doc.txt")), sjis);
+    // A new document is Shift-JIS text: the unit is its byte in Shift-JIS, and settled in UTF-8.
+    command(IDM_NEW);
+    type(u"\uEA60");
+    boxes.clear();
+    dialogAnswers.push_back(wide(file("new.txt")));
+    command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 0u);
+    EXPECT_EQ(readFile(file("new.txt")), "\x88\x84");
+    command(IDM_SAVE_FORMAT_FIRST + 3);
+    boxAnswers = {IDYES};
+    command(IDM_SAVE);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(readFile(file("new.txt")), "\xef\xbf\xbd");
+}
+
 TEST_F(EncodingTest, AChangeOnDiskIsReadInTheEncodingTheFileWasReadIn) {
     writeFile(file("doc.txt"), kUtf8);
     timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
