@@ -25,10 +25,11 @@ QClipboard* clipboard() {
     return QGuiApplication::clipboard();
 }
 
-bool isText(UINT format) { return format == CF_UNICODETEXT || format == CF_TEXT || format == CF_OEMTEXT; }
+// The text as this program gave it, each CR LF as one LF, kept in a format of its own so that a
+// paste within the program takes it back unit for unit.
+const QString kExactFormat = QStringLiteral("application/x-pennaro-utf16");
 
-// The text as other programs here take it: each CR LF as one LF.
-QString outgoing(const WCHAR* text, size_t n) {
+QString withLineFeeds(const WCHAR* text, size_t n) {
     QString s;
     s.reserve(qsizetype(n));
     for (size_t i = 0; i < n; ++i) {
@@ -36,6 +37,31 @@ QString outgoing(const WCHAR* text, size_t n) {
         s.append(QChar(text[i]));
     }
     return s;
+}
+
+// The text as other programs here take it: line feeds, and U+FFFD for each lone surrogate (the
+// escape units of invalid bytes among them), which has no form in their UTF-8.
+QMimeData* outgoing(const WCHAR* text, size_t n) {
+    QString exact = withLineFeeds(text, n);
+    QString shown = exact;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i).isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) ++i;
+        else if (shown.at(i).isSurrogate()) shown[i] = QChar(0xFFFD);
+    }
+    auto* mime = new QMimeData;
+    mime->setText(shown);
+    mime->setData(kExactFormat, QByteArray(reinterpret_cast<const char*>(exact.utf16()),
+                                           exact.size() * qsizetype(sizeof(char16_t))));
+    return mime;
+}
+
+// The text of `mime`: this program's own as it gave it, another program's as it is.
+QString incoming(const QMimeData& mime) {
+    if (mime.hasFormat(kExactFormat)) {
+        QByteArray units = mime.data(kExactFormat);
+        return QString(reinterpret_cast<const QChar*>(units.constData()), units.size() / qsizetype(sizeof(QChar)));
+    }
+    return mime.text();
 }
 
 HLOCAL blockOf(const QString& text) {
@@ -82,7 +108,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     const WCHAR* text = static_cast<const WCHAR*>(LocalLock(data));
     size_t n = 0;
     while (n < units && text[n]) ++n;
-    c->setText(outgoing(text, n));
+    c->setMimeData(outgoing(text, n));
     if (gOwned != data) freeBlock(gOwned);
     gOwned = data;
     return data;
@@ -95,7 +121,7 @@ HANDLE GetClipboardData(UINT format) {
     const QMimeData* mime = c->mimeData();
     if (!mime || !mime->hasText()) return nullptr;
     freeBlock(gLent);
-    HLOCAL block = blockOf(c->text());
+    HLOCAL block = blockOf(incoming(*mime));
     if (!block) return nullptr;
     gLent = block;
     return block;
@@ -122,10 +148,10 @@ BOOL SetPrimarySelectionText(const WCHAR* text, size_t count) {
     QClipboard* c = clipboard();
     if (!c || (!text && count)) return FALSE;
     if (c->supportsSelection()) {
-        c->setText(outgoing(text, count), QClipboard::Selection);
+        c->setMimeData(outgoing(text, count), QClipboard::Selection);
     } else {
         if (!ownPrimary) ownPrimary = new QString;
-        *ownPrimary = outgoing(text, count);
+        *ownPrimary = withLineFeeds(text, count);
     }
     return TRUE;
 }
@@ -136,5 +162,5 @@ HLOCAL GetPrimarySelectionText() {
     if (!c->supportsSelection()) return ownPrimary ? blockOf(*ownPrimary) : nullptr;
     const QMimeData* mime = c->mimeData(QClipboard::Selection);
     if (!mime || !mime->hasText()) return nullptr;
-    return blockOf(c->text(QClipboard::Selection));
+    return blockOf(incoming(*mime));
 }

@@ -1,7 +1,8 @@
 // The clipboard: the system clipboard of the desktop, so text moves to and from other programs.
 // Text is CF_UNICODETEXT: a LocalAlloc(LMEM_MOVEABLE) block of zero-terminated UTF-16. Other programs
 // on this system take line feeds: CR LF in text handed to the clipboard goes out as LF; text read from
-// it comes as the other program gave it (CR LF, CR or LF).
+// it comes as the other program gave it (CR LF, CR or LF). A lone surrogate has no form for them and
+// goes out as U+FFFD, while this program reads its own text back unit for unit.
 #pragma once
 
 #include "platform/core/heap.h"
@@ -29,7 +30,8 @@ HWND GetClipboardOwner();
 
 // The primary selection of X (what was selected last, in any program; a middle click pastes it). Where
 // the desktop has none, it is kept within this program.
-// Offers `count` units of `text` (CR LF going out as LF) as the primary selection.
+// Offers `count` units of `text` (CR LF going out as LF, lone surrogates as U+FFFD to other programs)
+// as the primary selection.
 BOOL SetPrimarySelectionText(const WCHAR* text, size_t count);
 // The primary selection's text in a new LocalAlloc block (zero-terminated) the caller frees, or null.
 HLOCAL GetPrimarySelectionText();

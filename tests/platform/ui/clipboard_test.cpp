@@ -44,6 +44,37 @@ TEST(Clipboard, TextGoesOutWithLineFeedsAndComesInAsGiven) {
     }
 }
 
+TEST(Clipboard, LoneSurrogatesGoOutAsReplacementCharactersAndComeBackExactly) {
+    Fixture f;
+    const struct {
+        std::u16string text, out, back;
+    } cases[] = {
+        {u"a\xDCFF" u"b", u"a\uFFFDb", u"a\xDCFF" u"b"},  // the escape unit of the byte 0xFF
+        {u"b\r\n\xD800", u"b\n\uFFFD", u"b\n\xD800"},
+        {u"\xDC00\xD800" u"😀", u"\uFFFD\uFFFD😀", u"\xDC00\xD800" u"😀"},
+        {u"😀", u"😀", u"😀"},
+    };
+    auto q = [](const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); };
+    for (const auto& [text, out, back] : cases) {
+        ASSERT_TRUE(OpenClipboard(f.view));
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, block(text));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), q(out));
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(LocalLock(data))), back);
+        CloseClipboard();
+
+        ASSERT_TRUE(SetPrimarySelectionText(text.data(), text.size()));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), q(out));
+        HLOCAL primary = GetPrimarySelectionText();
+        ASSERT_NE(primary, nullptr);
+        EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(LocalLock(primary))), back);
+        LocalFree(primary);
+    }
+}
+
 TEST(Clipboard, OpenOnceAndNothingWhileClosed) {
     Fixture f;
     EXPECT_EQ(GetClipboardData(CF_UNICODETEXT), nullptr);
