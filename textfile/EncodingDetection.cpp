@@ -1,4 +1,5 @@
-// Choosing the encoding of a file from its signature and a sample of its first bytes.
+// Choosing the encoding of a file from its signature and a sample of its first bytes, or of the
+// bytes after a plain ASCII start.
 #include <cstring>
 
 #include "platform/core/heap.h"
@@ -40,55 +41,82 @@ Encoding TextFile::detectEncoding() {
     bool trailExpected = false;
     int remaining = 7;
 
-    for (int32_t i = 0; i < count && remaining > 1; ++i) {
-        BYTE b = sample[i];
-        if (b == 0x1B) escSeen = true;
-        if (b == '+') plusSeen = true;
-        if (b == 0x0D) crSeen = true;
-        if (b == 0xC3 && sjis && count - i >= 8 && std::memcmp(sample + i, KATAKANA_WORD, 8) == 0) {
-            freeIfNotNull(sample);
-            return ENC_SJIS;
-        }
-        // Drops a candidate; false when the scan is over.
-        auto drop = [&remaining](bool& candidate) {
-            candidate = false;
-            return --remaining > 1;
-        };
-        if (utf32be && b != 0 && (i & 2) == 0 && !drop(utf32be)) break;
-        if (utf32le && b != 0 && (i & 2) != 0 && !drop(utf32le)) break;
-        if (sevenBit && b >= 0x7F && !drop(sevenBit)) break;
-        if (utf7 && b >= 0x7F && !drop(utf7)) break;
-        if (eucjp && ((b >= 0x80 && b <= 0x8D) || (b >= 0x90 && b <= 0x9F)) && !drop(eucjp)) break;
-        if (utf7) {
-            if (!inBase64) {
-                if (b == '+') inBase64 = true;
-            } else if (b == '-' || b == 0x0A || b == 0x0D) {
-                inBase64 = false;
-            } else if (base64Value(b) == 0xFF && !drop(utf7)) {
-                break;
+    // Narrows the candidates by the `n` bytes at `bytes` until one is left; true when the katakana
+    // word shows while Shift-JIS is still a candidate, which decides for Shift-JIS.
+    auto scan = [&](const BYTE* bytes, int32_t n) {
+        for (int32_t i = 0; i < n && remaining > 1; ++i) {
+            BYTE b = bytes[i];
+            if (b == 0x1B) escSeen = true;
+            if (b == '+') plusSeen = true;
+            if (b == 0x0D) crSeen = true;
+            if (b == 0xC3 && sjis && n - i >= 8 && std::memcmp(bytes + i, KATAKANA_WORD, 8) == 0) return true;
+            // Drops a candidate; false when the scan is over.
+            auto drop = [&remaining](bool& candidate) {
+                candidate = false;
+                return --remaining > 1;
+            };
+            if (utf32be && b != 0 && (i & 2) == 0 && !drop(utf32be)) break;
+            if (utf32le && b != 0 && (i & 2) != 0 && !drop(utf32le)) break;
+            if (sevenBit && b >= 0x7F && !drop(sevenBit)) break;
+            if (utf7 && b >= 0x7F && !drop(utf7)) break;
+            if (eucjp && ((b >= 0x80 && b <= 0x8D) || (b >= 0x90 && b <= 0x9F)) && !drop(eucjp)) break;
+            if (utf7) {
+                if (!inBase64) {
+                    if (b == '+') inBase64 = true;
+                } else if (b == '-' || b == 0x0A || b == 0x0D) {
+                    inBase64 = false;
+                } else if (base64Value(b) == 0xFF && !drop(utf7)) {
+                    break;
+                }
+            }
+            if (utf8) {
+                int k = utf8ByteClass(b);
+                if (continuation == 0) {
+                    if ((k == 2 || k == 8 || k == 9) && !drop(utf8)) break;
+                    if (k >= 3 && k <= 7) continuation = k - 2;
+                } else {
+                    if (k != 2 && !drop(utf8)) break;
+                    if (--continuation == 0) utf8Sequence = true;
+                }
+            }
+            if (sjis) {
+                if (!trailExpected) {
+                    if ((b == 0x80 || b == 0xFE || b == 0xFF) && !drop(sjis)) break;
+                    if (!(b < 0x80 || (b >= 0xA0 && b <= 0xDF) || b == 0x80 || b == 0xFE || b == 0xFF)) trailExpected = true;
+                } else {
+                    if ((b < 0x40 || b > 0xFC) && !drop(sjis)) break;
+                    trailExpected = false;
+                }
             }
         }
-        if (utf8) {
-            int k = utf8ByteClass(b);
-            if (continuation == 0) {
-                if ((k == 2 || k == 8 || k == 9) && !drop(utf8)) break;
-                if (k >= 3 && k <= 7) continuation = k - 2;
-            } else {
-                if (k != 2 && !drop(utf8)) break;
-                if (--continuation == 0) utf8Sequence = true;
+        return false;
+    };
+    bool katakanaWord = scan(sample, count);
+
+    // A sample of plain ASCII says nothing of the rest: a log or a source file may hold its first
+    // Japanese far on. Reads on to the first byte that is not ASCII and goes on with the scan from
+    // there, on up to a sample's length of bytes so that no sequence is cut short. What the ASCII
+    // start ruled out stays ruled out; the short-file rule does not apply, the file being long.
+    if (!katakanaWord && count == SAMPLE_SIZE && sevenBit && !utf32be && !utf32le && !escSeen && !(utf7 && plusSeen)) {
+        int32_t n = 0, at = -1;
+        while (at < 0 && (n = static_cast<int32_t>(read(sample, SAMPLE_SIZE))) > 0) {
+            for (int32_t i = 0; i < n; ++i) {
+                if (sample[i] >= 0x80 || sample[i] == 0x1B) {
+                    at = i;
+                    break;
+                }
             }
+            if (n < SAMPLE_SIZE) break;  // the end of the file, or a read failure taken as one
         }
-        if (sjis) {
-            if (!trailExpected) {
-                if ((b == 0x80 || b == 0xFE || b == 0xFF) && !drop(sjis)) break;
-                if (!(b < 0x80 || (b >= 0xA0 && b <= 0xDF) || b == 0x80 || b == 0xFE || b == 0xFF)) trailExpected = true;
-            } else {
-                if ((b < 0x40 || b > 0xFC) && !drop(sjis)) break;
-                trailExpected = false;
-            }
+        if (at >= 0) {
+            int32_t kept = n - at;
+            std::memmove(sample, sample + at, static_cast<size_t>(kept));
+            kept += static_cast<int32_t>(read(sample + kept, SAMPLE_SIZE - kept));
+            katakanaWord = scan(sample, kept);
         }
     }
     freeIfNotNull(sample);
+    if (katakanaWord) return ENC_SJIS;
 
     if (utf32be) return ENC_UTF32BE;
     if (utf32le) return ENC_UTF32LE;

@@ -147,7 +147,8 @@ public:
     // Writes the closing sequence of the encoding.
     void endWrite();
 
-    // Picks the encoding of the open file from its signature and first 16 KB; moves the file position.
+    // Picks the encoding of the open file from its signature and first 16 KB or, when those are plain
+    // ASCII, the 16 KB from the first byte that is not; moves the file position.
     Encoding detectEncoding();
     // ISO-2022-JP: the character of the set `set` that begins with byte `b` (the second byte of a
     // two-byte set read from the file); U+FFFD, counted, when it is none.

@@ -36,6 +36,7 @@ TEST_F(DetectionTest, Cases) {
     const Bytes eucText = hex("C6 FC CB DC B8 EC A4 CE A5 C6 A5 AD A5 B9 A5 C8");       // the same in EUC-JP
     const Bytes utf8Text = hex("E6 97 A5 E6 9C AC E8 AA 9E E3 81 AE E3 83 86 E3 82 AD");  // the same in UTF-8
     const Bytes katakanaWord = hex("C3 DE BD B8 C4 AF CC DF");
+    const Bytes ascii16k = repeat(hex("'a'"), 16384);
     const DetectCase cases[] = {
         {"empty", {}, ENC_SJIS},
         {"one byte", hex("41"), ENC_SJIS},
@@ -71,8 +72,21 @@ TEST_F(DetectionTest, Cases) {
         {"katakana word too near the end", join({hex("'x'"), Bytes(katakanaWord.begin(), katakanaWord.end() - 1)}),
          ENC_EUCJP},
         {"katakana word after Shift-JIS was ruled out", join({hex("FE"), katakanaWord}), ENC_EUCJP},
-        {"only the first 16384 bytes count", join({repeat(hex("'a'"), 16384), eucText}), ENC_SJIS},
         {"EUC-JP inside the sample", join({repeat(hex("'a'"), 16000), eucText}), ENC_EUCJP},
+        // A sample of plain ASCII is looked past, to the first byte that is not ASCII.
+        {"EUC-JP after an ASCII sample", join({ascii16k, eucText}), ENC_EUCJP},
+        {"UTF-8 after an ASCII sample", join({ascii16k, utf8Text}), ENC_UTF8},
+        {"Shift-JIS after an ASCII sample", join({ascii16k, sjisText}), ENC_SJIS},
+        {"ESC after an ASCII sample", join({ascii16k, hex("'ab' 1B 24 42 24 22 1B 28 42")}), ENC_JIS},
+        {"far after an ASCII sample", join({ascii16k, repeat(hex("'b'"), 50000), hex("0A"), eucText}), ENC_EUCJP},
+        {"UTF-8 across the end of a block", join({ascii16k, repeat(hex("'b'"), 16383), utf8Text}), ENC_UTF8},
+        {"katakana word after an ASCII sample", join({ascii16k, katakanaWord}), ENC_SJIS},
+        {"no short-file rule after an ASCII sample", join({ascii16k, hex("A4 A2 A4 A4 0D 0A A4 A8")}), ENC_EUCJP},
+        {"long ASCII", join({ascii16k, repeat(hex("'b'"), 30000)}), ENC_SJIS},
+        {"ASCII of two whole blocks", join({ascii16k, ascii16k}), ENC_SJIS},
+        {"ASCII of exactly one sample", ascii16k, ENC_SJIS},
+        {"a UTF-7 sample is not looked past", join({hex("'+AGE-'"), ascii16k, eucText}), ENC_UTF7},
+        {"a plus that is no UTF-7 is looked past", join({hex("'1+1=2'"), ascii16k, eucText}), ENC_EUCJP},
         {"neither EUC-JP nor UTF-8", hex("81 40 82 A0 83 41 0A 84 42"), ENC_SJIS},
         {"invalid everywhere", hex("41 42 43 80 FF 80 FF"), ENC_SJIS},
         {"UTF-8 cut off at the end", hex("E3 81 82 E3 81"), ENC_UTF8},
@@ -94,6 +108,25 @@ TEST_F(DetectionTest, BeginReadDetectsAndStartsAtTheFirstByte) {
     r = readAll(hex("1B 24 42 24 22 1B 28 42 41"), ENC_DETECT);
     EXPECT_EQ(r.encoding, ENC_JIS);
     EXPECT_EQ(r.bytes, hex("82 A0 41"));
+    // Detection that read past an ASCII sample still starts at the first byte.
+    const Bytes ascii = repeat(hex("'a'"), 20000);
+    r = readAll(join({ascii, hex("E3 81 82 0A")}), ENC_DETECT);
+    EXPECT_EQ(r.encoding, ENC_UTF8);
+    EXPECT_EQ(r.bytes, join({ascii, hex("82 A0 0A")}));
+}
+
+TEST_F(DetectionTest, ReadFailurePastTheSampleDecidesOnWhatWasRead) {
+    // The fills of open and of the two rewinds succeed; the next, still before the EUC-JP, fails.
+    putFile(join({repeat(hex("'a'"), 2 * FileBuffer::BUFFER_SIZE), hex("C6 FC CB DC B8 EC")}));
+    TextFile f;
+    setReadFailure(3, 1);
+    ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+    Encoding e = f.detectEncoding();
+    setReadFailure(0, 0);
+    EXPECT_EQ(e, ENC_SJIS);
+    EXPECT_TRUE(f.readFailed());
+    ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+    EXPECT_EQ(f.detectEncoding(), ENC_EUCJP);
 }
 
 TEST_F(DetectionTest, FailedSampleAllocationGivesShiftJis) {
