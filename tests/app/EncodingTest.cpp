@@ -414,6 +414,8 @@ TEST_F(EncodingTest, BytesWithoutACharacterAreSettledBetweenTwoEncodings) {
         {"private use from UTF-8 into Shift-JIS, ?", utf8, 0, IDNO, toSjis, sjisText + "?A\n"},
         {"private use from UTF-8 into Shift-JIS, UTF-8 instead", utf8, 0, IDYES, toSjis, utf8},
         {"private use from UTF-8 into Shift-JIS, cancelled", utf8, 0, IDCANCEL, toSjis, utf8},
+        {"private use far into a long line", "a\n" + std::string(5000, 'x') + "\xee\xa9\xa0", 0, IDNO,
+         u"1 文字は Shift_JIS で保存できません（最初は 2 行 5001 文字目）。", "a\n" + std::string(5000, 'x') + "?"},
         {"private use from UTF-8 into UTF-16 is kept", utf8, 5, 0, u"",
          "\xff\xfe" + unitBytes(u"日本語のテキストです。\uEA60A\n", false)},
         {"a lone lead byte of Shift-JIS into UTF-8", sjis, 3, IDYES, toUtf8, "日本語\xef\xbf\xbd x\n"},
