@@ -124,7 +124,7 @@ Encoding TextFile::detectEncoding() {
     // A sample that holds whole multi-byte UTF-8 sequences and nothing UTF-8 refuses is UTF-8.
     // Japanese text in Shift-JIS or EUC-JP is almost never valid UTF-8 beyond a character or two,
     // while a short UTF-8 file with CR LF line ends also passes as Shift-JIS, and Latin letters
-    // such as Ã© are valid EUC-JP pairs: without this both opened as mojibake.
+    // such as é (C3 A9) are valid EUC-JP pairs: without this both opened as mojibake.
     if (utf8 && utf8Sequence) return ENC_UTF8;
     if (count <= 2048 && crSeen && sjis) return ENC_SJIS;
     if (eucjp) return ENC_EUCJP;
