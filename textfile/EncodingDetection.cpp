@@ -92,6 +92,7 @@ Encoding TextFile::detectEncoding() {
         return false;
     };
     bool katakanaWord = scan(sample, count);
+    int32_t scanned = count;  // bytes in the last sample scanned
 
     // A sample of plain ASCII says nothing of the rest: a log or a source file may hold its first
     // Japanese far on. Reads on to the first byte that is not ASCII and goes on with the scan from
@@ -113,6 +114,7 @@ Encoding TextFile::detectEncoding() {
             std::memmove(sample, sample + at, static_cast<size_t>(kept));
             kept += static_cast<int32_t>(read(sample + kept, SAMPLE_SIZE - kept));
             katakanaWord = scan(sample, kept);
+            scanned = kept;
         }
     }
     freeIfNotNull(sample);
@@ -125,6 +127,8 @@ Encoding TextFile::detectEncoding() {
     // Japanese text in Shift-JIS or EUC-JP is almost never valid UTF-8 beyond a character or two,
     // while a short UTF-8 file with CR LF line ends also passes as Shift-JIS, and Latin letters
     // such as é (C3 A9) are valid EUC-JP pairs: without this both opened as mojibake.
+    // A sequence cut short by the end of a full sample goes on in the file: it counts as whole.
+    if (continuation > 0 && scanned == SAMPLE_SIZE) utf8Sequence = true;
     if (utf8 && utf8Sequence) return ENC_UTF8;
     if (count <= 2048 && crSeen && sjis) return ENC_SJIS;
     if (eucjp) return ENC_EUCJP;

@@ -90,6 +90,8 @@ TEST_F(DetectionTest, Cases) {
         {"neither EUC-JP nor UTF-8", hex("81 40 82 A0 83 41 0A 84 42"), ENC_SJIS},
         {"invalid everywhere", hex("41 42 43 80 FF 80 FF"), ENC_SJIS},
         {"UTF-8 cut off at the end", hex("E3 81 82 E3 81"), ENC_UTF8},
+        {"the only UTF-8 sequence cut by the end of the sample", join({repeat(hex("'a'"), 16383), hex("E3 81 82 0A")}),
+         ENC_UTF8},
         // Whole multi-byte UTF-8 sequences outweigh the short-file rule and EUC-JP.
         {"short UTF-8 with CR LF, also valid Shift-JIS", hex("E3 81 93 E3 82 93 E3 81 AB E3 81 A1 E3 81 AF 0D 0A"),
          ENC_UTF8},
