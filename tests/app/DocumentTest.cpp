@@ -313,12 +313,18 @@ TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         ASSERT_EQ(::chmod(folder.c_str(), c.locked ? 0755 : 0777), 0);
         const std::string doc = folder + "/doc.txt", other = folder + "/other.txt";
         writeFile(doc, "old");
-        if (superuser) ASSERT_EQ(::chown(doc.c_str(), user, user), 0);
-        if (c.link) ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        if (superuser) {
+            ASSERT_EQ(::chown(doc.c_str(), user, user), 0);
+        }
+        if (c.link) {
+            ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        }
         const ino_t inode = inodeOf(doc);
         // Real and effective ids both, so that access checks see the user too; the saved id brings the
         // superuser back.
-        if (superuser) ASSERT_EQ(::setresuid(user, user, 0), 0);
+        if (superuser) {
+            ASSERT_EQ(::setresuid(user, user, 0), 0);
+        }
         if (app->modified) boxAnswers.push_back(IDNO);
         dialogAnswers.push_back(wide(doc));
         command(IDM_OPEN);
@@ -326,7 +332,9 @@ TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         type(u"new ");
         if (c.answer) boxAnswers.push_back(c.answer);
         command(IDM_SAVE);
-        if (superuser) ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        if (superuser) {
+            ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        }
         ASSERT_EQ(boxes.size(), c.answer ? 1u : 0u) << (boxes.empty() ? "" : utf16ToUtf8(boxes[0].text.c_str()));
         if (c.answer) {
             EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
@@ -334,15 +342,21 @@ TEST_F(DocumentTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         }
         EXPECT_EQ(readFile(doc), c.after);
         EXPECT_EQ(inodeOf(doc), inode);
-        if (c.link) EXPECT_EQ(readFile(other), c.after);
+        if (c.link) {
+            EXPECT_EQ(readFile(other), c.after);
+        }
         EXPECT_EQ(listingOf(folder), c.link ? "doc.txt\nother.txt\n" : "doc.txt\n");
         EXPECT_EQ(app->modified, c.after == "old");
         // Agreed once, the rewrite in place is not asked about again for the file.
-        if (superuser) ASSERT_EQ(::setresuid(user, user, 0), 0);
+        if (superuser) {
+            ASSERT_EQ(::setresuid(user, user, 0), 0);
+        }
         type(u"+");
         if (c.answer == IDNO) boxAnswers.push_back(IDNO);
         command(IDM_SAVE);
-        if (superuser) ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        if (superuser) {
+            ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        }
         EXPECT_EQ(boxes.size(), c.answer == IDNO ? 2u : c.answer ? 1u : 0u);
         boxAnswers.clear();
         EXPECT_EQ(readFile(doc), c.answer == IDNO ? "old" : "new +old");
@@ -374,7 +388,9 @@ TEST_F(DocumentTest, AFullDiskKeepsTheOldFile) {
         SCOPED_TRACE(c.what);
         const std::string doc = disk + "/doc.txt", other = disk + "/other.txt";
         writeFile(doc, "old");
-        if (c.link) ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        if (c.link) {
+            ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        }
         boxes.clear();
         dialogAnswers.push_back(wide(doc));
         command(IDM_SAVEAS);

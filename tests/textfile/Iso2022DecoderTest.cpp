@@ -59,7 +59,7 @@ TEST_F(Iso2022DecoderTest, Cases) {
          {2, 1, 2}},
         {"JIS kanji, odd byte before LF", ENC_JIS, hex("1B 24 42 24 0A 41 41"), hex("'?' 0A 91 60"), {1, 1, 2}},
         {"JIS kanji, CR first", ENC_JIS, hex("1B 24 42 0D 0A"), hex("0A"), {1}},
-        {"JIS kanji with 7F", ENC_JIS, hex("1B 24 42 7F 41 24 7F"), hex("'??'"), {1, 1}},
+        {"JIS kanji with 7F", ENC_JIS, hex("1B 24 42 7F 41 24 7F"), hex("'?\?'"), {1, 1}},
         {"JIS kanji space pair", ENC_JIS, hex("1B 24 42 20 20"), hex("'?'"), {1}},
         {"JIS control bytes pass in every set, C1 bytes are invalid", ENC_JIS, hex("1B 28 49 09 85"), hex("09 '?'"), {1, 1}},
         {"EUC-JP escapes are characters", ENC_EUCJP, hex("1B 28 42 0E 0F E1"), hex("1B 28 42 0E 0F '?'"), {1, 1, 1, 1, 1, 1}},

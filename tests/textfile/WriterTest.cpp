@@ -33,7 +33,7 @@ TEST_F(WriterTest, Cases) {
         {"EUC-JP IBM extension in row 2", ENC_EUCJP, {hex("FA 54")}, hex("A2 CC")},
         {"EUC-JP user-defined area", ENC_EUCJP, {hex("F0 40 F4 FC F5 40 F9 FC")}, hex("F5 A1 FE FE 8F F5 A1 8F FE FE")},
         {"EUC-JP lone lead byte", ENC_EUCJP, {hex("82")}, hex("'?'")},
-        {"EUC-JP bytes A0 and 80 have no form", ENC_EUCJP, {hex("A0 40 80 A0")}, hex("'?@??'")},
+        {"EUC-JP bytes A0 and 80 have no form", ENC_EUCJP, {hex("A0 40 80 A0")}, hex("'?@?\?'")},
         {"EUC-JP lead byte before LF keeps the LF", ENC_EUCJP, {hex("82 0A 41")}, hex("'?' 0A 41")},
         {"EUC-JP trail byte 7F", ENC_EUCJP, {hex("81 7F")}, hex("'?'")},
         {"JIS empty", ENC_JIS, {}, hex("1B 28 42")},
@@ -91,11 +91,11 @@ TEST_F(WriterTest, Units) {
         {"UTF-7 signature", ENC_UTF7, true, u"a", hex("'+/v8-a'"), 0, 0, 0},
         {"Shift-JIS best fits", ENC_SJIS, false, u"\u301C\u2016\u2212\u00A2\u00A3\u00AC\u2014",
          hex("81 60 81 61 81 7C 81 91 81 92 81 CA 81 5C"), 0, 0, 0},
-        {"Shift-JIS no form, line and column", ENC_SJIS, false, u"ab\r\n\U0001F600\uAC00", hex("'ab' 0D 0A '??'"), 2, 2, 1},
+        {"Shift-JIS no form, line and column", ENC_SJIS, false, u"ab\r\n\U0001F600\uAC00", hex("'ab' 0D 0A '?\?'"), 2, 2, 1},
         {"Shift-JIS escape unit", ENC_SJIS, false, u"\n\n\xDC82", hex("0A 0A '?'"), 1, 3, 1},
         {"EUC-JP best fit and JIS X 0212", ENC_EUCJP, false, u"\u301C\u4E02", hex("A1 C1 8F B0 A1"), 0, 0, 0},
         {"ISO-2022-JP has no JIS X 0212", ENC_JIS, false, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
-        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("1B 28 42 '??'"), 2, 1, 1},
+        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("1B 28 42 '?\?'"), 2, 1, 1},
         {"EBCDIC kanji", ENC_EBCDIC, false, u"a\u3042", hex("62 6F"), 1, 1, 2},
     };
     for (const Case& c : cases) {

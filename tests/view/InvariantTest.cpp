@@ -38,9 +38,10 @@ public:
             ASSERT_GE(index, 0) << "step " << step;
             ASSERT_EQ(line->indexToColumn(index, view.tabWidth()), p.column) << "step " << step << " at " << p;
             // Never inside a character: between the halves of a pair or before a mark of its own.
-            if (index > 0 && index < line->length)
+            if (index > 0 && index < line->length) {
                 ASSERT_EQ(nextCharIndex(line->text, line->length, prevCharIndex(line->text, line->length, index)), index)
                     << "step " << step << " at " << p;
+            }
         }
         ASSERT_EQ(view.busy, 0);
         if (view.wrapping()) checkRows(step);

@@ -226,7 +226,9 @@ TEST_F(FarMoveTest, TopRowFollowsAFarCaret) {
     };
     for (const auto& s : steps) {
         if (s.kind == 0) view.goToLine(s.number);
-        if (s.kind == 1) EXPECT_EQ(view.find(find, false, true), TextView::FindWrapped) << s.what;
+        if (s.kind == 1) {
+            EXPECT_EQ(view.find(find, false, true), TextView::FindWrapped) << s.what;
+        }
         if (s.kind == 2) key(VK_END, false, true);
         EXPECT_EQ(view.caretPos.line, s.caretLine) << s.what;
         EXPECT_EQ(view.scrollLine, s.scrollLine) << s.what;
