@@ -13,7 +13,7 @@ constexpr unsigned LF = 0x0A;
 constexpr unsigned CR = 0x0D;
 inline bool isMend(unsigned u) { return u - cp932::mendFirst <= static_cast<unsigned>(cp932::mendLast - cp932::mendFirst); }
 
-// An ASCII byte `b` at `p` of a byte encoding, with CR LF and LF taken as one line end; false, with
+// An ASCII byte `b` at `p` (Shift-JIS, EUC-JP or UTF-8), with CR LF and LF taken as one line end; false, with
 // nothing taken, for a CR whose next byte is no LF (the general path reads it).
 inline bool asciiInRun(unsigned b, const BYTE*& p, WCHAR*& o, int64_t& col, int32_t& lfs, int32_t& crlfs) {
     if (b >= 0x0E || (b != LF && b != CR)) {
@@ -113,23 +113,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                                 }
                                 if (p != from) continue;
                             }
-                            if (b >= 0x0E || (b != LF && b != CR)) {
-                                *o++ = static_cast<WCHAR>(b);
-                                ++p;
-                                ++col;
-                            } else if (b == LF) {
-                                *o++ = LF;
-                                ++p;
-                                ++lfs;
-                                col = 0;
-                            } else if (p[1] == LF) {
-                                *o++ = LF;
-                                p += 2;
-                                ++crlfs;
-                                col = 0;
-                            } else {
-                                break;
-                            }
+                            if (!asciiInRun(b, p, o, col, lfs, crlfs)) break;
                             continue;
                         }
                         char32_t c;
