@@ -1,12 +1,25 @@
 #include "textfile/ByteUnits.h"
 
 int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosition& at, TextLoss& settled) {
-    // Text has them seldom: a plain scan first, which the compiler vectorises.
+    // Text has them seldom: a plain scan first, which the compiler vectorises, also counting LFs.
     bool any = false;
-    for (size_t i = 0; i < count; ++i) any |= isByteUnit(units[i]);
+    size_t lfs = 0;
+    for (size_t i = 0; i < count; ++i) {
+        any |= isByteUnit(units[i]);
+        lfs += units[i] == 0x0A;
+    }
     if (!any) {
-        // Only the position is wanted: lines and characters are counted without replacing.
-        for (size_t i = 0; i < count; ++i) {
+        // Only the position moves: by the LFs for the line, and over the units after the last LF
+        // for the column, so that a long text is not walked unit by unit a second time.
+        size_t i = 0;
+        if (lfs != 0) {
+            i = count;
+            while (units[i - 1] != 0x0A) --i;
+            at.line += static_cast<int64_t>(lfs);
+            at.column = 0;
+            at.last = 0x0A;
+        }
+        for (; i < count; ++i) {
             WCHAR u = units[i];
             if (u == 0x0A) {
                 ++at.line;
