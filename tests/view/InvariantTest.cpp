@@ -113,20 +113,15 @@ public:
             case 11: size(static_cast<int>(next(4) == 0 ? next(10) : 70 + next(300)), static_cast<int>(next(4) == 0 ? next(14) : 28 + next(200))); break;
         }
     }
-};
-
-TEST_F(InvariantTest, RandomActionsThenUndoAllAndRedoAll) {
-    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
-        state = seed;
-        load({u"first line", u"\t漢字 and ｶﾅ", u"", u"last"});
-        size(clientW, clientH);
+    // 1500 random actions, each followed by the invariants; then every remaining redo record, every
+    // undo record back to the text as loaded and every redo record again, in turn.
+    void actThenUndoAndRedoAll(uint32_t seed) {
         const std::u16string original = documentText();
         for (int step = 0; step < 1500; ++step) {
             act();
             checkInvariants(step);
             if (HasFatalFailure()) return;
         }
-        // Every remaining undo record, then every redo record, in turn.
         while (view.redoHead) view.redo();
         const std::u16string edited = documentText();
         while (view.undoHead) view.undo();
@@ -136,6 +131,16 @@ TEST_F(InvariantTest, RandomActionsThenUndoAllAndRedoAll) {
         EXPECT_EQ(documentText(), edited) << "seed " << seed;
         checkInvariants(-2);
     }
+};
+
+TEST_F(InvariantTest, RandomActionsThenUndoAllAndRedoAll) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        state = seed;
+        load({u"first line", u"\t漢字 and ｶﾅ", u"", u"last"});
+        size(clientW, clientH);
+        actThenUndoAndRedoAll(seed);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(InvariantTest, RandomActionsOnWrappedLines) {
@@ -144,20 +149,8 @@ TEST_F(InvariantTest, RandomActionsOnWrappedLines) {
         load({u"first line", u"\t漢字 and ｶﾅ、「かぎ」。ーー", u"", u"last"});
         size(clientW, clientH);
         view.setWrap(seed % 2 ? WRAP_COLUMN : WRAP_WINDOW, 9);
-        const std::u16string original = documentText();
-        for (int step = 0; step < 1500; ++step) {
-            act();
-            checkInvariants(step);
-            if (HasFatalFailure()) return;
-        }
-        while (view.redoHead) view.redo();
-        const std::u16string edited = documentText();
-        while (view.undoHead) view.undo();
-        EXPECT_EQ(documentText(), original) << "seed " << seed;
-        checkInvariants(-1);
-        while (view.redoHead) view.redo();
-        EXPECT_EQ(documentText(), edited) << "seed " << seed;
-        checkInvariants(-2);
+        actThenUndoAndRedoAll(seed);
+        if (HasFatalFailure()) return;
     }
 }
 
