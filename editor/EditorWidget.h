@@ -1,0 +1,84 @@
+// The editing widget: one Document shown on a grid of character cells (double-width cells for
+// Japanese), with the caret, the selection, markers, line numbers, wrapping, the input method,
+// the clipboard and assistive technology. It knows nothing of files or menus; its owner (the
+// shell) drives it through these calls and hears from it through the signals.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "document/Document.h"
+#include "document/TextPosition.h"
+
+class FindPattern;
+
+class EditorWidget : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit EditorWidget(QWidget* parent = nullptr);
+    ~EditorWidget() override;
+
+    Document& document();
+    const Document& document() const;
+
+    // Caret and selection (anchor == caret: nothing selected).
+    TextPosition caret() const;
+    TextPosition anchor() const;
+    bool hasSelection() const;
+    std::u16string selectedText() const;
+    void setSelection(TextPosition anchor, TextPosition caret);  // clamped; scrolls the caret into view
+    void goToLine(int64_t number);  // 1-based, clamped; caret at the line's start
+    // The caret's cell column in its line (0-based) and the caret's row rectangle in widget
+    // coordinates, for the status bar and for placing dialogs beside the selection.
+    int32_t caretColumn() const;
+    QRect selectionRect() const;
+
+    // Commands of the 編集 menu.
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void deleteSelection();
+    void selectAll();
+
+    // Search (Find/Replace dialogs): see document/Search.h for the result.
+    enum class FindResult { Found, Wrapped, None, Failed };
+    FindResult find(FindPattern& pattern, bool backward, bool wrap);
+    FindResult replaceAndFind(FindPattern& pattern, const std::u16string& replacement, bool wrap);
+    int64_t replaceAll(FindPattern& pattern, const std::u16string& replacement, bool inSelection);
+    void setHighlight(FindPattern* pattern);  // matches drawn in the rows shown; null: none
+
+    // Display.
+    enum class Wrap { None, Window, Column };
+    void setWrap(Wrap mode, int32_t column);
+    Wrap wrapMode() const;
+    int32_t wrapColumn() const;
+    void setLineNumbers(bool on);
+    bool lineNumbers() const;
+    void setMarkers(bool tabs, bool lineEnds, bool endOfFile);
+    // The document's kind of line end, for the line-end marker: 0 CR LF, 1 LF, 2 CR.
+    void setNewlineKind(int kind);
+    static constexpr int32_t minFontHeight = 8;
+    static constexpr int32_t maxFontHeight = 72;
+    static constexpr int32_t defaultFontHeight = 14;
+    int32_t fontHeight() const;  // pixels, even
+    void setFontHeight(int32_t height);
+    void zoom(int32_t steps);
+    void setTabWidth(int32_t cells);
+
+signals:
+    void caretMoved();               // the caret or the selection changed
+    void selectionChanged(bool has); // whether something is selected changed
+    void modifiedChanged(bool modified);
+    void undoStateChanged();         // canUndo/canRedo may have changed
+    void fontHeightChanged(int32_t height);
+    void filesDropped(const QStringList& paths);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
