@@ -26,12 +26,18 @@ BELOW = {
     "view": ["platform/ui", "platform/core"],
     "res": ["platform/ui", "platform/core"],
     "app": ["view", "textfile", "res", "platform/ui", "platform/core"],
+    # The Qt-native program that replaces the layers above: a toolkit-free document model and
+    # file storage, the editor widget and the shell on Qt.
+    "document": ["textfile", "platform/core"],
+    "storage": ["document", "textfile", "platform/core"],
+    "editor": ["document", "textfile", "platform/core"],
+    "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
 EXERCISES = {"tests/fuzz": ("textfile", True), "bench": ("app", False)}
-QT_FOLDERS = ["platform/ui"]
-QT_TEST_FOLDERS = ["platform/ui", "view", "app"]
+QT_FOLDERS = ["platform/ui", "editor", "shell"]
+QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -156,6 +162,21 @@ def self_test():
         ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
         ("bench/open/bench_open.cpp", '"app/App.h"', ok),
         ("bench/view/bench_view.cpp", "<QWidget>", bad),
+        ("document/Document.cpp", "<QString>", bad),
+        ("document/Document.cpp", "<unicode/regex.h>", ok),
+        ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
+        ("storage/Saver.cpp", '"document/Document.h"', ok),
+        ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
+        ("editor/EditorWidget.cpp", "<QPainter>", ok),
+        ("editor/EditorWidget.cpp", '"document/Document.h"', ok),
+        ("editor/EditorWidget.cpp", '"shell/MainWindow.h"', bad),
+        ("editor/EditorWidget.cpp", '"storage/Saver.h"', bad),
+        ("shell/MainWindow.cpp", '"editor/EditorWidget.h"', ok),
+        ("shell/MainWindow.cpp", '"storage/Saver.h"', ok),
+        ("shell/MainWindow.cpp", "<QMainWindow>", ok),
+        ("tests/document/EditTest.cpp", "<QWidget>", bad),
+        ("tests/editor/EditorWidgetTest.cpp", "<QTest>", ok),
     ]
     failed = 0
     for source, include, expected in cases:
