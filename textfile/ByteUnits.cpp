@@ -1,6 +1,6 @@
 #include "textfile/ByteUnits.h"
 
-int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosition& at, TextLoss& settled) {
+int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, TextPosition& at, TextLoss& settled) {
     // Text has them seldom: a plain scan first, which the compiler vectorises, also counting LFs.
     bool any = false;
     size_t lfs = 0;
@@ -20,7 +20,7 @@ int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosit
             at.last = 0x0A;
         }
         for (; i < count; ++i) {
-            WCHAR u = units[i];
+            char16_t u = units[i];
             if (u == 0x0A) {
                 ++at.line;
                 at.column = 0;
@@ -33,7 +33,7 @@ int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosit
     }
     int64_t replaced = 0;
     for (size_t i = 0; i < count; ++i) {
-        WCHAR u = units[i];
+        char16_t u = units[i];
         if (u == 0x0A) {
             ++at.line;
             at.column = 0;

@@ -13,7 +13,7 @@
 #include "platform/core/wintypes.h"
 #include "textfile/TextFile.h"
 
-inline bool isByteUnit(WCHAR u) {
+inline bool isByteUnit(char16_t u) {
     return static_cast<char16_t>(u - cp932::mendFirst) <= cp932::mendLast - cp932::mendFirst;
 }
 
@@ -28,10 +28,10 @@ inline bool settlesByteUnits(Encoding from, Encoding to) {
 struct TextPosition {
     int64_t line = 1;
     int64_t column = 0;
-    WCHAR last = 0;
+    char16_t last = 0;
 };
 
 // Replaces every byte unit among units[0..count) by `replacement`, counts them in `settled` (whose
 // line and column are those of the first one ever counted) and moves `at` past the units; an LF
 // unit starts a new line. Returns how many were replaced.
-int64_t settleByteUnits(WCHAR* units, size_t count, WCHAR replacement, TextPosition& at, TextLoss& settled);
+int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, TextPosition& at, TextLoss& settled);

@@ -44,15 +44,15 @@ static_assert(ibmExt[0x5C - 0x40] == rc(89, 1));
 static_assert(ibmExt[192] == rc(90, 67));
 static_assert(ibmExt[2 * 192 + 0x0B] == rc(92, 78));
 
-constexpr std::array<BYTE, 256> makeBase64Values() {
-    std::array<BYTE, 256> table{};
+constexpr std::array<uint8_t, 256> makeBase64Values() {
+    std::array<uint8_t, 256> table{};
     for (auto& e : table) e = 0xFF;
     const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (unsigned i = 0; i < 64; ++i) table[static_cast<BYTE>(alphabet[i])] = static_cast<BYTE>(i);
+    for (unsigned i = 0; i < 64; ++i) table[static_cast<uint8_t>(alphabet[i])] = static_cast<uint8_t>(i);
     return table;
 }
 
-constexpr std::array<BYTE, 256> base64 = makeBase64Values();
+constexpr std::array<uint8_t, 256> base64 = makeBase64Values();
 
 }  // namespace
 
@@ -66,7 +66,7 @@ const uint16_t ibmExtRowCell[400] = {
 #undef E
 };
 
-const BYTE base64Values[256] = {
+const uint8_t base64Values[256] = {
 #define E(i) base64[i]
 #define E8(i) E(i), E(i + 1), E(i + 2), E(i + 3), E(i + 4), E(i + 5), E(i + 6), E(i + 7)
 #define E64(i) E8(i), E8(i + 8), E8(i + 16), E8(i + 24), E8(i + 32), E8(i + 40), E8(i + 48), E8(i + 56)
@@ -79,7 +79,7 @@ const BYTE base64Values[256] = {
 const char base64Alphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Japanese katakana EBCDIC (code page 290 arrangement, lower-case letters added) to Shift-JIS.
-const BYTE ebcdicToSjisTable[256] = {
+const uint8_t ebcdicToSjisTable[256] = {
     0x00, 0x01, 0x02, 0x03, 0x9C, 0x09, 0x86, 0x7F, 0x97, 0x8D, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,  // 0_
     0x10, 0x11, 0x12, 0x13, 0x9D, 0x85, 0x08, 0x87, 0x18, 0x19, 0x92, 0x8F, 0x1C, 0x1D, 0x1E, 0x1F,  // 1_
     0x80, 0x81, 0x82, 0x83, 0x84, 0x0A, 0x17, 0x1B, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x05, 0x06, 0x07,  // 2_
@@ -98,7 +98,7 @@ const BYTE ebcdicToSjisTable[256] = {
     0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,  // F_
 };
 
-const BYTE sjisToEbcdicTable[256] = {
+const uint8_t sjisToEbcdicTable[256] = {
     0x00, 0x01, 0x02, 0x03, 0x37, 0x2D, 0x2E, 0x2F, 0x16, 0x05, 0x25, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,  // 0_
     0x10, 0x11, 0x12, 0x13, 0x3C, 0x3D, 0x32, 0x26, 0x18, 0x19, 0x3F, 0x27, 0x1C, 0x1D, 0x1E, 0x1F,  // 1_
     0x40, 0x5A, 0x7F, 0x7B, 0xE0, 0x6C, 0x50, 0x7D, 0x4D, 0x5D, 0x5C, 0x4E, 0x6B, 0x60, 0x4B, 0x61,  // 2_

@@ -9,12 +9,12 @@
 namespace {
 constexpr int32_t SAMPLE_SIZE = 0x4000;
 // Eight half-width katakana in Shift-JIS that also read as four valid EUC-JP characters.
-constexpr BYTE KATAKANA_WORD[8] = {0xC3, 0xDE, 0xBD, 0xB8, 0xC4, 0xAF, 0xCC, 0xDF};
+constexpr uint8_t KATAKANA_WORD[8] = {0xC3, 0xDE, 0xBD, 0xB8, 0xC4, 0xAF, 0xCC, 0xDF};
 }  // namespace
 
 Encoding TextFile::detectEncoding() {
     rewind();
-    BYTE sig[4] = {0x01, 0x01, 0x01, 0x01};
+    uint8_t sig[4] = {0x01, 0x01, 0x01, 0x01};
     read(sig, 4);
     if (sig[0] == 0xFF && sig[1] == 0xFE && sig[2] == 0x00 && sig[3] == 0x00) return ENC_UTF32LE;
     if (sig[0] == 0x00 && sig[1] == 0x00 && sig[2] == 0xFE && sig[3] == 0xFF) return ENC_UTF32BE;
@@ -22,7 +22,7 @@ Encoding TextFile::detectEncoding() {
     if (sig[0] == 0xFE && sig[1] == 0xFF) return ENC_UTF16BE;
     if (sig[0] == 0xEF && sig[1] == 0xBB && sig[2] == 0xBF) return ENC_UTF8;
 
-    BYTE* sample = static_cast<BYTE*>(allocFixed(SAMPLE_SIZE));
+    uint8_t* sample = static_cast<uint8_t*>(allocFixed(SAMPLE_SIZE));
     if (!sample) return ENC_SJIS;
     rewind();
     int32_t count = static_cast<int32_t>(read(sample, SAMPLE_SIZE));
@@ -43,9 +43,9 @@ Encoding TextFile::detectEncoding() {
 
     // Narrows the candidates by the `n` bytes at `bytes` until one is left; true when the katakana
     // word shows while Shift-JIS is still a candidate, which decides for Shift-JIS.
-    auto scan = [&](const BYTE* bytes, int32_t n) {
+    auto scan = [&](const uint8_t* bytes, int32_t n) {
         for (int32_t i = 0; i < n && remaining > 1; ++i) {
-            BYTE b = bytes[i];
+            uint8_t b = bytes[i];
             if (b == 0x1B) escSeen = true;
             if (b == '+') plusSeen = true;
             if (b == 0x0D) crSeen = true;

@@ -4,11 +4,11 @@
 #include "textfile/TextFile.h"
 
 namespace {
-constexpr WCHAR REPLACEMENT = 0xFFFD;
+constexpr char16_t REPLACEMENT = 0xFFFD;
 inline bool isGraphic(int b) { return b >= 0xA1 && b <= 0xFE; }
 }  // namespace
 
-int32_t TextFile::jisPair(WCHAR* out, bool supplement, unsigned row, unsigned cell) {
+int32_t TextFile::jisPair(char16_t* out, bool supplement, unsigned row, unsigned cell) {
     char16_t u = supplement ? jis::supplementUnit(row, cell) : jis::mainSetUnit(row, cell);
     if (u == 0) {
         noteInvalid(true);
@@ -22,17 +22,17 @@ int32_t TextFile::jisPair(WCHAR* out, bool supplement, unsigned row, unsigned ce
     return 1;
 }
 
-int32_t TextFile::decodeEucJp(WCHAR* out) {
+int32_t TextFile::decodeEucJp(char16_t* out) {
     int b = readByte();
     if (b < 0) return 0;
     if (b < 0x80) {
-        out[0] = static_cast<WCHAR>(b);
+        out[0] = static_cast<char16_t>(b);
         return 1;
     }
     int t = peekByte();
     if (b == 0x8E && t >= 0xA1 && t <= 0xDF) {
         readByte();
-        out[0] = static_cast<WCHAR>(0xFF61 + t - 0xA1);
+        out[0] = static_cast<char16_t>(0xFF61 + t - 0xA1);
         return 1;
     }
     if (b == 0x8F && isGraphic(t)) {

@@ -7,16 +7,16 @@ FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(null
 
 FileBuffer::~FileBuffer() { close(); }
 
-bool FileBuffer::open(LPCWSTR path, BYTE forReading, BYTE createAlways) {
+bool FileBuffer::open(const char16_t* path, uint8_t forReading, uint8_t createAlways) {
     close();
-    DWORD access = forReading ? GENERIC_READ : GENERIC_WRITE;
-    DWORD disposition = (!forReading && createAlways) ? CREATE_ALWAYS : OPEN_EXISTING;
+    uint32_t access = forReading ? GENERIC_READ : GENERIC_WRITE;
+    uint32_t disposition = (!forReading && createAlways) ? CREATE_ALWAYS : OPEN_EXISTING;
     handle = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     // A new file starts with a clean record; a failed open leaves the last file's record as it was.
     failed = 0;
     failureCode = 0;
-    buffer = static_cast<BYTE*>(allocFixed(BUFFER_SIZE));
+    buffer = static_cast<uint8_t*>(allocFixed(BUFFER_SIZE));
     if (!buffer) {
         CloseHandle(handle);
         handle = INVALID_HANDLE_VALUE;
@@ -44,7 +44,7 @@ void FileBuffer::transfer() {
     if (reading) {
         // A failed read ends the text here and is recorded, so that no caller takes the part read
         // for the whole file.
-        DWORD got = 0;
+        uint32_t got = 0;
         if (ReadFile(handle, buffer, BUFFER_SIZE, &got, nullptr)) {
             filled = got;
         } else {
@@ -52,21 +52,21 @@ void FileBuffer::transfer() {
             recordFailure(GetLastError());
         }
     } else {
-        DWORD written = 0;
-        DWORD held = static_cast<DWORD>(pos);
+        uint32_t written = 0;
+        uint32_t held = static_cast<uint32_t>(pos);
         if (!WriteFile(handle, buffer, held, &written, nullptr)) recordFailure(GetLastError());
         else if (written != held) recordFailure(ERROR_WRITE_FAULT);
     }
     pos = 0;
 }
 
-DWORD FileBuffer::readSlow(void* dst, int32_t n) {
+uint32_t FileBuffer::readSlow(void* dst, int32_t n) {
     if (!buffer || !reading || filled == 0 || n <= 0) return 0;
-    auto* out = static_cast<BYTE*>(dst);
-    DWORD total = 0;
-    DWORD want = static_cast<DWORD>(n);
+    auto* out = static_cast<uint8_t*>(dst);
+    uint32_t total = 0;
+    uint32_t want = static_cast<uint32_t>(n);
     for (;;) {
-        DWORD available = filled - static_cast<DWORD>(pos);
+        uint32_t available = filled - static_cast<uint32_t>(pos);
         if (available > want) {
             std::memcpy(out, buffer + pos, want);
             pos += static_cast<int32_t>(want);
@@ -82,16 +82,16 @@ DWORD FileBuffer::readSlow(void* dst, int32_t n) {
 }
 
 int FileBuffer::readByteSlow() {
-    BYTE b;
+    uint8_t b;
     return readSlow(&b, 1) == 1 ? b : -1;
 }
 
 void FileBuffer::writeSlow(const void* src, int32_t n) {
     if (!buffer || reading || n <= 0) return;
-    const auto* in = static_cast<const BYTE*>(src);
-    DWORD left = static_cast<DWORD>(n);
+    const auto* in = static_cast<const uint8_t*>(src);
+    uint32_t left = static_cast<uint32_t>(n);
     for (;;) {
-        DWORD space = BUFFER_SIZE - static_cast<DWORD>(pos);
+        uint32_t space = BUFFER_SIZE - static_cast<uint32_t>(pos);
         if (space > left) {
             std::memcpy(buffer + pos, in, left);
             pos += static_cast<int32_t>(left);
@@ -111,7 +111,7 @@ void FileBuffer::rewind() {
     transfer();
 }
 
-DWORD FileBuffer::size() {
+uint32_t FileBuffer::size() {
     if (handle == INVALID_HANDLE_VALUE) return 0;
     return GetFileSize(handle, nullptr);
 }

@@ -9,12 +9,12 @@
 
 class FileBuffer {
 public:
-    static constexpr DWORD BUFFER_SIZE = 65535;
+    static constexpr uint32_t BUFFER_SIZE = 65535;
 
     HANDLE handle;  // INVALID_HANDLE_VALUE while closed
-    BYTE reading;   // true: open for reading; false: open for writing
-    BYTE* buffer;   // BUFFER_SIZE bytes while open, null while closed
-    DWORD filled;   // reading: valid bytes in buffer after the last fill; 0 at the end of the file
+    uint8_t reading;   // true: open for reading; false: open for writing
+    uint8_t* buffer;   // BUFFER_SIZE bytes while open, null while closed
+    uint32_t filled;   // reading: valid bytes in buffer after the last fill; 0 at the end of the file
     int32_t pos;    // reading: index of the next byte; writing: number of bytes held
 
     FileBuffer();
@@ -24,20 +24,20 @@ public:
 
     // Opens `path` for reading (first fill done here) or for writing. False when the file cannot be
     // opened or its buffer cannot be allocated; the object is closed then.
-    bool open(LPCWSTR path, BYTE forReading, BYTE createAlways);
+    bool open(const char16_t* path, uint8_t forReading, uint8_t createAlways);
     // Writes the bytes still held (writing), closes the handle and frees the buffer.
     void close();
     // Copies up to `n` bytes; fewer only at the end of the file.
-    DWORD read(void* dst, int32_t n) {
-        if (n > 0 && n <= 4 && buffer && reading && filled - static_cast<DWORD>(pos) > static_cast<DWORD>(n)) {
+    uint32_t read(void* dst, int32_t n) {
+        if (n > 0 && n <= 4 && buffer && reading && filled - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
             std::memcpy(dst, buffer + pos, static_cast<size_t>(n));
             pos += n;
-            return static_cast<DWORD>(n);
+            return static_cast<uint32_t>(n);
         }
         return readSlow(dst, n);
     }
     void write(const void* src, int32_t n) {
-        if (n > 0 && n <= 4 && buffer && !reading && BUFFER_SIZE - static_cast<DWORD>(pos) > static_cast<DWORD>(n)) {
+        if (n > 0 && n <= 4 && buffer && !reading && BUFFER_SIZE - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
             std::memcpy(buffer + pos, src, static_cast<size_t>(n));
             pos += n;
             return;
@@ -47,7 +47,7 @@ public:
     // Reading: starts again at the first byte of the file.
     void rewind();
     // Size of the open file (low 32 bits); 0 while closed.
-    DWORD size();
+    uint32_t size();
     // Reading: refills the buffer. Writing: writes the bytes held. Either way `pos` becomes 0.
     void transfer();
 
@@ -56,13 +56,13 @@ public:
     // True when a read since the last `open` failed; the reads then behaved as at the end of the file.
     bool readFailed() const { return failed != 0 && reading; }
     // The last-error code of the first failure since the last `open` (0 when it gave none).
-    DWORD failure() const { return failureCode; }
+    uint32_t failure() const { return failureCode; }
     // Writes the bytes held and flushes the file to the disk; true when every write so far succeeded.
     bool syncToDisk();
 
     // One byte as 0..255, or -1 at the end of the file.
     int readByte() {
-        if (buffer && reading && filled - static_cast<DWORD>(pos) > 1) return buffer[pos++];
+        if (buffer && reading && filled - static_cast<uint32_t>(pos) > 1) return buffer[pos++];
         return readByteSlow();
     }
     // The next byte without taking it, or -1 at the end of the file.
@@ -70,8 +70,8 @@ public:
         if (buffer && reading && filled > 0) return buffer[pos];
         return -1;
     }
-    void writeByte(BYTE b) {
-        if (buffer && !reading && BUFFER_SIZE - static_cast<DWORD>(pos) > 1) {
+    void writeByte(uint8_t b) {
+        if (buffer && !reading && BUFFER_SIZE - static_cast<uint32_t>(pos) > 1) {
             buffer[pos++] = b;
             return;
         }
@@ -80,17 +80,17 @@ public:
 
 protected:
     // Counts the file as not written, so that the caller cannot take the save for a success.
-    void markWriteFailed(DWORD error = ERROR_NOT_ENOUGH_MEMORY) { recordFailure(error); }
-    void recordFailure(DWORD error) {
+    void markWriteFailed(uint32_t error = ERROR_NOT_ENOUGH_MEMORY) { recordFailure(error); }
+    void recordFailure(uint32_t error) {
         if (!failed) failureCode = error;
         failed = 1;
     }
 
 private:
-    DWORD readSlow(void* dst, int32_t n);
+    uint32_t readSlow(void* dst, int32_t n);
     void writeSlow(const void* src, int32_t n);
     int readByteSlow();
 
-    BYTE failed;
-    DWORD failureCode;
+    uint8_t failed;
+    uint32_t failureCode;
 };

@@ -9,7 +9,7 @@ constexpr int SO = 0x0E;
 constexpr int SI = 0x0F;
 constexpr int SS2 = 0x8E;
 constexpr int SS3 = 0x8F;
-constexpr WCHAR REPLACEMENT = 0xFFFD;
+constexpr char16_t REPLACEMENT = 0xFFFD;
 
 // The set that a final byte B, I or J of a one-byte designation names; -1 for any other byte.
 int oneByteSet(int f) {
@@ -28,7 +28,7 @@ int twoByteSet(int f) {
 }
 }  // namespace
 
-int32_t TextFile::decodeIso2022(WCHAR* out) {
+int32_t TextFile::decodeIso2022(char16_t* out) {
     // The end of the file inside an escape sequence or after a single shift: its bytes are lost.
     auto cutShort = [this] {
         noteInvalid(true);
@@ -110,10 +110,10 @@ int32_t TextFile::decodeIso2022(WCHAR* out) {
             int next = readByte();
             if (next < 0) return cutShort();
             exactRoundTrip = false;
-            return decodeInSet(out, b == SS2 ? g2 : g3, static_cast<BYTE>(next));
+            return decodeInSet(out, b == SS2 ? g2 : g3, static_cast<uint8_t>(next));
         }
         if (b >= 0x80) exactRoundTrip = false;
-        return decodeInSet(out, b >= 0x80 ? *gr : *gl, static_cast<BYTE>(b));
+        return decodeInSet(out, b >= 0x80 ? *gr : *gl, static_cast<uint8_t>(b));
     }
 }
 
@@ -125,12 +125,12 @@ int TextFile::escapeByte() {
     return c;
 }
 
-int32_t TextFile::decodeInSet(WCHAR* out, int32_t set, BYTE b) {
+int32_t TextFile::decodeInSet(char16_t* out, int32_t set, uint8_t b) {
     if (b < 0x20) {  // control bytes pass through in every set
         out[0] = b;
         return 1;
     }
-    BYTE b7 = b & 0x7F;
+    uint8_t b7 = b & 0x7F;
     switch (set) {
         case SET_ASCII:
         case SET_ROMAN:
@@ -141,7 +141,7 @@ int32_t TextFile::decodeInSet(WCHAR* out, int32_t set, BYTE b) {
             break;
         case SET_KATAKANA:
             if (b7 >= 0x21 && b7 <= 0x5F) {
-                out[0] = static_cast<WCHAR>(0xFF61 + b7 - 0x21);
+                out[0] = static_cast<char16_t>(0xFF61 + b7 - 0x21);
                 return 1;
             }
             break;

@@ -11,14 +11,14 @@ namespace {
 constexpr int32_t MIN_ROOM = 64;  // at most 6 bytes per unit, several units a round
 }  // namespace
 
-void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
+void TextFile::writeJapanese(const char16_t* units, int32_t count) {
     if (!buffer || reading) return;
     const Encoding e = encoding;
     int32_t i = 0;
     while (i < count) {
         if (static_cast<int32_t>(BUFFER_SIZE) - pos < MIN_ROOM) transfer();
-        BYTE* const start = buffer + pos;
-        BYTE* p = start;
+        uint8_t* const start = buffer + pos;
+        uint8_t* p = start;
         int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 6);
         while (i < stop) {
             if (e == ENC_SJIS) {
@@ -32,7 +32,7 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
                             uint64_t marks;
                             do {
                                 marks = lanes::asciiUnits(units + i);
-                                for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                                for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(units[i + k]);
                                 if (marks != 0) break;
                                 p += 4;
                                 i += 4;
@@ -44,16 +44,16 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
                             }
                             continue;
                         }
-                        *p++ = static_cast<BYTE>(u);
+                        *p++ = static_cast<uint8_t>(u);
                     } else {
                         unsigned code = cp932::unitCode(static_cast<char16_t>(u));
                         if (code == 0) break;
                         if (code > 0xFF) {
-                            p[0] = static_cast<BYTE>(code >> 8);
-                            p[1] = static_cast<BYTE>(code);
+                            p[0] = static_cast<uint8_t>(code >> 8);
+                            p[1] = static_cast<uint8_t>(code);
                             p += 2;
                         } else {
-                            *p++ = static_cast<BYTE>(code);
+                            *p++ = static_cast<uint8_t>(code);
                         }
                     }
                     ++i;
@@ -70,7 +70,7 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
                     p += 3;
                     g0 = SET_ASCII;
                 }
-                *p++ = static_cast<BYTE>(u);
+                *p++ = static_cast<uint8_t>(u);
                 ++i;
                 continue;
             }
@@ -82,38 +82,38 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
             } else if (e == ENC_SJIS) {
                 unsigned code = jis::sjisCodeOf(static_cast<char16_t>(u));
                 if (code > 0x100) {
-                    p[0] = static_cast<BYTE>(code >> 8);
-                    p[1] = static_cast<BYTE>(code);
+                    p[0] = static_cast<uint8_t>(code >> 8);
+                    p[1] = static_cast<uint8_t>(code);
                     p += 2;
                     mapped = true;
                 } else if (code != 0) {
-                    *p++ = static_cast<BYTE>(code);
+                    *p++ = static_cast<uint8_t>(code);
                     mapped = true;
                 }
             } else if (e == ENC_EBCDIC) {
                 unsigned code = u >= 0x80 && u < 0xA0 ? u : cp932::unitCode(static_cast<char16_t>(u));
                 if (code != 0 && code <= 0x100) {
-                    *p++ = sjisToEbcdic(static_cast<BYTE>(code));
+                    *p++ = sjisToEbcdic(static_cast<uint8_t>(code));
                     mapped = true;
                 }
             } else {
                 uint32_t code = jis::codeOf(static_cast<char16_t>(u), e == ENC_EUCJP);
                 uint32_t kind = jis::kindOf(code);
-                BYTE row = static_cast<BYTE>(code >> 8), cell = static_cast<BYTE>(code);
+                uint8_t row = static_cast<uint8_t>(code >> 8), cell = static_cast<uint8_t>(code);
                 mapped = kind != jis::NONE;
                 if (e == ENC_EUCJP) {
                     if (kind == jis::KATAKANA) {
                         p[0] = 0x8E;
-                        p[1] = static_cast<BYTE>(cell | 0x80);
+                        p[1] = static_cast<uint8_t>(cell | 0x80);
                         p += 2;
                     } else if (kind == jis::SUPPLEMENT) {
                         p[0] = 0x8F;
-                        p[1] = static_cast<BYTE>(row + 0xA0);
-                        p[2] = static_cast<BYTE>(cell + 0xA0);
+                        p[1] = static_cast<uint8_t>(row + 0xA0);
+                        p[2] = static_cast<uint8_t>(cell + 0xA0);
                         p += 3;
                     } else if (kind == jis::MAIN) {
-                        p[0] = static_cast<BYTE>(row + 0xA0);
-                        p[1] = static_cast<BYTE>(cell + 0xA0);
+                        p[0] = static_cast<uint8_t>(row + 0xA0);
+                        p[1] = static_cast<uint8_t>(cell + 0xA0);
                         p += 2;
                     }
                 } else if (mapped) {
@@ -128,8 +128,8 @@ void TextFile::writeJapanese(const WCHAR* units, int32_t count) {
                     if (set == SET_KATAKANA) {
                         *p++ = cell;
                     } else {
-                        p[0] = static_cast<BYTE>(row + 0x20);
-                        p[1] = static_cast<BYTE>(cell + 0x20);
+                        p[0] = static_cast<uint8_t>(row + 0x20);
+                        p[1] = static_cast<uint8_t>(cell + 0x20);
                         p += 2;
                     }
                 }

@@ -44,8 +44,8 @@ uint32_t codeOf(char16_t u, bool extended) {
         if (index >= userCount) index -= userCount;
         return kind | (85 + index / 94) << 8 | (1 + index % 94);
     }
-    BYTE rc[2];
-    sjisToRowCell(static_cast<BYTE>(lead), static_cast<BYTE>(code), rc);
+    uint8_t rc[2];
+    sjisToRowCell(static_cast<uint8_t>(lead), static_cast<uint8_t>(code), rc);
     if (rc[0] <= 84) return MAIN | rc[0] << 8 | rc[1];
     // An IBM extension without a JIS X 0208 equivalent.
     if (!extended) return NONE;

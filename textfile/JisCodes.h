@@ -21,7 +21,7 @@ inline bool isMendUnit(uint32_t u) { return u - cp932::mendFirst <= static_cast<
 // The character at `row` and `cell` (1-94) of JIS X 0208, 0 when there is none.
 inline char16_t mainSetUnit(unsigned row, unsigned cell) {
     if (row >= 85) return static_cast<char16_t>(userFirst + (row - 85) * 94 + cell - 1);
-    BYTE sjis[2];
+    uint8_t sjis[2];
     smallRowCellToSjis(row, cell, sjis);
     char16_t u = cp932::pairUnit(sjis[0], sjis[1]);
     return isMendUnit(u) ? 0 : u;

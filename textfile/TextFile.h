@@ -40,9 +40,9 @@ struct TextLoss {
 class TextFile : public FileBuffer {
 public:
     Encoding encoding;
-    WCHAR pending[2];       // the character read ahead after a CR
+    char16_t pending[2];       // the character read ahead after a CR
     int32_t pendingLength;  // -1: nothing pending; else the result of the read-ahead (0, 1 or 2)
-    BYTE inLookahead;       // set while the character after a CR is read
+    uint8_t inLookahead;       // set while the character after a CR is read
     int32_t crCount;        // lone CRs read
     int32_t lfCount;        // lone LFs read
     int32_t crlfCount;      // CR LF pairs read
@@ -67,11 +67,11 @@ public:
     void beginRead(Encoding e);
     // Stores the next character as 1 or 2 UTF-16 units and returns their number; 0 at the end.
     // CR LF and a lone CR come back as one LF.
-    int32_t readUnits(WCHAR* out) {
+    int32_t readUnits(char16_t* out) {
         if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer) {
             // Common cases inline: a character wholly inside the buffer, with bytes after it.
             int32_t left = static_cast<int32_t>(filled) - pos;  // `filled` stays 0 while writing
-            const BYTE* p = buffer + pos;
+            const uint8_t* p = buffer + pos;
             if (encoding == ENC_SJIS) {
                 if (left > 2) {
                     unsigned b = p[0];
@@ -106,7 +106,7 @@ public:
                     unsigned d = p[1];
                     // JIS X 0208 rows 1-84 but row 13, whose characters may have other codes.
                     if (b - 0xA1 < 84 && b != 0xAD && d - 0xA1 < 94) {
-                        BYTE sjis[2];
+                        uint8_t sjis[2];
                         smallRowCellToSjis(b - 0xA0, d - 0xA0, sjis);
                         unsigned u = cp932::pairUnit(sjis[0], sjis[1]);
                         if (u - cp932::mendFirst > cp932::mendLast - cp932::mendFirst) {
@@ -129,10 +129,10 @@ public:
     }
     // Stores as many whole characters as `room` units (at least 2) hold, the same characters with
     // the same counts as readUnits one at a time, and returns the number of units; 0 at the end.
-    int32_t readRun(WCHAR* out, int32_t room);
+    int32_t readRun(char16_t* out, int32_t room);
     // The same character as 1 or 2 system-code-page bytes: '?' for a character without a form there.
     // A Shift-JIS file gives its bytes as they are.
-    int32_t readChar(BYTE* out);
+    int32_t readChar(uint8_t* out);
     NewlineKind dominantNewline() const;
 
     // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature when
@@ -141,9 +141,9 @@ public:
     void beginWrite(Encoding e, bool signature);
     void beginWrite(Encoding e) { beginWrite(e, e != ENC_UTF7); }
     // Converts and writes `count` UTF-16 units holding whole characters.
-    void writeUnits(const WCHAR* units, int32_t count);
+    void writeUnits(const char16_t* units, int32_t count);
     // Converts and writes `count` system-code-page bytes holding whole characters.
-    void writeText(const BYTE* bytes, int32_t count);
+    void writeText(const uint8_t* bytes, int32_t count);
     // Writes the closing sequence of the encoding.
     void endWrite();
 
@@ -152,16 +152,16 @@ public:
     Encoding detectEncoding();
     // ISO-2022-JP: the character of the set `set` that begins with byte `b` (the second byte of a
     // two-byte set read from the file); U+FFFD, counted, when it is none.
-    int32_t decodeInSet(WCHAR* out, int32_t set, BYTE b);
+    int32_t decodeInSet(char16_t* out, int32_t set, uint8_t b);
 
 private:
     // One character by the encoding, without the newline step; 0 at the end.
-    int32_t decodeUnits(WCHAR* out);
-    int32_t readUnitsSlow(WCHAR* out);
+    int32_t decodeUnits(char16_t* out);
+    int32_t readUnitsSlow(char16_t* out);
     // The newline step for a character just decoded.
-    int32_t finishChar(WCHAR* out, int32_t n);
+    int32_t finishChar(char16_t* out, int32_t n);
 
-    int32_t takeAscii(WCHAR* out, const BYTE* p) {
+    int32_t takeAscii(char16_t* out, const uint8_t* p) {
         unsigned b = p[0];
         if (b == 0x0A) {
             ++pos;
@@ -177,67 +177,67 @@ private:
             ++pos;
             ++column;
         }
-        out[0] = static_cast<WCHAR>(b);
+        out[0] = static_cast<char16_t>(b);
         return 1;
     }
-    int32_t takeUnit(WCHAR* out, unsigned u) {
+    int32_t takeUnit(char16_t* out, unsigned u) {
         ++column;
-        out[0] = static_cast<WCHAR>(u);
+        out[0] = static_cast<char16_t>(u);
         return 1;
     }
-    int32_t takePair(WCHAR* out, char32_t c) {
+    int32_t takePair(char16_t* out, char32_t c) {
         ++column;
-        out[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-        out[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
+        out[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        out[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         return 2;
     }
-    int32_t takeInvalid(WCHAR* out, WCHAR u) {
+    int32_t takeInvalid(char16_t* out, char16_t u) {
         noteInvalid(false);
         return takeUnit(out, u);
     }
     // Counts one piece of invalid input at the character about to be read; `inexact` also when the
     // writer would not give the same bytes back.
     void noteInvalid(bool inexact);
-    static int32_t storeCodePoint(WCHAR* out, char32_t c);
+    static int32_t storeCodePoint(char16_t* out, char32_t c);
 
-    int32_t decodeSjis(WCHAR* out);
-    int32_t decodeEucJp(WCHAR* out);
-    int32_t decodeIso2022(WCHAR* out);
-    int32_t decodeUtf16(WCHAR* out, bool bigEndian);
-    int32_t decodeUtf32(WCHAR* out, bool bigEndian);
-    int32_t decodeUtf8(WCHAR* out);
-    int32_t decodeUtf7(WCHAR* out);
-    int32_t finishUtf7Run(WCHAR* out);
-    int32_t decodeEbcdic(WCHAR* out);
+    int32_t decodeSjis(char16_t* out);
+    int32_t decodeEucJp(char16_t* out);
+    int32_t decodeIso2022(char16_t* out);
+    int32_t decodeUtf16(char16_t* out, bool bigEndian);
+    int32_t decodeUtf32(char16_t* out, bool bigEndian);
+    int32_t decodeUtf8(char16_t* out);
+    int32_t decodeUtf7(char16_t* out);
+    int32_t finishUtf7Run(char16_t* out);
+    int32_t decodeEbcdic(char16_t* out);
     // A character of a JIS set read from its two bytes; checks what the writer would make of it.
-    int32_t jisPair(WCHAR* out, bool supplement, unsigned row, unsigned cell);
-    int32_t readRawSjis(BYTE* out);
+    int32_t jisPair(char16_t* out, bool supplement, unsigned row, unsigned cell);
+    int32_t readRawSjis(uint8_t* out);
     int escapeByte();
     static constexpr int END_OF_FILE = -1;
     static constexpr int NOT_IN_ESCAPE = -2;
 
     // The writers of each kind of encoding.
-    void writeUnicode(const WCHAR* units, int32_t count);
-    void writeJapanese(const WCHAR* units, int32_t count);
-    void writeUtf7(const WCHAR* units, int32_t count);
+    void writeUnicode(const char16_t* units, int32_t count);
+    void writeJapanese(const char16_t* units, int32_t count);
+    void writeUtf7(const char16_t* units, int32_t count);
     // Counts one character the writer had no form for, at `index` of the `units` of this call.
-    void noteUnmappable(const WCHAR* units, int32_t index);
+    void noteUnmappable(const char16_t* units, int32_t index);
     // Moves the writer's line and column past the units of a call (while nothing was lost yet).
-    void advanceWritePosition(const WCHAR* units, int32_t count);
+    void advanceWritePosition(const char16_t* units, int32_t count);
 
-    BYTE ended;         // readChar has reported the end of the text
-    BYTE queued;        // UTF-8: escape units left of an invalid sequence, in queue[];
-    WCHAR queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it
-    BYTE queueAt;
-    BYTE atStart;       // UTF-7: no character has been read yet
-    WCHAR utf7High;     // UTF-7: a high surrogate waiting for its low one
+    uint8_t ended;         // readChar has reported the end of the text
+    uint8_t queued;        // UTF-8: escape units left of an invalid sequence, in queue[];
+    char16_t queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it
+    uint8_t queueAt;
+    uint8_t atStart;       // UTF-7: no character has been read yet
+    char16_t utf7High;     // UTF-7: a high surrogate waiting for its low one
     int32_t utf7Held;   // UTF-7: a unit decoded after a lone high surrogate, or -1
-    BYTE jisDesignated;  // ISO-2022-JP: the last thing read was a designation
+    uint8_t jisDesignated;  // ISO-2022-JP: the last thing read was a designation
     char16_t rawUnit;    // Shift-JIS: the unit of the last character decoded off the inline path,
-    BYTE raw[2];         // with its bytes, for readChar; rawUnit 0 once taken
-    BYTE rawLength;
+    uint8_t raw[2];         // with its bytes, for readChar; rawUnit 0 once taken
+    uint8_t rawLength;
     int64_t column;      // characters read since the last line end
     int64_t writeLine;   // the line and column the writer is at (1-based line, 0-based column)
     int64_t writeColumn;
-    BYTE writeAfterCr;   // the last unit written was a CR
+    uint8_t writeAfterCr;   // the last unit written was a CR
 };

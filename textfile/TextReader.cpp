@@ -8,8 +8,8 @@
 #include "textfile/TextFile.h"
 
 namespace {
-constexpr WCHAR CR = 0x0D;
-constexpr WCHAR LF = 0x0A;
+constexpr char16_t CR = 0x0D;
+constexpr char16_t LF = 0x0A;
 }  // namespace
 
 TextFile::TextFile()
@@ -103,8 +103,8 @@ void TextFile::beginRead(Encoding e) {
     // The byte-order marks; UTF-7's signature is a character of a base64 run, taken by its decoder.
     static const struct {
         Encoding encoding;
-        BYTE length;
-        BYTE bytes[4];
+        uint8_t length;
+        uint8_t bytes[4];
     } signatures[] = {
         {ENC_UTF8, 3, {0xEF, 0xBB, 0xBF, 0}},   {ENC_UTF16LE, 2, {0xFF, 0xFE, 0, 0}},
         {ENC_UTF16BE, 2, {0xFE, 0xFF, 0, 0}},   {ENC_UTF32LE, 4, {0xFF, 0xFE, 0x00, 0x00}},
@@ -134,17 +134,17 @@ void TextFile::noteInvalid(bool inexact) {
     }
 }
 
-int32_t TextFile::storeCodePoint(WCHAR* out, char32_t c) {
+int32_t TextFile::storeCodePoint(char16_t* out, char32_t c) {
     if (c < 0x10000) {
-        out[0] = static_cast<WCHAR>(c);
+        out[0] = static_cast<char16_t>(c);
         return 1;
     }
-    out[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-    out[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
+    out[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     return 2;
 }
 
-int32_t TextFile::decodeUnits(WCHAR* out) {
+int32_t TextFile::decodeUnits(char16_t* out) {
     switch (encoding) {
         case ENC_SJIS: return decodeSjis(out);
         case ENC_EUCJP: return decodeEucJp(out);
@@ -160,7 +160,7 @@ int32_t TextFile::decodeUnits(WCHAR* out) {
     }
 }
 
-int32_t TextFile::readUnitsSlow(WCHAR* out) {
+int32_t TextFile::readUnitsSlow(char16_t* out) {
     if (ended) return 0;
     int32_t n;
     if (pendingLength != -1) {
@@ -179,7 +179,7 @@ int32_t TextFile::readUnitsSlow(WCHAR* out) {
     return finishChar(out, n);
 }
 
-int32_t TextFile::finishChar(WCHAR* out, int32_t n) {
+int32_t TextFile::finishChar(char16_t* out, int32_t n) {
     if (n == 0) {
         if (!inLookahead) ended = 1;
         return 0;
@@ -213,8 +213,8 @@ NewlineKind TextFile::dominantNewline() const {
     return lfCount > crlfCount ? NEWLINE_LF : NEWLINE_CRLF;
 }
 
-int32_t TextFile::readChar(BYTE* out) {
-    WCHAR units[2];
+int32_t TextFile::readChar(uint8_t* out) {
+    char16_t units[2];
     int32_t n = readUnits(units);
     if (n == 0) return 0;
     unsigned u = units[0];
@@ -233,30 +233,30 @@ int32_t TextFile::readChar(BYTE* out) {
                                                                 : cp932::unitCode(static_cast<char16_t>(u));
     if (code == 0) code = '?';
     if (code <= 0x100) {
-        out[0] = static_cast<BYTE>(code);
+        out[0] = static_cast<uint8_t>(code);
         return 1;
     }
-    out[0] = static_cast<BYTE>(code >> 8);
-    out[1] = static_cast<BYTE>(code);
+    out[0] = static_cast<uint8_t>(code >> 8);
+    out[1] = static_cast<uint8_t>(code);
     return 2;
 }
 
-int32_t TextFile::readRawSjis(BYTE* out) {
+int32_t TextFile::readRawSjis(uint8_t* out) {
     int b = readByte();
     if (b < 0) return 0;
-    out[0] = static_cast<BYTE>(b);
+    out[0] = static_cast<uint8_t>(b);
     if (!cp932::isLead(static_cast<unsigned>(b))) return 1;
     // A byte below 0x40 cannot be a trail byte: the lead byte stands alone and that byte, often a
     // CR or LF, is read as the next character.
     int t = peekByte();
     if (t < 0x40) return 1;
-    out[1] = static_cast<BYTE>(t);
+    out[1] = static_cast<uint8_t>(t);
     readByte();
     return 2;
 }
 
-int32_t TextFile::decodeSjis(WCHAR* out) {
-    BYTE bytes[2];
+int32_t TextFile::decodeSjis(char16_t* out) {
+    uint8_t bytes[2];
     int32_t n = readRawSjis(bytes);
     if (n == 0) return 0;
     char16_t u = n == 1 ? cp932::singleByte[bytes[0]] : cp932::pairUnit(bytes[0], bytes[1]);
@@ -276,10 +276,10 @@ int32_t TextFile::decodeSjis(WCHAR* out) {
     return 1;
 }
 
-int32_t TextFile::decodeEbcdic(WCHAR* out) {
+int32_t TextFile::decodeEbcdic(char16_t* out) {
     int b = readByte();
     if (b < 0) return 0;
-    BYTE sjis = ebcdicToSjis(static_cast<BYTE>(b));
+    uint8_t sjis = ebcdicToSjis(static_cast<uint8_t>(b));
     // The two bytes that read as the same character as another one: written back as the other.
     if (b == 0x0A || b == 0x3E) exactRoundTrip = false;
     // The C1 control bytes stand for themselves; the other places without a character get the units

@@ -15,9 +15,9 @@ inline bool isMend(unsigned u) { return u - cp932::mendFirst <= static_cast<unsi
 
 // An ASCII byte `b` at `p` (Shift-JIS, EUC-JP or UTF-8), with CR LF and LF taken as one line end; false, with
 // nothing taken, for a CR whose next byte is no LF (the general path reads it).
-inline bool asciiInRun(unsigned b, const BYTE*& p, WCHAR*& o, int64_t& col, int32_t& lfs, int32_t& crlfs) {
+inline bool asciiInRun(unsigned b, const uint8_t*& p, char16_t*& o, int64_t& col, int32_t& lfs, int32_t& crlfs) {
     if (b >= 0x0E || (b != LF && b != CR)) {
-        *o++ = static_cast<WCHAR>(b);
+        *o++ = static_cast<char16_t>(b);
         ++p;
         ++col;
     } else if (b == LF) {
@@ -38,16 +38,16 @@ inline bool asciiInRun(unsigned b, const BYTE*& p, WCHAR*& o, int64_t& col, int3
 
 }  // namespace
 
-int32_t TextFile::readRun(WCHAR* out, int32_t room) {
-    WCHAR* o = out;
-    WCHAR* const oend = out + room;
+int32_t TextFile::readRun(char16_t* out, int32_t room) {
+    char16_t* o = out;
+    char16_t* const oend = out + room;
     for (;;) {
         if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer && reading &&
             static_cast<int32_t>(filled) - pos > 4) {
             // The loop stops 4 bytes before the end of the buffer, so that every character it takes
             // lies wholly in the buffer with a byte after it, as on the inline path of readUnits.
-            const BYTE* p = buffer + pos;
-            const BYTE* const end = buffer + filled - 4;
+            const uint8_t* p = buffer + pos;
+            const uint8_t* const end = buffer + filled - 4;
             int64_t col = column;
             int32_t lfs = 0, crlfs = 0;
             switch (encoding) {
@@ -60,7 +60,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                             if (p[1] < 0x40 || b == 0x87 || b >= 0xED) break;
                             unsigned u = cp932::pairUnit(b, p[1]);
                             if (isMend(u)) break;
-                            *o++ = static_cast<WCHAR>(u);
+                            *o++ = static_cast<char16_t>(u);
                             p += 2;
                             ++col;
                         } else {
@@ -82,7 +82,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                         if (b - 0xA1 >= 94 || d - 0xA1 >= 94) break;
                         unsigned u = table[b - 0xA1][d - 0xA1];
                         if (u == 0) break;
-                        *o++ = static_cast<WCHAR>(u);
+                        *o++ = static_cast<char16_t>(u);
                         p += 2;
                         ++col;
                     }
@@ -95,7 +95,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                             if (lanes::wordLanes && end - p >= 8) {
                                 // Plain ASCII eight bytes at a time: all eight widened, the plain ones
                                 // kept.
-                                const BYTE* const from = p;
+                                const uint8_t* const from = p;
                                 uint64_t marks;
                                 do {
                                     marks = lanes::plainAsciiBytes(p);
@@ -119,9 +119,9 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                         char32_t c;
                         if ((b & 0xF0) == 0xE0) {
                             // Three-byte characters in a row (kana and kanji) in a loop of their own.
-                            const WCHAR* const from = o;
+                            const char16_t* const from = o;
                             while (p < end && o < oend && utf8::decode3(p, &c)) {
-                                *o++ = static_cast<WCHAR>(c);
+                                *o++ = static_cast<char16_t>(c);
                                 p += 3;
                             }
                             col += o - from;
@@ -132,10 +132,10 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                         p += n;
                         ++col;
                         if (c < 0x10000) {
-                            *o++ = static_cast<WCHAR>(c);
+                            *o++ = static_cast<char16_t>(c);
                         } else {
-                            o[0] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-                            o[1] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
+                            o[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                            o[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
                             o += 2;
                         }
                     }
@@ -145,7 +145,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                         if (lanes::wordLanes) {
                             // Plain units four at a time: the file's bytes are the units themselves on
                             // this machine. All four are copied, the plain ones kept.
-                            const BYTE* const from = p;
+                            const uint8_t* const from = p;
                             while (end - p >= 8 && oend - o >= 4) {
                                 const uint64_t marks = lanes::plainUnitsLe(p);
                                 std::memcpy(o, p, 8);
@@ -176,7 +176,7 @@ int32_t TextFile::readRun(WCHAR* out, int32_t room) {
                         } else {
                             ++col;
                         }
-                        *o++ = static_cast<WCHAR>(u);
+                        *o++ = static_cast<char16_t>(u);
                         p += 2;
                     }
                     break;

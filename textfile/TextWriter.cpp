@@ -9,8 +9,8 @@
 
 namespace {
 constexpr int32_t STACK_UNITS = 1024;
-constexpr WCHAR CR = 0x0D;
-constexpr WCHAR LF = 0x0A;
+constexpr char16_t CR = 0x0D;
+constexpr char16_t LF = 0x0A;
 }  // namespace
 
 void TextFile::beginWrite(Encoding e, bool signature) {
@@ -23,9 +23,9 @@ void TextFile::beginWrite(Encoding e, bool signature) {
     utf7State = -1;
     utf7Bits = 0;
     utf7BitCount = 0;
-    static const BYTE jisAscii[] = {0x1B, 0x28, 0x42};
-    static const BYTE utf16le[] = {0xFF, 0xFE}, utf16be[] = {0xFE, 0xFF}, utf8Mark[] = {0xEF, 0xBB, 0xBF};
-    static const BYTE utf32le[] = {0xFF, 0xFE, 0x00, 0x00}, utf32be[] = {0x00, 0x00, 0xFE, 0xFF};
+    static const uint8_t jisAscii[] = {0x1B, 0x28, 0x42};
+    static const uint8_t utf16le[] = {0xFF, 0xFE}, utf16be[] = {0xFE, 0xFF}, utf8Mark[] = {0xEF, 0xBB, 0xBF};
+    static const uint8_t utf32le[] = {0xFF, 0xFE, 0x00, 0x00}, utf32be[] = {0x00, 0x00, 0xFE, 0xFF};
     switch (encoding) {
         case ENC_JIS: write(jisAscii, 3); break;
         case ENC_UTF16LE: if (signature) write(utf16le, 2); break;
@@ -35,7 +35,7 @@ void TextFile::beginWrite(Encoding e, bool signature) {
         case ENC_UTF32BE: if (signature) write(utf32be, 4); break;
         case ENC_UTF7:
             if (signature) {
-                static const WCHAR mark = 0xFEFF;
+                static const char16_t mark = 0xFEFF;
                 writeUtf7(&mark, 1);
             }
             break;
@@ -43,7 +43,7 @@ void TextFile::beginWrite(Encoding e, bool signature) {
     }
 }
 
-void TextFile::writeUnits(const WCHAR* units, int32_t count) {
+void TextFile::writeUnits(const char16_t* units, int32_t count) {
     if (!units || count <= 0) return;
     switch (encoding) {
         case ENC_UTF16LE:
@@ -61,7 +61,7 @@ void TextFile::writeUnits(const WCHAR* units, int32_t count) {
     if (unmappable.count == 0) advanceWritePosition(units, count);
 }
 
-void TextFile::advanceWritePosition(const WCHAR* units, int32_t count) {
+void TextFile::advanceWritePosition(const char16_t* units, int32_t count) {
     auto characters = [units](int32_t from, int32_t to) {
         int64_t n = 0;
         for (int32_t i = from; i < to; ++i) n += !(utf8::isLowSurrogate(units[i]) && i > 0 && utf8::isHighSurrogate(units[i - 1]));
@@ -84,11 +84,11 @@ void TextFile::advanceWritePosition(const WCHAR* units, int32_t count) {
     writeAfterCr = last == count - 1 && units[last] == CR;
 }
 
-void TextFile::noteUnmappable(const WCHAR* units, int32_t index) {
+void TextFile::noteUnmappable(const char16_t* units, int32_t index) {
     if (unmappable.count++ != 0) return;
     int64_t line = writeLine, column = writeColumn;
     for (int32_t i = 0; i < index; ++i) {
-        WCHAR u = units[i];
+        char16_t u = units[i];
         if (u == LF) {
             if (!(i > 0 ? units[i - 1] == CR : writeAfterCr)) ++line;
             column = 0;
@@ -103,17 +103,17 @@ void TextFile::noteUnmappable(const WCHAR* units, int32_t index) {
     unmappable.column = column + 1;
 }
 
-void TextFile::writeText(const BYTE* bytes, int32_t count) {
+void TextFile::writeText(const uint8_t* bytes, int32_t count) {
     if (!bytes || count <= 0) return;
     if (encoding == ENC_SJIS) {  // the system code page itself
         write(bytes, count);
         return;
     }
     // Every unit comes from at least one byte, so `count` units always hold the conversion.
-    WCHAR local[STACK_UNITS];
-    WCHAR* units = local;
+    char16_t local[STACK_UNITS];
+    char16_t* units = local;
     if (count > STACK_UNITS) {
-        units = static_cast<WCHAR*>(allocFixed(static_cast<size_t>(count) * sizeof(WCHAR)));
+        units = static_cast<char16_t*>(allocFixed(static_cast<size_t>(count) * sizeof(char16_t)));
         if (!units) {
             markWriteFailed();
             return;
@@ -127,15 +127,15 @@ void TextFile::writeText(const BYTE* bytes, int32_t count) {
 void TextFile::endWrite() {
     if (encoding == ENC_JIS) {
         if (g0 != SET_ASCII) {
-            static const BYTE ascii[] = {0x1B, 0x28, 0x42};
+            static const uint8_t ascii[] = {0x1B, 0x28, 0x42};
             write(ascii, 3);
             g0 = SET_ASCII;
         }
     } else if (encoding == ENC_UTF7) {
         if (utf7State != -1) {
-            BYTE tail[2];
+            uint8_t tail[2];
             int32_t n = 0;
-            if (utf7State == 1 || utf7State == 2) tail[n++] = static_cast<BYTE>(base64Char(utf7Bits));
+            if (utf7State == 1 || utf7State == 2) tail[n++] = static_cast<uint8_t>(base64Char(utf7Bits));
             tail[n++] = '-';
             write(tail, n);
             utf7State = -1;

@@ -3,17 +3,17 @@
 #include "textfile/TextFile.h"
 
 namespace {
-constexpr WCHAR REPLACEMENT = 0xFFFD;
+constexpr char16_t REPLACEMENT = 0xFFFD;
 }  // namespace
 
-int32_t TextFile::decodeUtf16(WCHAR* out, bool bigEndian) {
+int32_t TextFile::decodeUtf16(char16_t* out, bool bigEndian) {
     unsigned u;
     if (queued) {
         u = queue[0];
         queued = 0;
     } else {
-        BYTE b[2];
-        DWORD got = read(b, 2);
+        uint8_t b[2];
+        uint32_t got = read(b, 2);
         if (got == 0) return 0;
         if (got == 1) {  // an odd byte at the end
             noteInvalid(true);
@@ -23,16 +23,16 @@ int32_t TextFile::decodeUtf16(WCHAR* out, bool bigEndian) {
         u = bigEndian ? b[0] << 8 | b[1] : b[0] | b[1] << 8;
     }
     if (utf8::isHighSurrogate(u)) {
-        BYTE b[2];
-        DWORD got = read(b, 2);
+        uint8_t b[2];
+        uint32_t got = read(b, 2);
         if (got == 2) {
             unsigned low = bigEndian ? b[0] << 8 | b[1] : b[0] | b[1] << 8;
             if (utf8::isLowSurrogate(low)) {
-                out[0] = static_cast<WCHAR>(u);
-                out[1] = static_cast<WCHAR>(low);
+                out[0] = static_cast<char16_t>(u);
+                out[1] = static_cast<char16_t>(low);
                 return 2;
             }
-            queue[0] = static_cast<WCHAR>(low);
+            queue[0] = static_cast<char16_t>(low);
             queued = 1;
         } else if (got == 1) {
             // The odd byte is read again as the end of the file.
@@ -44,13 +44,13 @@ int32_t TextFile::decodeUtf16(WCHAR* out, bool bigEndian) {
         noteInvalid(true);
         u = REPLACEMENT;
     }
-    out[0] = static_cast<WCHAR>(u);
+    out[0] = static_cast<char16_t>(u);
     return 1;
 }
 
-int32_t TextFile::decodeUtf32(WCHAR* out, bool bigEndian) {
-    BYTE b[4];
-    DWORD got = read(b, 4);
+int32_t TextFile::decodeUtf32(char16_t* out, bool bigEndian) {
+    uint8_t b[4];
+    uint32_t got = read(b, 4);
     if (got == 0) return 0;
     char32_t c = bigEndian ? static_cast<char32_t>(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3]
                            : static_cast<char32_t>(b[3]) << 24 | b[2] << 16 | b[1] << 8 | b[0];
@@ -61,27 +61,27 @@ int32_t TextFile::decodeUtf32(WCHAR* out, bool bigEndian) {
     return storeCodePoint(out, c);
 }
 
-int32_t TextFile::decodeUtf8(WCHAR* out) {
+int32_t TextFile::decodeUtf8(char16_t* out) {
     int b = readByte();
     if (b < 0) return 0;
     if (b < 0x80) {
-        out[0] = static_cast<WCHAR>(b);
+        out[0] = static_cast<char16_t>(b);
         return 1;
     }
-    const BYTE lead = static_cast<BYTE>(b);
+    const uint8_t lead = static_cast<uint8_t>(b);
     int length = utf8::sequenceLength(lead);
     char32_t c = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
         int t = peekByte();
-        if (t < 0 || !utf8::continues(lead, i, static_cast<BYTE>(t))) {
+        if (t < 0 || !utf8::continues(lead, i, static_cast<uint8_t>(t))) {
             // Each byte taken so far is invalid on its own: the lead byte now, the continuation
             // bytes after it as the next characters. The byte that broke the sequence begins the next.
             queueAt = 0;
-            queued = static_cast<BYTE>(i - 1);
+            queued = static_cast<uint8_t>(i - 1);
             length = 0;
             break;
         }
-        queue[i - 1] = utf8::escapeOf(static_cast<BYTE>(t));
+        queue[i - 1] = utf8::escapeOf(static_cast<uint8_t>(t));
         readByte();
         c = c << 6 | (t & 0x3F);
     }
@@ -95,12 +95,12 @@ int32_t TextFile::decodeUtf8(WCHAR* out) {
 
 // The end of a base64 run: bits left over that make no unit must be the zero padding of the last
 // one; a high surrogate still waiting for its low one passes as it is.
-int32_t TextFile::finishUtf7Run(WCHAR* out) {
+int32_t TextFile::finishUtf7Run(char16_t* out) {
     bool broken = utf7BitCount >= 6 || (utf7Bits & ((1u << utf7BitCount) - 1)) != 0;
     utf7State = -1;
     utf7Bits = 0;
     utf7BitCount = 0;
-    WCHAR high = utf7High;
+    char16_t high = utf7High;
     utf7High = 0;
     if (broken) {
         noteInvalid(true);
@@ -114,7 +114,7 @@ int32_t TextFile::finishUtf7Run(WCHAR* out) {
     return 0;
 }
 
-int32_t TextFile::decodeUtf7(WCHAR* out) {
+int32_t TextFile::decodeUtf7(char16_t* out) {
     for (;;) {
         int32_t unit = -1;
         if (utf7Held >= 0) {
@@ -135,11 +135,11 @@ int32_t TextFile::decodeUtf7(WCHAR* out) {
                 out[0] = REPLACEMENT;
                 return 1;
             }
-            out[0] = static_cast<WCHAR>(b);
+            out[0] = static_cast<char16_t>(b);
             return 1;
         } else {
             int c = peekByte();
-            BYTE v = c < 0 ? 0xFF : base64Value(static_cast<BYTE>(c));
+            uint8_t v = c < 0 ? 0xFF : base64Value(static_cast<uint8_t>(c));
             if (v == 0xFF) {
                 if (utf7State == 4) {
                     // '+-' stands for '+'; a '+' before anything else outside the alphabet is ill-formed
@@ -178,7 +178,7 @@ int32_t TextFile::decodeUtf7(WCHAR* out) {
         if (utf7High) {
             if (utf8::isLowSurrogate(static_cast<unsigned>(unit))) {
                 out[0] = utf7High;
-                out[1] = static_cast<WCHAR>(unit);
+                out[1] = static_cast<char16_t>(unit);
                 utf7High = 0;
                 atStart = 0;
                 return 2;
@@ -190,7 +190,7 @@ int32_t TextFile::decodeUtf7(WCHAR* out) {
             return 1;
         }
         if (utf8::isHighSurrogate(static_cast<unsigned>(unit))) {
-            utf7High = static_cast<WCHAR>(unit);
+            utf7High = static_cast<char16_t>(unit);
             continue;
         }
         if (unit == 0xFEFF && atStart) {
@@ -203,7 +203,7 @@ int32_t TextFile::decodeUtf7(WCHAR* out) {
             noteInvalid(true);
             unit = REPLACEMENT;
         }
-        out[0] = static_cast<WCHAR>(unit);
+        out[0] = static_cast<char16_t>(unit);
         return 1;
     }
 }

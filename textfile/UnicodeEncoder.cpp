@@ -11,15 +11,15 @@ constexpr unsigned REPLACEMENT = 0xFFFD;
 constexpr int32_t MIN_ROOM = 64;
 }  // namespace
 
-void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
+void TextFile::writeUnicode(const char16_t* units, int32_t count) {
     if (!buffer || reading) return;
     const Encoding e = encoding;
     int32_t i = 0;
     while (i < count) {
         if (static_cast<int32_t>(BUFFER_SIZE) - pos < MIN_ROOM) transfer();
         // Straight into the file buffer; a pair may take the unit after the last one of the round.
-        BYTE* const start = buffer + pos;
-        BYTE* p = start;
+        uint8_t* const start = buffer + pos;
+        uint8_t* p = start;
         int32_t stop = i + std::min<int32_t>(count - i, (static_cast<int32_t>(BUFFER_SIZE) - pos - 8) / 4);
         if (e == ENC_UTF8) {
             while (i < stop) {
@@ -31,7 +31,7 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     const int32_t first = i;
                     while (stop - i >= 4) {
                         if (lanes::asciiUnits(units + i) == 0) {
-                            for (int k = 0; k < 4; ++k) p[k] = static_cast<BYTE>(units[i + k]);
+                            for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(units[i + k]);
                             p += 4;
                             i += 4;
                             continue;
@@ -39,7 +39,7 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                         if (lanes::asciiOrThreeByteUnits(units + i) != 0) break;
                         for (int k = 0; k < 4; ++k) {
                             const uint32_t u = units[i + k];
-                            BYTE three[4];
+                            uint8_t three[4];
                             utf8::encode3(u, three);
                             three[3] = 0;
                             uint32_t bytes;
@@ -60,7 +60,7 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     char32_t c = 0x10000 + ((u - 0xD800) << 10) + (units[i++] - 0xDC00u);
                     p += utf8::encode(c, p);
                 } else if (utf8::isEscape(u)) {
-                    *p++ = static_cast<BYTE>(u);  // the byte of invalid UTF-8 it stands for
+                    *p++ = static_cast<uint8_t>(u);  // the byte of invalid UTF-8 it stands for
                 } else {
                     noteUnmappable(units, i - 1);
                     p += utf8::encode(REPLACEMENT, p);
@@ -77,8 +77,8 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     for (int k = 0; k < 32; ++k) surrogates |= (units[i + k] & 0xF800) == 0xD800;
                     if (!surrogates) {
                         for (int k = 0; k < 32; ++k) {
-                            p[2 * k] = static_cast<BYTE>(units[i + k]);
-                            p[2 * k + 1] = static_cast<BYTE>(units[i + k] >> 8);
+                            p[2 * k] = static_cast<uint8_t>(units[i + k]);
+                            p[2 * k + 1] = static_cast<uint8_t>(units[i + k] >> 8);
                         }
                         p += 64;
                         i += 32;
@@ -92,8 +92,8 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                             c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00u);
                         } else {
                             // The high unit now, the low one as it stands.
-                            p[big ? 1 : 0] = static_cast<BYTE>(c);
-                            p[big ? 0 : 1] = static_cast<BYTE>(c >> 8);
+                            p[big ? 1 : 0] = static_cast<uint8_t>(c);
+                            p[big ? 0 : 1] = static_cast<uint8_t>(c >> 8);
                             p += 2;
                             c = units[i++];
                         }
@@ -104,7 +104,7 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     }
                 }
                 if (wide) {
-                    BYTE b[4] = {static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
+                    uint8_t b[4] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0};
                     if (big) {
                         p[0] = 0;
                         p[1] = b[2];
@@ -115,8 +115,8 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
                     }
                     p += 4;
                 } else {
-                    p[big ? 1 : 0] = static_cast<BYTE>(c);
-                    p[big ? 0 : 1] = static_cast<BYTE>(c >> 8);
+                    p[big ? 1 : 0] = static_cast<uint8_t>(c);
+                    p[big ? 0 : 1] = static_cast<uint8_t>(c >> 8);
                     p += 2;
                 }
             }
@@ -125,11 +125,11 @@ void TextFile::writeUnicode(const WCHAR* units, int32_t count) {
     }
 }
 
-void TextFile::writeUtf7(const WCHAR* units, int32_t count) {
-    BYTE local[4 * 256 + 8];
+void TextFile::writeUtf7(const char16_t* units, int32_t count) {
+    uint8_t local[4 * 256 + 8];
     int32_t i = 0;
     while (i < count) {
-        BYTE* p = local;
+        uint8_t* p = local;
         int32_t stop = i + std::min<int32_t>(count - i, 256);
         for (; i < stop; ++i) {
             uint32_t u = units[i];
@@ -140,11 +140,11 @@ void TextFile::writeUtf7(const WCHAR* units, int32_t count) {
             // Direct characters: the units below 0x80 but '+'.
             if (u < 0x80 && u != '+') {
                 if (utf7State != -1) {
-                    if (utf7State == 1 || utf7State == 2) *p++ = static_cast<BYTE>(base64Char(utf7Bits));
+                    if (utf7State == 1 || utf7State == 2) *p++ = static_cast<uint8_t>(base64Char(utf7Bits));
                     if (u != 0x0D && u != 0x0A) *p++ = '-';
                     utf7State = -1;
                 }
-                *p++ = static_cast<BYTE>(u);
+                *p++ = static_cast<uint8_t>(u);
                 continue;
             }
             if (utf7State == -1) {
@@ -153,24 +153,24 @@ void TextFile::writeUtf7(const WCHAR* units, int32_t count) {
             }
             switch (utf7State) {
                 case 0:
-                    p[0] = static_cast<BYTE>(base64Char(u >> 10));
-                    p[1] = static_cast<BYTE>(base64Char(u >> 4));
+                    p[0] = static_cast<uint8_t>(base64Char(u >> 10));
+                    p[1] = static_cast<uint8_t>(base64Char(u >> 4));
                     p += 2;
                     utf7Bits = static_cast<uint16_t>(u << 2);
                     utf7State = 1;
                     break;
                 case 1:
-                    p[0] = static_cast<BYTE>(base64Char(utf7Bits | u >> 14));
-                    p[1] = static_cast<BYTE>(base64Char(u >> 8));
-                    p[2] = static_cast<BYTE>(base64Char(u >> 2));
+                    p[0] = static_cast<uint8_t>(base64Char(utf7Bits | u >> 14));
+                    p[1] = static_cast<uint8_t>(base64Char(u >> 8));
+                    p[2] = static_cast<uint8_t>(base64Char(u >> 2));
                     p += 3;
                     utf7Bits = static_cast<uint16_t>(u << 4);
                     utf7State = 2;
                     break;
                 default:
-                    p[0] = static_cast<BYTE>(base64Char(utf7Bits | u >> 12));
-                    p[1] = static_cast<BYTE>(base64Char(u >> 6));
-                    p[2] = static_cast<BYTE>(base64Char(u));
+                    p[0] = static_cast<uint8_t>(base64Char(utf7Bits | u >> 12));
+                    p[1] = static_cast<uint8_t>(base64Char(u >> 6));
+                    p[2] = static_cast<uint8_t>(base64Char(u));
                     p += 3;
                     utf7State = 0;
                     break;

@@ -37,25 +37,25 @@ inline int bytesBefore(uint64_t marks) { return marks == 0 ? 8 : std::countr_zer
 inline int unitsBefore(uint64_t marks) { return marks == 0 ? 4 : std::countr_zero(marks) / 16; }
 
 // Of the eight bytes at `p`: ASCII other than the bytes below 0x0E (so neither CR nor LF).
-inline uint64_t plainAsciiBytes(const BYTE* p) {
+inline uint64_t plainAsciiBytes(const uint8_t* p) {
     const uint64_t x = load(p);
     return (x | ((x - byteOnes * 0x0E) & ~x)) & byteHighs;
 }
 
 // Of the four UTF-16LE units at `p`: neither surrogates nor below U+000E (so neither CR nor LF).
-inline uint64_t plainUnitsLe(const BYTE* p) {
+inline uint64_t plainUnitsLe(const uint8_t* p) {
     const uint64_t x = load(p);
     const uint64_t s = (x & (unitOnes * 0xF800)) ^ (unitOnes * 0xD800);  // 0 in a surrogate's lane
     return (((x - unitOnes * 0x0E) & ~x) | ((s - unitOnes) & ~s)) & unitHighs;
 }
 
 // Of the four units at `u`: below U+0080.
-inline uint64_t asciiUnits(const WCHAR* u) { return load(u) & (unitOnes * 0xFF80); }
+inline uint64_t asciiUnits(const char16_t* u) { return load(u) & (unitOnes * 0xFF80); }
 
 // Of the four units at `u`: ASCII, or U+0800 and above but the surrogates (one or three bytes each
 // in UTF-8). The lanes tested for 0 here hold multiples of 0x80, so that no borrow marks a lane
 // above: every mark is exact.
-inline uint64_t asciiOrThreeByteUnits(const WCHAR* u) {
+inline uint64_t asciiOrThreeByteUnits(const char16_t* u) {
     const uint64_t x = load(u);
     const uint64_t v = x & (unitOnes * 0xFF80);  // 0 in an ASCII lane
     const uint64_t a = x & (unitOnes * 0xF800);  // 0 in the lane of a unit below U+0800
@@ -65,7 +65,7 @@ inline uint64_t asciiOrThreeByteUnits(const WCHAR* u) {
 }
 
 // Of the four units at `u`: other than LF.
-inline uint64_t unitsOtherThanLf(const WCHAR* u) {
+inline uint64_t unitsOtherThanLf(const char16_t* u) {
     const uint64_t v = load(u) ^ (unitOnes * 0x0A);  // 0 in an LF's lane
     return (v - unitOnes) & ~v & unitHighs;
 }

@@ -31,8 +31,8 @@ public:
             done += static_cast<size_t>(n);
         }
     }
-    std::vector<BYTE> get() const {
-        std::vector<BYTE> out(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
+    std::vector<uint8_t> get() const {
+        std::vector<uint8_t> out(static_cast<size_t>(lseek(fd, 0, SEEK_END)));
         size_t done = 0;
         while (done < out.size()) {
             ssize_t n = pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
@@ -41,7 +41,7 @@ public:
         }
         return out;
     }
-    LPCWSTR widePath() const { return path.c_str(); }
+    const char16_t* widePath() const { return path.c_str(); }
 
 private:
     int fd;

@@ -23,7 +23,7 @@ void roundTrip(const uint8_t* data, size_t size) {
     const int n = static_cast<int>(size);
     int units = MultiByteToWideChar(CP_ACP, 0, src, n, nullptr, 0);
     check(units > 0 && units <= n);
-    std::vector<WCHAR> w(static_cast<size_t>(units));
+    std::vector<char16_t> w(static_cast<size_t>(units));
     check(MultiByteToWideChar(CP_ACP, 0, src, n, w.data(), units) == units);
     if (units > 1) check(MultiByteToWideChar(CP_ACP, 0, src, n, w.data(), units - 1) == 0);
 
@@ -38,7 +38,7 @@ void roundTrip(const uint8_t* data, size_t size) {
         size_t len = IsDBCSLeadByte(data[i]) && i + 1 < size && data[i + 1] >= 0x40 ? 2 : 1;
         if (std::memcmp(back.data() + i, data + i, len) != 0) {
             check(len == 2 && isDuplicateLead(data[i]));
-            WCHAR a, b;
+            char16_t a, b;
             check(MultiByteToWideChar(CP_ACP, 0, src + i, 2, &a, 1) == 1);
             check(MultiByteToWideChar(CP_ACP, 0, back.data() + i, 2, &b, 1) == 1);
             check(a == b);
@@ -50,7 +50,7 @@ void roundTrip(const uint8_t* data, size_t size) {
 void wideInput(const uint8_t* data, size_t size) {
     size_t units = size / 2;
     if (units == 0) return;
-    std::vector<WCHAR> w(units);
+    std::vector<char16_t> w(units);
     std::memcpy(w.data(), data, units * 2);
     const int n = static_cast<int>(units);
     int bytes = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
@@ -61,7 +61,7 @@ void wideInput(const uint8_t* data, size_t size) {
 
     w.push_back(0);
     int steps = 0;
-    for (LPCWSTR p = w.data(); *p; p = CharNextW(p)) {
+    for (const char16_t* p = w.data(); *p; p = CharNextW(p)) {
         check(p < w.data() + units);
         ++steps;
     }

@@ -18,8 +18,8 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
     text.beginRead(e);
     if (e == ENC_DETECT) check(text.encoding >= ENC_SJIS && text.encoding <= ENC_UTF32BE);
     else check(text.encoding == e);
-    std::vector<WCHAR> units;
-    WCHAR u[2];
+    std::vector<char16_t> units;
+    char16_t u[2];
     size_t chars = 0, lfs = 0;
     for (;;) {
         int32_t n = text.readUnits(u);
@@ -54,8 +54,8 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
     // word-at-a-time loops and in rooms that take them.
     for (int32_t size : {5, 61}) {
         text.beginRead(text.encoding);
-        std::vector<WCHAR> run;
-        WCHAR room[61];
+        std::vector<char16_t> run;
+        char16_t room[61];
         for (int32_t n; (n = text.readRun(room, size)) > 0;) run.insert(run.end(), room, room + n);
         check(run == units);
         check(static_cast<size_t>(text.crCount) + text.lfCount + text.crlfCount == lfs);
@@ -63,7 +63,7 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
 
     // The system-code-page adapter gives as many characters.
     text.beginRead(text.encoding);
-    BYTE b[2];
+    uint8_t b[2];
     size_t again = 0;
     for (int32_t n; (n = text.readChar(b)) > 0;) {
         check(n <= 2);

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Units = std::vector<WCHAR>;
+using Units = std::vector<char16_t>;
 
 // CR LF and lone CR become one LF, as the reader delivers them.
 Units foldLineEnds(const Units& in) {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     Units units;
     for (size_t i = 1; i + 1 < size; i += 2) {
-        WCHAR u = static_cast<WCHAR>(data[i] | data[i + 1] << 8);
+        char16_t u = static_cast<char16_t>(data[i] | data[i + 1] << 8);
         // Code page 932's units for bytes without a character write back as those bytes, which may
         // join the next ones: they are left out here.
         if (jis::isMendUnit(u)) u = 'x';
@@ -91,17 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e == ENC_UTF8) {
             // The writer's word-at-a-time loops give what the one UTF-8 codec gives.
             const std::string expected = "\xEF\xBB\xBF" + utf16ToUtf8Escaped(units.data(), units.size());
-            const std::vector<BYTE> written = file.get();
+            const std::vector<uint8_t> written = file.get();
             check(std::string(written.begin(), written.end()) == expected);
         }
         TextFile in;
         check(in.open(file.widePath(), 1, 0));
         in.beginRead(e);
         Units back;
-        WCHAR u[2];
+        char16_t u[2];
         for (int32_t n; (n = in.readUnits(u)) > 0;) back.insert(back.end(), u, u + n);
         bool escapes = false;
-        for (WCHAR c : units) escapes |= utf8::isEscape(c);
+        for (char16_t c : units) escapes |= utf8::isEscape(c);
         if (!(e == ENC_UTF8 && escapes)) check(in.invalidInput.count == 0);
         if (e >= ENC_UTF16LE && e <= ENC_UTF32BE) check(back == expectedBack(units, e));
     }

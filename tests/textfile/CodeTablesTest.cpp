@@ -7,7 +7,7 @@
 namespace {
 
 struct RowCellCase {
-    BYTE lead, trail, row, cell;
+    uint8_t lead, trail, row, cell;
 };
 
 TEST(CodeTables, SjisToRowCell) {
@@ -28,7 +28,7 @@ TEST(CodeTables, SjisToRowCell) {
         {0x81, 0x80, 1, 64},   {0x81, 0xFD, 2, 94},  {0x81, 0x0A, 1, 1},   {0x82, 0x40, 3, 1},
     };
     for (const RowCellCase& c : cases) {
-        BYTE out[2];
+        uint8_t out[2];
         sjisToRowCell(c.lead, c.trail, out);
         EXPECT_EQ(out[0], c.row) << std::hex << int(c.lead) << " " << int(c.trail);
         EXPECT_EQ(out[1], c.cell) << std::hex << int(c.lead) << " " << int(c.trail);
@@ -42,7 +42,7 @@ TEST(CodeTables, RowCellToSjis) {
         {0xEE, 0xEF, 92, 81}, {0x80, 0x9E, 0, 0},  {0x81, 0x3F, 1, 0},
     };
     for (const RowCellCase& c : cases) {
-        BYTE out[2];
+        uint8_t out[2];
         rowCellToSjis(c.row, c.cell, out);
         EXPECT_EQ(out[0], c.lead) << int(c.row) << " " << int(c.cell);
         EXPECT_EQ(out[1], c.trail) << int(c.row) << " " << int(c.cell);
@@ -52,9 +52,9 @@ TEST(CodeTables, RowCellToSjis) {
 TEST(CodeTables, SmallRowCellToSjisMatchesRowCellToSjis) {
     for (unsigned row = 0; row <= 94; ++row) {
         for (unsigned cell = 0; cell <= 94; ++cell) {
-            BYTE byTable[2], computed[2];
+            uint8_t byTable[2], computed[2];
             smallRowCellToSjis(row, cell, byTable);
-            rowCellToSjis(static_cast<BYTE>(row), static_cast<BYTE>(cell), computed);
+            rowCellToSjis(static_cast<uint8_t>(row), static_cast<uint8_t>(cell), computed);
             ASSERT_EQ(byTable[0], computed[0]) << row << " " << cell;
             ASSERT_EQ(byTable[1], computed[1]) << row << " " << cell;
         }
@@ -64,8 +64,8 @@ TEST(CodeTables, SmallRowCellToSjisMatchesRowCellToSjis) {
 TEST(CodeTables, RowCellRoundTripsEveryJisCode) {
     for (int row = 1; row <= 94; ++row) {
         for (int cell = 1; cell <= 94; ++cell) {
-            BYTE sjis[2], back[2];
-            rowCellToSjis(static_cast<BYTE>(row), static_cast<BYTE>(cell), sjis);
+            uint8_t sjis[2], back[2];
+            rowCellToSjis(static_cast<uint8_t>(row), static_cast<uint8_t>(cell), sjis);
             sjisToRowCell(sjis[0], sjis[1], back);
             ASSERT_EQ(back[0], row);
             ASSERT_EQ(back[1], cell);
@@ -75,12 +75,12 @@ TEST(CodeTables, RowCellRoundTripsEveryJisCode) {
 
 TEST(CodeTables, IbmExtensionsMapOntoTheirNecSelectedKanji) {
     // The 360 kanji FA5C-FC4B go to ED40-EEEC in code order.
-    BYTE expectLead = 0xED, expectTrail = 0x40;
+    uint8_t expectLead = 0xED, expectTrail = 0x40;
     int seen = 0;
     for (unsigned code = 0xFA5C; code <= 0xFC4B; ++code) {
-        BYTE lead = static_cast<BYTE>(code >> 8), trail = static_cast<BYTE>(code);
+        uint8_t lead = static_cast<uint8_t>(code >> 8), trail = static_cast<uint8_t>(code);
         if (trail < 0x40 || trail == 0x7F || trail > 0xFC) continue;
-        BYTE rc[2], sjis[2];
+        uint8_t rc[2], sjis[2];
         sjisToRowCell(lead, trail, rc);
         rowCellToSjis(rc[0], rc[1], sjis);
         ASSERT_EQ(sjis[0], expectLead) << std::hex << code;
@@ -98,7 +98,7 @@ TEST(CodeTables, IbmExtensionsMapOntoTheirNecSelectedKanji) {
 }
 
 TEST(CodeTables, Utf8ByteClass) {
-    const std::pair<BYTE, int> cases[] = {{0x00, 1}, {0x7F, 1}, {0x80, 2}, {0xBF, 2}, {0xC0, 3}, {0xC2, 3},
+    const std::pair<uint8_t, int> cases[] = {{0x00, 1}, {0x7F, 1}, {0x80, 2}, {0xBF, 2}, {0xC0, 3}, {0xC2, 3},
                                           {0xDF, 3}, {0xE0, 4}, {0xE3, 4}, {0xEF, 4}, {0xF0, 5}, {0xF7, 5},
                                           {0xF8, 6}, {0xFB, 6}, {0xFC, 7}, {0xFD, 7}, {0xFE, 8}, {0xFF, 9}};
     for (auto [b, k] : cases) EXPECT_EQ(utf8ByteClass(b), k) << std::hex << int(b);
@@ -107,12 +107,12 @@ TEST(CodeTables, Utf8ByteClass) {
 TEST(CodeTables, Base64) {
     const std::pair<char, int> values[] = {{'A', 0}, {'Z', 25}, {'a', 26}, {'z', 51}, {'0', 52}, {'9', 61},
                                            {'+', 62}, {'/', 63}, {'-', 0xFF}, {'=', 0xFF}, {' ', 0xFF}};
-    for (auto [c, v] : values) EXPECT_EQ(base64Value(static_cast<BYTE>(c)), v) << c;
+    for (auto [c, v] : values) EXPECT_EQ(base64Value(static_cast<uint8_t>(c)), v) << c;
     EXPECT_EQ(base64Value(0x80), 0xFF);
     EXPECT_EQ(base64Value(0xFF), 0xFF);
     int valid = 0;
     for (int b = 0; b < 256; ++b) {
-        BYTE v = base64Value(static_cast<BYTE>(b));
+        uint8_t v = base64Value(static_cast<uint8_t>(b));
         if (v == 0xFF) continue;
         ++valid;
         EXPECT_EQ(base64Char(v), b);
@@ -123,7 +123,7 @@ TEST(CodeTables, Base64) {
 }
 
 TEST(CodeTables, Ebcdic) {
-    const std::pair<BYTE, BYTE> toSjis[] = {{0x81, 0xB1}, {0x62, 'a'}, {0xC1, 'A'}, {0xF0, '0'}, {0x25, 0x0A},
+    const std::pair<uint8_t, uint8_t> toSjis[] = {{0x81, 0xB1}, {0x62, 'a'}, {0xC1, 'A'}, {0xF0, '0'}, {0x25, 0x0A},
                                             {0x0A, 0x0A}, {0x3E, 0x3E}, {0x6E, 0x3E}, {0x40, ' '}, {0x15, 0x85}};
     for (auto [e, s] : toSjis) EXPECT_EQ(ebcdicToSjis(e), s) << std::hex << int(e);
     EXPECT_EQ(sjisToEbcdic(0x0A), 0x25);
@@ -131,11 +131,11 @@ TEST(CodeTables, Ebcdic) {
     EXPECT_EQ(sjisToEbcdic('a'), 0x62);
 
     // sjisToEbcdic is one-to-one; reading back gives the byte except for 0x8E and 0x9E.
-    std::set<BYTE> images;
+    std::set<uint8_t> images;
     for (int b = 0; b < 256; ++b) {
-        BYTE e = sjisToEbcdic(static_cast<BYTE>(b));
+        uint8_t e = sjisToEbcdic(static_cast<uint8_t>(b));
         images.insert(e);
-        BYTE back = ebcdicToSjis(e);
+        uint8_t back = ebcdicToSjis(e);
         if (b == 0x8E) EXPECT_EQ(back, 0x0A);
         else if (b == 0x9E) EXPECT_EQ(back, 0x3E);
         else EXPECT_EQ(back, b) << std::hex << b;

@@ -9,7 +9,7 @@ namespace {
 
 Bytes pattern(size_t n) {
     Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = static_cast<BYTE>(i * 7 + i / 251);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + i / 251);
     return b;
 }
 
@@ -49,13 +49,13 @@ TEST_F(FileBufferTest, ReadsWholeFilesAcrossBufferBoundaries) {
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         EXPECT_EQ(f.size(), c.size);
         Bytes got;
-        std::vector<BYTE> chunk(static_cast<size_t>(c.chunk));
+        std::vector<uint8_t> chunk(static_cast<size_t>(c.chunk));
         for (;;) {
-            DWORD n = f.read(chunk.data(), c.chunk);
+            uint32_t n = f.read(chunk.data(), c.chunk);
             got.insert(got.end(), chunk.begin(), chunk.begin() + n);
             // The buffer is refilled as soon as it is used up.
-            EXPECT_TRUE(f.filled == 0 || static_cast<DWORD>(f.pos) < f.filled);
-            if (n < static_cast<DWORD>(c.chunk)) break;
+            EXPECT_TRUE(f.filled == 0 || static_cast<uint32_t>(f.pos) < f.filled);
+            if (n < static_cast<uint32_t>(c.chunk)) break;
         }
         EXPECT_EQ(got, data);
         EXPECT_EQ(f.read(chunk.data(), c.chunk), 0u);
@@ -67,7 +67,7 @@ TEST_F(FileBufferTest, ShortAndEmptyRequests) {
     putFile(hex("01 02 03 04 05"));
     FileBuffer f;
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
-    BYTE buf[10] = {};
+    uint8_t buf[10] = {};
     EXPECT_EQ(f.read(buf, 0), 0u);
     EXPECT_EQ(f.read(buf, -3), 0u);
     EXPECT_EQ(f.read(buf, 2), 2u);
@@ -82,7 +82,7 @@ TEST_F(FileBufferTest, ShortAndEmptyRequests) {
 TEST_F(FileBufferTest, ReadAndWriteOutsideTheirModeDoNothing) {
     putFile(hex("41 42"));
     FileBuffer f;
-    BYTE b[2] = {0xEE, 0xEE};
+    uint8_t b[2] = {0xEE, 0xEE};
     EXPECT_EQ(f.read(b, 1), 0u);  // closed
     EXPECT_EQ(f.size(), 0u);
     f.write(b, 1);
@@ -156,7 +156,7 @@ TEST_F(FileBufferTest, OpenForWritingDispositions) {
     ASSERT_TRUE(f.open(widePath("a").c_str(), 0, 1));
     f.write("hello", 5);
     ASSERT_TRUE(f.open(widePath("a").c_str(), 1, 0));
-    BYTE b[5];
+    uint8_t b[5];
     EXPECT_EQ(f.read(b, 5), 5u);
     EXPECT_EQ(Bytes(b, b + 5), hex("'hello'"));
 }
@@ -218,13 +218,13 @@ TEST_F(FileBufferTest, RemembersFailedReadsAndEndsTheTextThere) {
         setReadFailure(c.skip, 1);
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         Bytes got(size + 1);
-        DWORD n = f.read(got.data(), static_cast<int32_t>(got.size()));
+        uint32_t n = f.read(got.data(), static_cast<int32_t>(got.size()));
         setReadFailure(0, 0);
         EXPECT_EQ(n, c.failed ? std::min(size, static_cast<size_t>(c.skip) * FileBuffer::BUFFER_SIZE) : size);
         EXPECT_EQ(f.read(got.data(), 1), 0u);
         EXPECT_EQ(f.readFailed(), c.failed);
         EXPECT_FALSE(f.writeFailed());
-        EXPECT_EQ(f.failure(), c.failed ? static_cast<DWORD>(ERROR_IO_DEVICE) : 0u);
+        EXPECT_EQ(f.failure(), c.failed ? static_cast<uint32_t>(ERROR_IO_DEVICE) : 0u);
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         EXPECT_FALSE(f.readFailed());
     }
@@ -244,14 +244,14 @@ TEST_F(FileBufferTest, SyncWritesHeldBytes) {
 
 TEST_F(FileBufferTest, OpenFailsWhenTheBufferCannotBeAllocated) {
     putFile(hex("41"));
-    for (BYTE forReading : {BYTE{1}, BYTE{0}}) {
+    for (uint8_t forReading : {uint8_t{1}, uint8_t{0}}) {
         FileBuffer f;
         setAllocFailure(0, 1);
         EXPECT_FALSE(f.open(widePath().c_str(), forReading, 0));
         setAllocFailure(0, 0);
         EXPECT_EQ(f.handle, INVALID_HANDLE_VALUE);
         EXPECT_EQ(f.buffer, nullptr);
-        BYTE b;
+        uint8_t b;
         EXPECT_EQ(f.read(&b, 1), 0u);
         f.write("x", 1);
         f.close();

@@ -97,7 +97,7 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
             TextFile one;
             ASSERT_TRUE(one.open(widePath().c_str(), 1, 0));
             one.beginRead(c.encoding);
-            WCHAR u[2];
+            char16_t u[2];
             for (int32_t n; (n = one.readUnits(u)) > 0;) reference.append(u, static_cast<size_t>(n));
             for (int32_t room : {2, 3, 8, 9, 4096}) {
                 SCOPED_TRACE(room);
@@ -128,14 +128,14 @@ TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
     for (unsigned u = 1; u <= 0xFFFF; ++u) {
         if (u == 0x0A || u == 0x0D || (u >= 0xD800 && u < 0xE000)) continue;
         if (u < 0x80) {
-            input.push_back(static_cast<BYTE>(u));
+            input.push_back(static_cast<uint8_t>(u));
         } else if (u < 0x800) {
-            input.insert(input.end(), {static_cast<BYTE>(0xC0 | u >> 6), static_cast<BYTE>(0x80 | (u & 0x3F))});
+            input.insert(input.end(), {static_cast<uint8_t>(0xC0 | u >> 6), static_cast<uint8_t>(0x80 | (u & 0x3F))});
         } else {
-            input.insert(input.end(), {static_cast<BYTE>(0xE0 | u >> 12), static_cast<BYTE>(0x80 | (u >> 6 & 0x3F)),
-                                       static_cast<BYTE>(0x80 | (u & 0x3F))});
+            input.insert(input.end(), {static_cast<uint8_t>(0xE0 | u >> 12), static_cast<uint8_t>(0x80 | (u >> 6 & 0x3F)),
+                                       static_cast<uint8_t>(0x80 | (u & 0x3F))});
         }
-        WCHAR w = static_cast<WCHAR>(u);
+        char16_t w = static_cast<char16_t>(u);
         char bytes[2];
         int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, bytes, 2, nullptr, nullptr);
         ASSERT_GT(n, 0);
@@ -150,11 +150,11 @@ TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
 // that needs no allocation and beyond it, against the units of the whole text written at once.
 TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
     Bytes text;
-    for (unsigned b = 0; b < 0x100; ++b) text.push_back(static_cast<BYTE>(b));
+    for (unsigned b = 0; b < 0x100; ++b) text.push_back(static_cast<uint8_t>(b));
     for (unsigned lead = 0x80; lead < 0x100; ++lead) {
         for (unsigned trail = 0; trail < 0x100; ++trail) {
-            text.push_back(static_cast<BYTE>(lead));
-            text.push_back(static_cast<BYTE>(trail));
+            text.push_back(static_cast<uint8_t>(lead));
+            text.push_back(static_cast<uint8_t>(trail));
         }
     }
     text.insert(text.end(), {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0x82, 0xA0, 'j', 0x82});

@@ -113,7 +113,7 @@ TEST_F(Iso2022DecoderTest, Units) {
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         f.beginRead(c.encoding);
         std::u16string got;
-        WCHAR u[2];
+        char16_t u[2];
         for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
         EXPECT_EQ(got, c.units) << c.name;
         EXPECT_EQ(f.invalidInput.count, c.invalid) << c.name;
@@ -133,12 +133,12 @@ TEST_F(Iso2022DecoderTest, SupplementAndUserRowsAgainstTheTables) {
             // Code page 932's own codes win, but for its IBM extensions.
             unsigned code = row < 85 ? cp932::unitCode(u) : 0;
             if (u == 0 || (code != 0 && code < 0xFA00)) continue;
-            euc.insert(euc.end(), {0x8F, static_cast<BYTE>(row + 0xA0), static_cast<BYTE>(cell + 0xA0)});
+            euc.insert(euc.end(), {0x8F, static_cast<uint8_t>(row + 0xA0), static_cast<uint8_t>(cell + 0xA0)});
             units += u;
         }
         if (row >= 85) {
             for (unsigned cell = 1; cell <= 94; ++cell) {
-                euc.insert(euc.end(), {static_cast<BYTE>(row + 0xA0), static_cast<BYTE>(cell + 0xA0)});
+                euc.insert(euc.end(), {static_cast<uint8_t>(row + 0xA0), static_cast<uint8_t>(cell + 0xA0)});
                 units += static_cast<char16_t>(0xE000 + (row - 85) * 94 + cell - 1);
             }
         }
@@ -149,7 +149,7 @@ TEST_F(Iso2022DecoderTest, SupplementAndUserRowsAgainstTheTables) {
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
     f.beginRead(ENC_EUCJP);
     std::u16string got;
-    WCHAR u[2];
+    char16_t u[2];
     for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
     EXPECT_TRUE(got == units);
     EXPECT_EQ(f.invalidInput.count, 0);
@@ -168,8 +168,8 @@ TEST_F(Iso2022DecoderTest, SupplementAndUserRowsAgainstTheTables) {
 TEST(DecodeInSet, SingleByteSets) {
     struct Case {
         int32_t set;
-        BYTE in;
-        WCHAR out;
+        uint8_t in;
+        char16_t out;
     };
     const Case cases[] = {
         {SET_ASCII, 0x41, 0x41},       {SET_ASCII, 0xC1, 0x41},    {SET_ROMAN, 0x5C, 0x5C},
@@ -179,7 +179,7 @@ TEST(DecodeInSet, SingleByteSets) {
     };
     for (const Case& c : cases) {
         TextFile f;
-        WCHAR out[2] = {};
+        char16_t out[2] = {};
         EXPECT_EQ(f.decodeInSet(out, c.set, c.in), 1);
         EXPECT_EQ(out[0], c.out) << c.set << " " << int(c.in);
     }

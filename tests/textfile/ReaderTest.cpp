@@ -129,7 +129,7 @@ TEST_F(ReaderTest, BeginReadStartsOver) {
     TextFile f;
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
     f.beginRead(ENC_SJIS);
-    BYTE out[2];
+    uint8_t out[2];
     ASSERT_EQ(f.readChar(out), 1);
     ASSERT_EQ(f.readChar(out), 1);
     EXPECT_EQ(f.crlfCount, 1);

@@ -13,12 +13,12 @@ bool isTrail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // True when the code page converts the character to UTF-16 and back to the same bytes
 // (false for the second and later codes of a character that has several).
 bool survivesCodePage(const Bytes& ch) {
-    WCHAR units[4];
+    char16_t units[4];
     int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(ch.data()), static_cast<int>(ch.size()), units, 4);
     if (n <= 0) return false;
     char back[8];
     int m = WideCharToMultiByte(CP_ACP, 0, units, n, back, 8, nullptr, nullptr);
-    return m == static_cast<int>(ch.size()) && std::equal(ch.begin(), ch.end(), reinterpret_cast<BYTE*>(back));
+    return m == static_cast<int>(ch.size()) && std::equal(ch.begin(), ch.end(), reinterpret_cast<uint8_t*>(back));
 }
 
 // Every single byte but CR and the lead bytes, then every double-byte code, each followed by LF now and then.
@@ -26,14 +26,14 @@ Bytes everyCharacter(bool (*keep)(const Bytes&)) {
     Bytes text;
     for (int b = 0; b < 256; ++b) {
         if (b == 0x0D || isLead(b)) continue;
-        Bytes ch{static_cast<BYTE>(b)};
-        if (keep(ch)) text.push_back(static_cast<BYTE>(b));
+        Bytes ch{static_cast<uint8_t>(b)};
+        if (keep(ch)) text.push_back(static_cast<uint8_t>(b));
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLead(lead)) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             if (!isTrail(trail)) continue;
-            Bytes ch{static_cast<BYTE>(lead), static_cast<BYTE>(trail)};
+            Bytes ch{static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
             if (!keep(ch)) continue;
             text.insert(text.end(), ch.begin(), ch.end());
             if (trail == 0xFC) text.push_back(0x0A);
@@ -49,7 +49,7 @@ bool keepForUnicode(const Bytes& ch) { return survivesCodePage(ch); }
 bool keepForJis(const Bytes& ch) {
     if (ch.size() == 1) return ch[0] < 0x80 ? ch[0] != 0x0E && ch[0] != 0x0F && ch[0] != 0x1B : ch[0] >= 0xA1 && ch[0] <= 0xDF;
     if (ch[0] > 0xEA || !survivesCodePage(ch)) return false;
-    WCHAR u;
+    char16_t u;
     MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(ch.data()), 2, &u, 1);
     return u < cp932::mendFirst || u > cp932::mendLast;  // assigned pairs only
 }
@@ -97,8 +97,8 @@ TEST_F(RoundTripTest, ShiftJisKeepsArbitraryBytes) {
     std::mt19937 random(12345);
     for (int round = 0; round < 20; ++round) {
         Bytes text(1 + random() % 3000);
-        for (BYTE& b : text) {
-            do b = static_cast<BYTE>(random());
+        for (uint8_t& b : text) {
+            do b = static_cast<uint8_t>(random());
             while (b == 0x0D);
         }
         ReadResult r = readAll(text, ENC_SJIS);

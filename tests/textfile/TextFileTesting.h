@@ -13,7 +13,7 @@
 #include "platform/core/utf.h"
 #include "textfile/TextFile.h"
 
-using Bytes = std::vector<BYTE>;
+using Bytes = std::vector<uint8_t>;
 
 // "82 A0 41" -> {0x82, 0xA0, 0x41}; "'abc'" parts are taken as ASCII.
 inline Bytes hex(const std::string& text) {
@@ -25,10 +25,10 @@ inline Bytes hex(const std::string& text) {
             ++i;
         } else if (c == '\'') {
             size_t end = text.find('\'', i + 1);
-            for (size_t k = i + 1; k < end; ++k) out.push_back(static_cast<BYTE>(text[k]));
+            for (size_t k = i + 1; k < end; ++k) out.push_back(static_cast<uint8_t>(text[k]));
             i = end + 1;
         } else {
-            out.push_back(static_cast<BYTE>(std::stoul(text.substr(i, 2), nullptr, 16)));
+            out.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
             i += 2;
         }
     }
@@ -86,7 +86,7 @@ protected:
         FILE* f = std::fopen(path(name).c_str(), "rb");
         if (!f) return out;
         int c;
-        while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<BYTE>(c));
+        while ((c = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(c));
         std::fclose(f);
         return out;
     }
@@ -101,7 +101,7 @@ protected:
             return r;
         }
         file.beginRead(e);
-        BYTE out[2];
+        uint8_t out[2];
         for (size_t guard = 0; guard <= input.size() + 1; ++guard) {
             int32_t n = file.readChar(out);
             if (n == 0) break;

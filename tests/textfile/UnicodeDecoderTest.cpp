@@ -17,7 +17,7 @@ protected:
         std::u16string out;
         if (!f.open(widePath().c_str(), 1, 0)) return out;
         f.beginRead(e);
-        WCHAR u[2];
+        char16_t u[2];
         for (size_t guard = 0; guard <= input.size(); ++guard) {
             int32_t n = f.readUnits(u);
             if (n == 0) break;

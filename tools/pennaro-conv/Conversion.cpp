@@ -25,7 +25,7 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline,
     input.beginRead(options.from);
     // No encoding gives more units than the file has bytes, nor UTF-16 and UTF-32 more than half as
     // many; reserving that many at once saves regrowing.
-    DWORD size = input.size();
+    uint32_t size = input.size();
     bool wide = input.encoding == ENC_UTF16LE || input.encoding == ENC_UTF16BE || input.encoding == ENC_UTF32LE ||
                 input.encoding == ENC_UTF32BE;
     if (size != INVALID_FILE_SIZE && !text.reserve((wide ? size / 2 + 1 : size) + 16)) {

@@ -29,11 +29,11 @@ HeldText::~HeldText() { freeIfNotNull(units); }
 bool HeldText::reserve(uint32_t wanted) {
     if (wanted > MAX_LENGTH) wanted = MAX_LENGTH;
     if (wanted <= capacity) return true;
-    size_t bytes = static_cast<size_t>(wanted) * sizeof(WCHAR);
-    auto* fresh = static_cast<WCHAR*>(allocFixed(bytes));
+    size_t bytes = static_cast<size_t>(wanted) * sizeof(char16_t);
+    auto* fresh = static_cast<char16_t*>(allocFixed(bytes));
     if (!fresh) return false;
     adviseHugePages(fresh, bytes);
-    if (length) std::memcpy(fresh, units, static_cast<size_t>(length) * sizeof(WCHAR));
+    if (length) std::memcpy(fresh, units, static_cast<size_t>(length) * sizeof(char16_t));
     freeIfNotNull(units);
     units = fresh;
     capacity = wanted;

@@ -18,7 +18,7 @@ public:
     // Room for at least two more units; false when memory runs out.
     bool grow();
 
-    WCHAR* units;
+    char16_t* units;
     uint32_t length;
     uint32_t capacity;
 };

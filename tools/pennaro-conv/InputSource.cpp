@@ -94,8 +94,8 @@ bool openInput(TextFile& file, const char* name) {
         reportFileError("read", name, openFailureReason(name));
         return false;
     }
-    DWORD high = 0;
-    DWORD low = GetFileSize(file.handle, &high);
+    uint32_t high = 0;
+    uint32_t low = GetFileSize(file.handle, &high);
     if (low != INVALID_FILE_SIZE || GetLastError() == ERROR_SUCCESS) {
         if ((static_cast<unsigned long long>(high) << 32 | low) > INPUT_LIMIT) {
             file.close();

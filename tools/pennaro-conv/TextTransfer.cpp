@@ -9,8 +9,8 @@ namespace {
 
 // Units handed to the writer per call when the line ends change on the way.
 constexpr uint32_t RUN_UNITS = 4096;
-constexpr WCHAR LF = 0x0A;
-constexpr WCHAR CR = 0x0D;
+constexpr char16_t LF = 0x0A;
+constexpr char16_t CR = 0x0D;
 
 }  // namespace
 
@@ -25,32 +25,32 @@ bool readAllText(TextFile& file, HeldText& text) {
 }
 
 void skipAllText(TextFile& file) {
-    WCHAR units[4096];
+    char16_t units[4096];
     while (file.readRun(units, 4096) > 0) {
     }
 }
 
 bool writeAllText(TextFile& file, const HeldText& text, NewlineKind newline) {
-    const WCHAR* at = text.units;
-    const WCHAR* const end = text.units + text.length;
+    const char16_t* at = text.units;
+    const char16_t* const end = text.units + text.length;
     if (newline == NEWLINE_LF) {
         // The held text goes out as it is, in pieces a signed 32-bit count carries, never between
         // the two units of a pair.
         while (at < end) {
-            const WCHAR* to = end - at > 0x40000000 ? at + 0x40000000 : end;
+            const char16_t* to = end - at > 0x40000000 ? at + 0x40000000 : end;
             if (to < end && utf8::isLowSurrogate(*to)) --to;
             file.writeUnits(at, static_cast<int32_t>(to - at));
             at = to;
         }
         return true;
     }
-    auto* stage = static_cast<WCHAR*>(allocFixed(RUN_UNITS * sizeof(WCHAR)));
+    auto* stage = static_cast<char16_t*>(allocFixed(RUN_UNITS * sizeof(char16_t)));
     if (!stage) return false;
     // One pass: each LF becomes the line end, in runs that end on a character boundary.
     const bool crlf = newline == NEWLINE_CRLF;
     while (at < end) {
-        WCHAR* o = stage;
-        const WCHAR* stop = end - at > RUN_UNITS / 2 ? at + RUN_UNITS / 2 : end;
+        char16_t* o = stage;
+        const char16_t* stop = end - at > RUN_UNITS / 2 ? at + RUN_UNITS / 2 : end;
         while (at < stop) {
             if (lanes::wordLanes) {
                 // The units before the next LF, four at a time: all four copied, those kept.
@@ -68,7 +68,7 @@ bool writeAllText(TextFile& file, const HeldText& text, NewlineKind newline) {
                 }
                 if (at == stop) break;
             }
-            WCHAR u = *at++;
+            char16_t u = *at++;
             if (u != LF) {
                 *o++ = u;
             } else if (crlf) {
