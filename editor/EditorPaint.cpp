@@ -15,7 +15,8 @@
 
 namespace {
 
-// The line-end marker of the document's kind of line end: CR LF, LF alone, CR alone.
+// The line-end marker of the document's kind of line end: CR LF, LF alone, CR alone; arrows that no
+// Japanese text uses as punctuation, given the room of two cells past the end of the line.
 char32_t lineEndMark(int newline) {
     switch (newline) {
         case 1: return U'\u2193';
@@ -130,7 +131,7 @@ ClauseLook RowPainter::clauseAt(int32_t offset) const {
 void RowPainter::drawMarker(const LineLayout& l, int64_t line, qreal x, bool selected) {
     const QRgb color = (selected ? highlightedText_ : marker_).rgba();
     if (line + 1 < d_.doc.lineCount()) {
-        if (d_.lineEndMarks) glyph(lineEndMark(d_.newline), 1, x, color);
+        if (d_.lineEndMarks) glyph(lineEndMark(d_.newline), 2, x, color);
     } else if (d_.eofMark) {
         const char32_t eof[] = U"[EOF]";
         for (int i = 0; i < 5; ++i) glyph(eof[i], 1, x + i * d_.cellW, color);
@@ -210,9 +211,10 @@ void RowPainter::paint(RowRef r, qreal y) {
     }
     if (r.row + 1 == l.rowCount()) {
         const qreal x = xOf(l.width);
-        // A selection running on past the line holds its line break: one cell of it.
+        // A selection running on past the line holds its line break: one cell, or the two its
+        // marker takes.
         const bool breakSelected = selEnd > length && selStart <= length && r.line + 1 < d_.doc.lineCount();
-        if (breakSelected) p_.fillRect(QRectF(x, y, cell, height), highlight_);
+        if (breakSelected) p_.fillRect(QRectF(x, y, (d_.lineEndMarks ? 2 : 1) * cell, height), highlight_);
         if (x < width_) drawMarker(l, r.line, x, breakSelected);
     }
     flush();

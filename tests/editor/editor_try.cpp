@@ -1,7 +1,7 @@
 // A window holding one EditorWidget, to try the widget by hand or under a script: it shows the
 // UTF-8 file named on the command line, and Ctrl+S writes the text back to it as UTF-8 with LF.
 // EDITOR_TRY_DARK=1 gives it a dark palette, EDITOR_TRY_WRAP=window or a column wraps,
-// EDITOR_TRY_NUMBERS=1 shows line numbers, EDITOR_TRY_SHOT=PNG saves a picture of the window and
+// EDITOR_TRY_NUMBERS=1 shows line numbers, EDITOR_TRY_NEWLINE=0, 1 or 2 the CR LF, LF or CR marker, EDITOR_TRY_SHOT=PNG saves a picture of the window and
 // quits once it is shown.
 #include <QApplication>
 #include <QFile>
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     if (wrap == "window") editor->setWrap(EditorWidget::Wrap::Window, 80);
     else if (!wrap.isEmpty()) editor->setWrap(EditorWidget::Wrap::Column, wrap.toInt());
     editor->setLineNumbers(qEnvironmentVariableIntValue("EDITOR_TRY_NUMBERS") != 0);
+    if (qEnvironmentVariableIsSet("EDITOR_TRY_NEWLINE")) editor->setNewlineKind(qEnvironmentVariableIntValue("EDITOR_TRY_NEWLINE"));
     if (qEnvironmentVariableIsSet("EDITOR_TRY_FONT")) editor->setFontHeight(qEnvironmentVariableIntValue("EDITOR_TRY_FONT"));
     auto* saveKey = new QShortcut(QKeySequence::Save, &window);
     QObject::connect(saveKey, &QShortcut::activated, &window, [&] { save(*editor, path); });
