@@ -280,8 +280,9 @@ TextPosition Document::insertRun(TextPosition at, std::u16string_view character,
     const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
     const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
     const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
+        if (!goesOn) return false;
         EditRecord& top = d->history.top()->records[0];
-        if (!goesOn || !top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
+        if (!top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
         top.inserted += r.inserted;
         return true;
     });
