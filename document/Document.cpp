@@ -187,6 +187,10 @@ std::u16string Document::lineText(int64_t line) const {
 
 void Document::copyLine(int64_t line, std::u16string& out) const { d->store.copyLine(line, out); }
 
+std::u16string_view Document::lineView(int64_t line, std::u16string& scratch) const {
+    return d->store.view(line, scratch);
+}
+
 char16_t Document::unitAt(TextPosition at) const { return d->store.unitAt(at.line, at.index); }
 
 TextPosition Document::end() const {

@@ -55,6 +55,9 @@ public:
     int32_t lineLength(int64_t line) const;     // units, without the line break
     std::u16string lineText(int64_t line) const;
     void copyLine(int64_t line, std::u16string& out) const;  // out = the line's text
+    // The line's units without a copy where the storage holds them as UTF-16, else copied into
+    // `scratch`; valid until the next edit (or the next use of scratch).
+    std::u16string_view lineView(int64_t line, std::u16string& scratch) const;
     char16_t unitAt(TextPosition at) const;     // at.index < lineLength(at.line)
     TextPosition end() const;                   // after the last unit of the last line
     std::u16string text(TextPosition from, TextPosition to) const;  // lines joined by LF
