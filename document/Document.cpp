@@ -253,21 +253,35 @@ void Document::clear() {
     d->reset();
 }
 
-TextPosition Document::insert(TextPosition at, std::u16string_view text) { return d->edit(at, at, text); }
+TextPosition Document::insert(TextPosition at, std::u16string_view text) {
+    at = clamp(at);
+    return d->edit(at, at, text);
+}
 
 TextPosition Document::remove(TextPosition from, TextPosition to) {
+    from = clamp(from);
+    to = clamp(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, u"");
 }
 
 TextPosition Document::replace(TextPosition from, TextPosition to, std::u16string_view text) {
+    from = clamp(from);
+    to = clamp(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, text);
 }
 
 void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts,
                             const std::vector<int32_t>& lengths) {
-    if (lines.empty()) return;
+    // Anything but ascending lines of the text with their texts is refused whole.
+    if (lines.empty() || lines.size() != lengths.size() || texts.find(u'\n') != std::u16string_view::npos) return;
+    size_t total = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k] < 0 || lines[k] >= lineCount() || (k > 0 && lines[k] <= lines[k - 1]) || lengths[k] < 0) return;
+        total += static_cast<size_t>(lengths[k]);
+    }
+    if (total != texts.size()) return;
     d->running = false;
     const bool clean = d->history.isClean();
     EditRecord r;
@@ -281,6 +295,7 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
 }
 
 TextPosition Document::insertRun(TextPosition at, std::u16string_view character, Run run) {
+    at = clamp(at);
     const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
     const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
     const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
@@ -295,6 +310,8 @@ TextPosition Document::insertRun(TextPosition at, std::u16string_view character,
 }
 
 TextPosition Document::removeRun(TextPosition from, TextPosition to, Run run) {
+    from = clamp(from);
+    to = clamp(to);
     if (to < from) std::swap(from, to);
     const bool backward = run == Run::Backspace;
     const TextPosition before = backward ? to : from;

@@ -76,7 +76,7 @@ public:
     // An empty document, without history.
     void clear();
 
-    // Edits. Positions must be in the text (clamp); `text` may hold LF. Each returns where the
+    // Edits. Positions are taken as clamp() makes them; `text` may hold LF. Each returns where the
     // edited text now ends (the caret after it). An edit that removes and inserts nothing changes
     // nothing: no step, no revision, nothing told.
     TextPosition insert(TextPosition at, std::u16string_view text);
@@ -84,6 +84,7 @@ public:
     TextPosition replace(TextPosition from, TextPosition to, std::u16string_view text);
     // Gives whole lines new texts (without LF) as one step, in one pass over the text (replace
     // all): `lines` ascending, their new texts one after the other in `texts`, `lengths` each.
+    // Anything else (a line off the text, lengths that do not add up, an LF) changes nothing.
     void replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts, const std::vector<int32_t>& lengths);
 
     // Undo steps
