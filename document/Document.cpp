@@ -67,6 +67,14 @@ struct Document::Impl {
             for (DocumentListener* l : std::vector<DocumentListener*>(listeners)) l->cleanChanged(now);
     }
 
+    // A position within the lines and their lengths (an edit may well start between the halves of
+    // a pair: a low surrogate typed after a high one).
+    TextPosition inText(TextPosition at) const {
+        at.line = std::clamp<int64_t>(at.line, 0, store.lineCount() - 1);
+        at.index = std::clamp<int32_t>(at.index, 0, store.lineLength(at.line));
+        return at;
+    }
+
     std::u16string textOf(TextPosition from, TextPosition to) const {
         std::u16string out;
         for (int64_t line = from.line; line <= to.line; ++line) {
@@ -254,20 +262,20 @@ void Document::clear() {
 }
 
 TextPosition Document::insert(TextPosition at, std::u16string_view text) {
-    at = clamp(at);
+    at = d->inText(at);
     return d->edit(at, at, text);
 }
 
 TextPosition Document::remove(TextPosition from, TextPosition to) {
-    from = clamp(from);
-    to = clamp(to);
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, u"");
 }
 
 TextPosition Document::replace(TextPosition from, TextPosition to, std::u16string_view text) {
-    from = clamp(from);
-    to = clamp(to);
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, text);
 }
@@ -295,7 +303,7 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
 }
 
 TextPosition Document::insertRun(TextPosition at, std::u16string_view character, Run run) {
-    at = clamp(at);
+    at = d->inText(at);
     const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
     const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
     const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
@@ -310,8 +318,8 @@ TextPosition Document::insertRun(TextPosition at, std::u16string_view character,
 }
 
 TextPosition Document::removeRun(TextPosition from, TextPosition to, Run run) {
-    from = clamp(from);
-    to = clamp(to);
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     const bool backward = run == Run::Backspace;
     const TextPosition before = backward ? to : from;

@@ -76,7 +76,8 @@ public:
     // An empty document, without history.
     void clear();
 
-    // Edits. Positions are taken as clamp() makes them; `text` may hold LF. Each returns where the
+    // Edits. Positions are kept to the lines and their lengths (not moved off a pair, so that the
+    // halves of a pair may be typed one after the other); `text` may hold LF. Each returns where the
     // edited text now ends (the caret after it). An edit that removes and inserts nothing changes
     // nothing: no step, no revision, nothing told.
     TextPosition insert(TextPosition at, std::u16string_view text);
