@@ -148,6 +148,8 @@ void LineStore::swap(LineStore& other) noexcept {
     blocks_.swap(other.blocks_);
     firstLine_.swap(other.firstLine_);
     std::swap(units_, other.units_);
+    std::swap(blockUnits, other.blockUnits);
+    std::swap(maxLines, other.maxLines);
     hint_ = 0;
     other.hint_ = 0;
 }
@@ -188,6 +190,16 @@ void LineStore::appendUnits(int64_t line, int32_t from, int32_t to, std::u16stri
     const Block& k = *blocks_[b];
     const size_t base = k.starts[static_cast<size_t>(line - firstLine_[b])];
     if (to > from) k.copy(base + static_cast<size_t>(from), base + static_cast<size_t>(to), out);
+}
+
+std::u16string_view LineStore::view(int64_t line, std::u16string& scratch) const {
+    const size_t b = blockOf(line);
+    const Block& k = *blocks_[b];
+    const size_t l = static_cast<size_t>(line - firstLine_[b]);
+    if (k.isWide) return std::u16string_view(k.wide.data() + k.starts[l], k.lineEnd(l) - k.starts[l]);
+    scratch.clear();
+    k.copy(k.starts[l], k.lineEnd(l), scratch);
+    return scratch;
 }
 
 char16_t LineStore::unitAt(int64_t line, int32_t index) const {
@@ -251,7 +263,7 @@ void LineStore::rebalance(size_t block) {
         return;
     }
     // A small block goes into a neighbour it fits with.
-    if (k.size() < blockUnits / 4 && static_cast<size_t>(k.lines()) < maxLines / 4 && blocks_.size() > 1) {
+    if (k.size() * 2 < blockUnits && static_cast<size_t>(k.lines()) * 2 < maxLines && blocks_.size() > 1) {
         for (size_t other : {block + 1, block - 1}) {
             if (other >= blocks_.size()) continue;
             const size_t first = std::min(block, other);
