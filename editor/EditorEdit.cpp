@@ -35,8 +35,10 @@ void EditorWidget::Impl::typeText(const QString& text) {
             if (hasSelection()) {
                 TextPosition from, to;
                 ordered(from, to);
+                editFrom = from;
                 afterEdit(doc.replace(from, to, ch));
             } else {
+                editFrom = caret;
                 afterEdit(doc.insertRun(caret, ch, Document::Run::Typing));
             }
         }
@@ -63,6 +65,7 @@ void EditorWidget::Impl::deleteCharacter(bool backward) {
     bool widened = false;
     const TextSpan span = deletionAt(doc, caret, backward, &widened);
     if (span.empty()) return;
+    editFrom = span.from;
     if (widened) {
         afterEdit(doc.remove(span.from, span.to));
         doc.breakRun();

@@ -2,6 +2,8 @@
 // one), escape units and lone surrogates, the selection in the palette's highlight, a dark
 // palette's dark text area, and the grid on whole device pixels at a fractional scale factor.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <set>
 
 #include "EditorFixture.h"
@@ -156,6 +158,44 @@ TEST_F(PaintTest, ADarkPaletteGivesADarkTextAreaWithReadableMarkers) {
     // The gutter in the alternate base colour.
     const QImage whole = editor->grab().toImage();
     EXPECT_EQ(QColor(whole.pixel(1, 5 * 14)), QColor(45, 45, 45));
+}
+
+// Records the region of every paint of a widget.
+class PaintLog : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST_F(PaintTest, AKeystrokePaintsOnlyTheRowsItChanged) {
+    setText(u"one\ntwo\nthree\nfour\nfive");
+    place(P(2, 2), P(2, 2));
+    QApplication::processEvents();
+    PaintLog log;
+    editor->viewport()->installEventFilter(&log);
+    struct Case { int key; QString text; QRect rows; } cases[] = {
+        {Qt::Key_X, QStringLiteral("x"), QRect(2 * 7 - 2, 2 * 14, 280 - 12, 14)},  // its row from the old caret on
+        {Qt::Key_Right, QString(), QRect(3 * 7 - 2, 2 * 14, 2 * 7 + 4, 14)},  // the old and the new caret's cells
+        {Qt::Key_Up, QString(), QRect(0, 1 * 14, 280, 2 * 14)},             // the old and the new caret's rows
+        {Qt::Key_Return, QString(), QRect(0, 1 * 14, 280, 9 * 14)},         // a line break: every row below too
+    };
+    for (const auto& c : cases) {
+        log.painted = QRegion();
+        log.paints = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QApplication::sendEvent(editor.get(), &press);
+        QApplication::processEvents();
+        EXPECT_EQ(log.paints, 1) << c.key;
+        EXPECT_EQ(log.painted.boundingRect(), c.rows) << c.key;
+    }
+    editor->viewport()->removeEventFilter(&log);
 }
 
 TEST_F(PaintTest, TheGridStaysOnDevicePixels) {
