@@ -105,6 +105,7 @@ struct EditorWidget::Impl : DocumentListener {
     // Where an edit at the caret starts, while it is made: the text before it stays as it was, so
     // only the rest of its row is painted again.
     TextPosition editFrom{-1, -1};
+    int32_t editWidth = 0;  // the width of its line before the edit
     bool toldSelection = false;
 
     // Lines laid out lately, each for the revision of the text and the layout it was made for.
@@ -183,6 +184,9 @@ struct EditorWidget::Impl : DocumentListener {
     void deleteWord(bool forward);
     bool removeSelection();  // as a step of its own; false when nothing was selected
     void afterEdit(TextPosition at);
+    void startEdit(TextPosition from);  // an edit within one line at the caret is about to start
+    // Repaints a line edited from `editFrom` on; false when it is not simply the rest of its row.
+    bool updateEditedRow(int64_t line);
 
     // Clipboard (EditorClipboard.cpp)
     void copyTo(QClipboard::Mode mode) const;

@@ -56,12 +56,7 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
     // The edited lines; when lines came or went, or rows may have, everything below them too.
     if (change.reset || change.addedLines != change.removedLines || rowWidth() != 0) {
         updateLines(first, -1);
-    } else if (editFrom.line == first && first == last && top.line <= first && first - top.line < pageRows()) {
-        std::u16string scratch;
-        const std::u16string_view line = doc.lineView(first, scratch);
-        const qreal x = (columnOf(line, editFrom.index, tabWidth) - scrollCol) * cellW;
-        const qreal y = static_cast<qreal>(first - top.line) * lineH;
-        q->viewport()->update(QRectF(x - 1, y, q->viewport()->width() - x + 1, lineH).toAlignedRect());
+    } else if (first == last && updateEditedRow(first)) {
     } else {
         updateLines(first, last);
     }
@@ -85,6 +80,8 @@ EditorWidget::EditorWidget(QWidget* parent) : QAbstractScrollArea(parent), d(std
     setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
+    // The paint pass fills what it paints: Qt may then move the pixels of a row for an edit.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setBackgroundRole(QPalette::Base);
     setFrameShape(QFrame::NoFrame);
     d->gutter = new LineGutter(this);
