@@ -2,7 +2,8 @@
 
 #include <unicode/uchar.h>
 
-#include "platform/core/codepage.h"
+#include "platform/core/wintypes.h"
+#include "textfile/Cp932.h"
 
 namespace cellwidth {
 
@@ -27,8 +28,8 @@ int32_t work(char32_t cp) {
     if (cp < 0x10000) {
         const WCHAR unit = static_cast<WCHAR>(cp);
         char bytes[2] = {0, 0};
-        BOOL replaced = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, 2, nullptr, &replaced);
+        bool replaced = false;
+        const int n = cp932::fromUtf16(&unit, 1, bytes, 2, nullptr, &replaced);
         if (n > 0 && !replaced) {
             const BYTE lead = static_cast<BYTE>(bytes[0]);
             return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
