@@ -23,12 +23,12 @@ void EditorWidget::Impl::startEdit(TextPosition from) {
 
 bool EditorWidget::Impl::updateEditedRow(int64_t line) {
     if (editFrom.line != line || rowWidth() != 0 || top.line > line || line - top.line >= pageRows()) return false;
-    std::u16string scratch;
-    const std::u16string_view text = doc.lineView(line, scratch);
+    const LineLayout& l = layoutOf(line);
+    const std::u16string_view text = l.text;
     const qreal x = (columnOf(text, editFrom.index, tabWidth) - scrollCol) * cellW;
     const qreal y = static_cast<qreal>(line - top.line) * lineH;
     const int32_t right = q->viewport()->width();
-    const qreal dx = (widthOf(text, tabWidth) - editWidth) * cellW;
+    const qreal dx = (l.width - editWidth) * cellW;
     // The text after the edit moves by the cells it gained or lost: its pixels are moved, and the
     // cells the edit made are painted. Not where a tab after it may take the change up, nor where
     // the move is no whole number of pixels.

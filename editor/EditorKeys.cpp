@@ -6,8 +6,12 @@
 
 namespace {
 
-// The editing commands a key sequence names; false for any other key.
+// The editing commands a key sequence names; false for any other key. Only a key with Ctrl, or
+// Insert or Delete with a modifier (Shift+Delete cuts), can be one: the others are not looked up.
 bool command(EditorWidget& w, QKeyEvent* e) {
+    const bool withControl = e->modifiers() & Qt::ControlModifier;
+    const bool insertOrDelete = (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete) && e->modifiers();
+    if (!withControl && !insertOrDelete) return false;
     if (e == QKeySequence::Undo) {
         w.undo();
     } else if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && e->modifiers() == Qt::ControlModifier)) {
