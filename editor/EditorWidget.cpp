@@ -289,6 +289,8 @@ void EditorWidget::changeEvent(QEvent* event) {
     }
 }
 
-void EditorWidget::scrollContentsBy(int, int) { viewport()->update(); }
+// The bars count lines and columns, not pixels: their moves come to scrollTo and setScrollColumn,
+// which repaint what they must.
+void EditorWidget::scrollContentsBy(int, int) {}
 
 bool EditorWidget::focusNextPrevChild(bool) { return false; }
