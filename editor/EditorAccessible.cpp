@@ -15,10 +15,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 QString toQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::u16string_view unitsOf(const QString& s) {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
-}
-
 }  // namespace
 
 void installEditorAccessibleFactory() {

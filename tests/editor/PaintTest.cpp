@@ -236,8 +236,13 @@ TEST_F(PaintTest, WhatKeystrokesPaintAddsUpToAWholePicture) {
 
 TEST_F(PaintTest, RowsScrolledIntoViewAddUpToAWholePicture) {
     std::u16string lines;
-    for (int i = 0; i < 30; ++i) lines += u"行" + std::u16string(static_cast<size_t>(i % 5), u'x') + u"\n";
-    setText(lines + u"end");
+    for (int i = 0; i < 30; ++i) {
+        lines += u'行';
+        lines.append(static_cast<size_t>(i % 5), u'x');
+        lines += u'\n';
+    }
+    lines += u"end";
+    setText(lines);
     editor->setLineNumbers(true);
     place(P(8, 0), P(8, 0));
     auto screen = [&](QWidget* w) {
