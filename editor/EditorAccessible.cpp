@@ -140,12 +140,7 @@ int EditorAccessible::characterCount() const {
 QRect EditorAccessible::characterRect(int offset) const {
     EditorWidget* e = editor();
     const TextPosition p = positionOf(offset);
-    // The caret's cell at p, measured without moving anything.
-    EditorWidget::Impl& d = *e->d;
-    const TextPosition c = d.caret;
-    d.caret = p;
-    const QRect r = d.caretRectF().toAlignedRect();
-    d.caret = c;
+    const QRect r = e->d->cellRectF(p).toAlignedRect();
     return QRect(e->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
