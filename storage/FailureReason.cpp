@@ -28,7 +28,9 @@ std::u16string reasonText(const FileFailure& failure, bool writing) {
         case EFBIG: return u"ファイルが大きすぎます。";
         case FAILURE_BAD_NAME: return u"ファイル名に使えない文字が含まれています。";
         case FAILURE_CANCELLED: return writing ? u"保存を取り消しました。" : u"読み込みを取り消しました。";
-        case FAILURE_NO_RECOVERY: return u"復元用のファイルを作れません。";
+        case FAILURE_NO_RECOVERY:
+            return failure.missing == MissingRight::recoveryFolder ? u"復元用のフォルダーを使えません。"
+                                                                   : u"復元用のファイルを作れません。";
         default: return u"原因がわかりません。";
     }
 }
