@@ -13,8 +13,8 @@
 
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "platform/core/files.h"
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {

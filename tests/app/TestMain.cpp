@@ -7,7 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/FileCommands.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/ui.h"
 
 int main(int argc, char** argv) {
