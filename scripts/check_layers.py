@@ -31,7 +31,7 @@ BELOW = {
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
-    "storage": ["document", "textfile", "platform/core"],
+    "storage": ["document", "textfile"],
     "editor": ["document", "textfile", "platform/core"],
     "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
@@ -177,6 +177,7 @@ def self_test():
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),
