@@ -19,10 +19,13 @@ public:
         std::string base = tmp && tmp[0] ? tmp : "/tmp";
         dir = base + "/pennaro-storage-XXXXXX";
         ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+        char here[4096];
+        cwd = ::getcwd(here, sizeof here) ? here : "/";
         ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     }
     void TearDown() override {
+        if (::chdir(cwd.c_str()) != 0) (void)::chdir("/");
         std::string command = "chmod -R u+rwx '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
         (void)std::system(command.c_str());
         ::unsetenv("XDG_STATE_HOME");
@@ -54,4 +57,5 @@ public:
     static std::vector<std::string> names(const std::string& folder);
 
     std::string dir;
+    std::string cwd;  // the current folder before the test
 };
