@@ -38,7 +38,8 @@ BELOW = {
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
 # The first folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench": ("app", False)}
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
+             "tests/fuzz": ("textfile", True), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -178,6 +179,8 @@ def self_test():
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
         ("storage/Saver.cpp", '"platform/core/files.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),
