@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "document/Document.h"
@@ -12,28 +13,16 @@
 
 namespace {
 
-// The text goes to the Document in pieces of this many units, each filled by runs of at most
-// RUN_UNITS (so that one run never reads more than about one buffer of the file, which lets the
-// bytes read be counted for the progress).
+// The text goes to the Document in pieces of this many units, each filled by runs of RUN_UNITS.
 constexpr int32_t PIECE_UNITS = 1 << 18;
 constexpr int32_t RUN_UNITS = 1 << 14;
 
-// Counts the bytes a TextFile has taken, from the place in its buffer: each time the place moves
-// back, a whole buffer was refilled.
-class ReadCounter {
-public:
-    explicit ReadCounter(const TextFile& file) : file_(file), lastPos_(file.pos) {}
-    void note() {
-        if (file_.pos < lastPos_) ++refills_;
-        lastPos_ = file_.pos;
-    }
-    int64_t bytes() const { return refills_ * int64_t{FileBuffer::BUFFER_SIZE} + lastPos_; }
-
-private:
-    const TextFile& file_;
-    int32_t lastPos_;
-    int64_t refills_ = 0;
-};
+// The bytes a TextFile has taken: where its file stands, less what its buffer holds still.
+int64_t bytesTaken(const TextFile& file) {
+    off_t at = ::lseek(file.file.descriptor(), 0, SEEK_CUR);
+    if (at < 0) return 0;
+    return static_cast<int64_t>(at) - (static_cast<int64_t>(file.filled) - file.pos);
+}
 
 LoadResult failed(FileFailure why) {
     LoadResult r;
@@ -56,14 +45,12 @@ LoadResult DocumentLoader::read(Document& fresh) {
     try {
         piece.resize(PIECE_UNITS);
         fresh.beginLoad();
-        ReadCounter counter(file);
         double shown = -1;
         for (bool end = false; !end;) {
             if (cancel_ && cancel_->load(std::memory_order_relaxed)) return failed(FileFailure{FAILURE_CANCELLED});
             int32_t filled = 0;
             while (filled + RUN_UNITS <= PIECE_UNITS) {
                 int32_t n = file.readRun(piece.data() + filled, RUN_UNITS);
-                counter.note();
                 if (n <= 0) {
                     end = true;
                     break;
@@ -71,7 +58,7 @@ LoadResult DocumentLoader::read(Document& fresh) {
                 filled += n;
             }
             if (filled > 0) fresh.appendLoaded(piece.data(), static_cast<size_t>(filled));
-            double fraction = size > 0 ? std::min(1.0, static_cast<double>(counter.bytes()) / static_cast<double>(size)) : 1.0;
+            double fraction = size > 0 ? std::min(1.0, static_cast<double>(bytesTaken(file)) / static_cast<double>(size)) : 1.0;
             if (progress_ && (fraction - shown >= 0.01 || end)) {
                 shown = fraction;
                 progress_(end ? 1.0 : fraction);
