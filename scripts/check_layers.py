@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> document, app -> view -> platform/ui -> platform/core -> textfile,
-tools -> textfile, and the resources (res) sit on platform/ui. The text-file layer includes no other layer. Only platform/ui
-includes Qt, and only platform/ui includes its own internal headers. Headers are included from
+Dependencies point one way: app -> view -> document -> textfile, app -> view -> platform/ui ->
+platform/core -> textfile, tools -> textfile, and the resources (res) sit on platform/ui. The text-file
+layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
