@@ -3,7 +3,8 @@
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
 
-FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0) {}
+FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0),
+                           counting(0), counted(0) {}
 
 FileBuffer::~FileBuffer() { close(); }
 
@@ -30,11 +31,30 @@ bool FileBuffer::open(const char16_t* path, uint8_t forReading, uint8_t createAl
     return true;
 }
 
+bool FileBuffer::openCounter() {
+    close();
+    failed = 0;
+    failureCode = 0;
+    counted = 0;
+    buffer = static_cast<uint8_t*>(allocFixed(BUFFER_SIZE));
+    if (!buffer) return false;
+    counting = 1;
+    reading = 0;
+    pos = 0;
+    filled = 0;
+    return true;
+}
+
 void FileBuffer::close() {
-    if (handle == INVALID_HANDLE_VALUE) return;
-    if (!reading) transfer();
-    if (!CloseHandle(handle) && !reading) recordFailure(GetLastError());
-    handle = INVALID_HANDLE_VALUE;
+    if (counting) {
+        transfer();
+        counting = 0;
+    } else {
+        if (handle == INVALID_HANDLE_VALUE) return;
+        if (!reading) transfer();
+        if (!CloseHandle(handle) && !reading) recordFailure(GetLastError());
+        handle = INVALID_HANDLE_VALUE;
+    }
     freeIfNotNull(buffer);
     buffer = nullptr;
 }
@@ -51,6 +71,8 @@ void FileBuffer::transfer() {
             filled = 0;
             recordFailure(GetLastError());
         }
+    } else if (counting) {
+        counted += pos;
     } else {
         uint32_t written = 0;
         uint32_t held = static_cast<uint32_t>(pos);

@@ -25,6 +25,11 @@ public:
     // Opens `path` for reading (first fill done here) or for writing. False when the file cannot be
     // opened or its buffer cannot be allocated; the object is closed then.
     bool open(const char16_t* path, uint8_t forReading, uint8_t createAlways);
+    // Opens for writing into no file: the bytes are counted (bytesCounted) and dropped. False when
+    // the buffer cannot be allocated.
+    bool openCounter();
+    // The bytes written since openCounter, held ones included; stays after close.
+    int64_t bytesCounted() const { return counted + (counting ? pos : 0); }
     // Writes the bytes still held (writing), closes the handle and frees the buffer.
     void close();
     // Copies up to `n` bytes; fewer only at the end of the file.
@@ -93,4 +98,6 @@ private:
 
     uint8_t failed;
     uint32_t failureCode;
+    uint8_t counting;  // open by openCounter
+    int64_t counted;   // bytes passed on since openCounter
 };
