@@ -2,6 +2,7 @@
 // from text.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -44,3 +45,5 @@ inline void load(Document& document, std::u16string_view text) {
 }
 
 inline std::u16string allText(const Document& document) { return document.text({0, 0}, document.end()); }
+
+inline void PrintTo(const TextPosition& at, std::ostream* out) { *out << "{" << at.line << ", " << at.index << "}"; }

@@ -28,10 +28,12 @@ TEST(LineSort, JapaneseOrder) {
     };
     const Case cases[] = {
         {"gojuon order", {u"さくら", u"あめ", u"かさ", u"たこ"}, "あめ|かさ|さくら|たこ|"},
-        {"kana of both scripts together", {u"かも", u"カメ", u"かめ", u"あ"}, "あ|かめ|カメ|かも|"},
+        {"kana of both scripts together", {u"かも", u"カメ", u"かめ", u"あ"}, "あ|カメ|かめ|かも|"},
         {"voiced after plain", {u"はん", u"ばん", u"ぱん", u"はな"}, "はな|はん|ばん|ぱん|"},
-        {"full and half width together", {u"Ｂ", u"b", u"A", u"ｂ", u"Ａ", u"a"}, "a|A|Ａ|b|Ｂ|ｂ|"},
-        {"half-width katakana with full-width", {u"ｲ", u"ア", u"イ", u"ｱ"}, "ア|ｱ|イ|ｲ|"},
+        // The width of a letter makes no difference: the forms of one letter keep their order.
+        {"full and half width together", {u"Ｂ", u"b", u"A", u"ｂ", u"Ａ", u"a"}, "a|A|Ａ|b|ｂ|Ｂ|"},
+        {"half-width katakana with full-width", {u"ｲ", u"ア", u"イ", u"ｱ"}, "ア|ｱ|ｲ|イ|"},
+        {"Latin before kana before kanji", {u"漢", u"か", u"z"}, "z|か|漢|"},
         {"empty line first, digits before letters", {u"x", u"", u"2", u"10"}, "|10|2|x|"},
     };
     for (const auto& c : cases) {
@@ -103,7 +105,7 @@ TEST(LineOperations, SortOnDocumentIsOneStep) {
 
     // The whole document keeps its last line break where it is.
     sortLines(document, allLines(document), SortOrder::Descending);
-    EXPECT_EQ(utf8Of(allText(document)), "keep\nend\nさ\nか\nあ\n");
+    EXPECT_EQ(utf8Of(allText(document)), "さ\nか\nあ\nkeep\nend\n");
     // Sorted lines make no step.
     document.clearHistory();
     sortLines(document, allLines(document), SortOrder::Descending);

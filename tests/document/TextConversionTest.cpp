@@ -73,4 +73,31 @@ TEST(TextConversion, LoneSurrogatesStay) {
     }
 }
 
+// On a document: one undo step, and the span of the converted text, which may be shorter or longer.
+TEST(TextConversion, SpanAndLineOfADocument) {
+    Document document;
+    load(document, u"先頭\nｶﾞｷﾞ and ﾊﾟ\nガ\n末尾");
+    const TextSpan span = convertSpan(document, {1, 4}, {1, 0}, TextConversion::FullwidthKatakana);
+    EXPECT_EQ(span.from, (TextPosition{1, 0}));
+    EXPECT_EQ(span.to, (TextPosition{1, 2}));
+    EXPECT_EQ(utf8Of(allText(document)), "先頭\nガギ and ﾊﾟ\nガ\n末尾");
+    TextPosition from, to;
+    ASSERT_TRUE(document.undo(from, to));
+    EXPECT_EQ(utf8Of(allText(document)), "先頭\nｶﾞｷﾞ and ﾊﾟ\nガ\n末尾");
+    EXPECT_FALSE(document.canUndo());
+
+    const TextSpan across = convertSpan(document, {1, 9}, {2, 1}, TextConversion::HalfwidthKatakana);
+    EXPECT_EQ(across.to, (TextPosition{2, 2}));
+    EXPECT_EQ(utf8Of(allText(document)), "先頭\nｶﾞｷﾞ and ﾊﾟ\nｶﾞ\n末尾");
+
+    const TextSpan line = convertLine(document, 1, TextConversion::Uppercase);
+    EXPECT_EQ(line.from, (TextPosition{1, 0}));
+    EXPECT_EQ(line.to, (TextPosition{1, 11}));
+    EXPECT_EQ(utf8Of(document.lineText(1)), "ｶﾞｷﾞ AND ﾊﾟ");
+    // Nothing to convert: no step.
+    document.clearHistory();
+    EXPECT_EQ(convertLine(document, 0, TextConversion::Lowercase).to, (TextPosition{0, 2}));
+    EXPECT_FALSE(document.canUndo());
+}
+
 }  // namespace

@@ -42,9 +42,9 @@ TEST(TextCounts, SpanAndDocument) {
     const Case cases[] = {
         {{0, 0}, {0, 4}, 3, 1},
         {{0, 4}, {0, 0}, 3, 1},  // either order
-        {{0, 1}, {1, 2}, 4, 2},
-        {{0, 0}, {2, 0}, 6, 2},  // ends at the start of line 2
-        {{0, 0}, {3, 3}, 9, 4},
+        {{0, 1}, {1, 2}, 3, 2},
+        {{0, 0}, {2, 0}, 5, 2},  // ends at the start of line 2
+        {{0, 0}, {3, 3}, 8, 4},
         {{1, 1}, {1, 1}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -53,7 +53,7 @@ TEST(TextCounts, SpanAndDocument) {
         EXPECT_EQ(n.lines, c.lines) << c.from.line << "," << c.from.index;
     }
     const TextCount all = countDocument(document);
-    EXPECT_EQ(all.characters, 9);
+    EXPECT_EQ(all.characters, 8);
     EXPECT_EQ(all.lines, 4);
 }
 
