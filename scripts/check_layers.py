@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> platform/ui -> platform/core, app -> textfile ->
+Dependencies point one way: app -> view -> document, app -> view -> platform/ui -> platform/core, app -> textfile ->
 platform/core, tools -> textfile, and the resources (res) sit on platform/ui. Only platform/ui
 includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
@@ -23,9 +23,9 @@ BELOW = {
     "platform/ui": ["platform/core"],
     "textfile": ["platform/core"],
     "tools": ["textfile", "platform/core"],
-    "view": ["platform/ui", "platform/core"],
+    "view": ["document", "platform/ui", "platform/core"],
     "res": ["platform/ui", "platform/core"],
-    "app": ["view", "textfile", "res", "platform/ui", "platform/core"],
+    "app": ["view", "document", "textfile", "res", "platform/ui", "platform/core"],
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
@@ -132,6 +132,7 @@ def self_test():
         ("view/TextView.cpp", '"platform/core/heap.h"', ok),
         ("view/TextView.cpp", '"textfile/TextFile.h"', bad),
         ("view/TextView.cpp", '"app/App.h"', bad),
+        ("view/TextView.cpp", '"document/CharStep.h"', ok),
         ("view/TextView.cpp", "<QWidget>", bad),
         ("view/TextView.cpp", '"platform/ui/internal/paint.h"', bad),
         ("view/TextView.cpp", '"../textfile/TextFile.h"', bad),
