@@ -41,7 +41,10 @@ const icu::Collator* japaneseCollator() {
 void makeKeys(const icu::Collator& shared, const std::vector<std::u16string_view>& lines, size_t begin, size_t end,
               std::vector<uint8_t>& arena, std::vector<size_t>& offsets) {
     std::unique_ptr<icu::Collator> collator(shared.clone());
-    arena.resize((end - begin) * 48 + 64);
+    // Keys of Japanese text take about two bytes a unit.
+    size_t units = 0;
+    for (size_t i = begin; i < end; ++i) units += lines[i].size();
+    arena.resize(2 * units + 16 * (end - begin) + 64);
     size_t used = 0;
     for (size_t i = begin; i < end; ++i) {
         const auto* text = reinterpret_cast<const UChar*>(lines[i].data());
@@ -158,29 +161,56 @@ LineRange allLines(const Document& document) {
 
 namespace {
 
-// The text of the lines of `range`, each as one string.
-std::vector<std::u16string> linesOf(const Document& document, LineRange range) {
-    std::vector<std::u16string> lines(static_cast<size_t>(range.last - range.first + 1));
-    for (size_t i = 0; i < lines.size(); ++i) document.copyLine(range.first + static_cast<int64_t>(i), lines[i]);
+// The lines of `range`: their text (joined by LF) and a view of each line in it.
+struct Lines {
+    std::u16string text;
+    std::vector<std::u16string_view> views;
+};
+
+Lines linesOf(const Document& document, LineRange range) {
+    Lines lines;
+    lines.text = document.text({range.first, 0}, {range.last, document.lineLength(range.last)});
+    lines.views.reserve(static_cast<size_t>(range.last - range.first + 1));
+    const std::u16string_view text(lines.text);
+    size_t start = 0;
+    for (;;) {
+        const size_t lf = text.find(u'\n', start);
+        if (lf == std::u16string_view::npos) break;
+        lines.views.push_back(text.substr(start, lf - start));
+        start = lf + 1;
+    }
+    lines.views.push_back(text.substr(start));
     return lines;
 }
 
-std::vector<std::u16string_view> viewsOf(const std::vector<std::u16string>& lines) {
-    return std::vector<std::u16string_view>(lines.begin(), lines.end());
-}
-
-// Replaces the lines of `range` by lines[order[0]], lines[order[1]]... as one edit.
-LineRange replaceLines(Document& document, LineRange range, const std::vector<std::u16string>& lines,
+// Replaces the lines of `range` by views[order[0]], views[order[1]]... as one edit of the lines that
+// change: those before the first line out of place stay (and, for a new order of all the lines, those
+// after the last one).
+LineRange replaceLines(Document& document, LineRange range, const std::vector<std::u16string_view>& views,
                        const std::vector<uint32_t>& order) {
-    size_t size = order.size();
-    for (uint32_t i : order) size += lines[i].size();
+    size_t first = 0;
+    while (first < order.size() && order[first] == first) ++first;
+    size_t end = order.size();
+    if (order.size() == views.size()) {
+        while (end > first && order[end - 1] == end - 1) --end;
+    }
+    const size_t oldEnd = end + (views.size() - order.size());
+    size_t size = end - first;
+    for (size_t i = first; i < end; ++i) size += views[order[i]].size();
     std::u16string text;
     text.reserve(size);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i) text += u'\n';
-        text += lines[order[i]];
+    for (size_t i = first; i < end; ++i) {
+        if (i > first) text += u'\n';
+        text += views[order[i]];
     }
-    document.replace({range.first, 0}, {range.last, document.lineLength(range.last)}, text);
+    const int64_t firstLine = range.first + static_cast<int64_t>(first);
+    const int64_t lastLine = range.first + static_cast<int64_t>(oldEnd) - 1;
+    const TextPosition to{lastLine, document.lineLength(lastLine)};
+    if (first == end) {  // only lines at the end go (first > 0: the first line always stays)
+        document.remove({firstLine - 1, document.lineLength(firstLine - 1)}, to);
+    } else {
+        document.replace({firstLine, 0}, to, text);
+    }
     return {range.first, range.first + static_cast<int64_t>(order.size()) - 1};
 }
 
@@ -203,16 +233,16 @@ LineRange clampRange(const Document& document, LineRange range) {
 
 LineRange sortLines(Document& document, LineRange range, SortOrder order) {
     range = clampRange(document, range);
-    const std::vector<std::u16string> lines = linesOf(document, range);
-    const std::vector<uint32_t> sorted = sortedOrder(viewsOf(lines), order);
-    if (isIdentity(sorted, lines.size())) return range;
-    return replaceLines(document, range, lines, sorted);
+    const Lines lines = linesOf(document, range);
+    const std::vector<uint32_t> sorted = sortedOrder(lines.views, order);
+    if (isIdentity(sorted, lines.views.size())) return range;
+    return replaceLines(document, range, lines.views, sorted);
 }
 
 LineRange removeRepeatedLines(Document& document, LineRange range) {
     range = clampRange(document, range);
-    const std::vector<std::u16string> lines = linesOf(document, range);
-    const std::vector<uint32_t> kept = firstOccurrences(viewsOf(lines));
-    if (isIdentity(kept, lines.size())) return range;
-    return replaceLines(document, range, lines, kept);
+    const Lines lines = linesOf(document, range);
+    const std::vector<uint32_t> kept = firstOccurrences(lines.views);
+    if (isIdentity(kept, lines.views.size())) return range;
+    return replaceLines(document, range, lines.views, kept);
 }

@@ -99,6 +99,9 @@ TEST(LineOperations, SortOnDocumentIsOneStep) {
     EXPECT_EQ(sortLines(document, {1, 3}, SortOrder::Ascending), (LineRange{1, 3}));
     EXPECT_EQ(utf8Of(allText(document)), "keep\nあ\nか\nさ\nend\n");
     TextPosition from, to;
+    EXPECT_EQ(sortLines(document, {0, 5}, SortOrder::Ascending), (LineRange{0, 5}));  // the empty last line first
+    EXPECT_EQ(utf8Of(allText(document)), "\nend\nkeep\nあ\nか\nさ");
+    ASSERT_TRUE(document.undo(from, to));
     ASSERT_TRUE(document.undo(from, to));
     EXPECT_EQ(utf8Of(allText(document)), "keep\nさ\nあ\nか\nend\n");
     EXPECT_FALSE(document.canUndo());
@@ -106,6 +109,10 @@ TEST(LineOperations, SortOnDocumentIsOneStep) {
     // The whole document keeps its last line break where it is.
     sortLines(document, allLines(document), SortOrder::Descending);
     EXPECT_EQ(utf8Of(allText(document)), "さ\nか\nあ\nkeep\nend\n");
+    // Only the lines out of place are replaced, the lines around them stay.
+    load(document, u"a\nd\nc\nb\ne");
+    EXPECT_EQ(sortLines(document, allLines(document), SortOrder::Ascending), (LineRange{0, 4}));
+    EXPECT_EQ(utf8Of(allText(document)), "a\nb\nc\nd\ne");
     // Sorted lines make no step.
     document.clearHistory();
     sortLines(document, allLines(document), SortOrder::Descending);
@@ -123,6 +130,13 @@ TEST(LineOperations, RemoveRepeatsOnDocument) {
     EXPECT_FALSE(document.canUndo());
     EXPECT_EQ(removeRepeatedLines(document, {0, 0}), (LineRange{0, 0}));
     EXPECT_FALSE(document.canUndo());
+    // Repeats only at the end of the range: their lines go with their line breaks.
+    load(document, u"a\nb\na\nb\nc");
+    EXPECT_EQ(removeRepeatedLines(document, {0, 3}), (LineRange{0, 1}));
+    EXPECT_EQ(utf8Of(allText(document)), "a\nb\nc");
+    load(document, u"a\na");
+    EXPECT_EQ(removeRepeatedLines(document, allLines(document)), (LineRange{0, 0}));
+    EXPECT_EQ(utf8Of(allText(document)), "a");
 }
 
 }  // namespace
