@@ -115,7 +115,7 @@ TEST(LineOperations, SortOnDocumentIsOneStep) {
     EXPECT_EQ(utf8Of(allText(document)), "a\nb\nc\nd\ne");
     // Sorted lines make no step.
     document.clearHistory();
-    sortLines(document, allLines(document), SortOrder::Descending);
+    sortLines(document, allLines(document), SortOrder::Ascending);
     EXPECT_FALSE(document.canUndo());
 }
 
