@@ -143,7 +143,19 @@ int main(int argc, char** argv) {
                                   [&] { sortLines(document, allLines(document), SortOrder::Ascending); });
     const double descending = best(runs, [&] { load(document, text); },
                                    [&] { sortLines(document, allLines(document), SortOrder::Descending); });
-    std::printf("sort_lines ascending=%.3fs descending=%.3fs\n", ascending, descending);
+    // Of which: the order of the lines alone (keys and sort), and the document's replacing of its whole text.
+    std::vector<std::u16string_view> views;
+    for (size_t start = 0;;) {
+        const size_t lf = text.find(u'\n', start);
+        views.push_back(std::u16string_view(text).substr(start, lf == std::u16string::npos ? std::u16string::npos : lf - start));
+        if (lf == std::u16string::npos) break;
+        start = lf + 1;
+    }
+    const double ordering = best(runs, [] {}, [&] { sortedOrder(views, SortOrder::Ascending); });
+    const double replacing = best(runs, [&] { load(document, text); },
+                                  [&] { document.replace({0, 0}, document.end(), text); });
+    std::printf("sort_lines ascending=%.3fs descending=%.3fs (order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
+                ascending, descending, ordering, replacing);
     for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
         if (!hasLocale(locale) && !hasLocale(std::string(locale).replace(std::string(locale).find("UTF-8"), 5, "utf8").c_str())) {
             std::printf("gnu_sort LC_ALL=%s: no such locale here\n", locale);
@@ -174,11 +186,11 @@ int main(int argc, char** argv) {
     const double copying = best(runs, [] {}, [&] { copied = copyBox(document, box, 8); });
     const double typing = best(runs, [&] { load(document, text); },
                                [&] { typeInBox(document, {box.firstLine, box.lastLine, 6, 6}, u"字", 8); });
-    const double replacing = best(runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
+    const double overtyping = best(runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
     const double deleting = best(runs, [&] { load(document, text); }, [&] { deleteBox(document, box, 8); });
     const double pasting = best(runs, [&] { load(document, text); }, [&] { pasteBlock(document, {box.firstLine, 6}, copied, 8); });
     std::printf("box_1000_rows copy=%.6fs type_no_width=%.6fs type_replacing=%.6fs delete=%.6fs paste=%.6fs\n", copying,
-                typing, replacing, deleting, pasting);
+                typing, overtyping, deleting, pasting);
 
     // Bracket matching at the end of a 100 MB (UTF-8) text without a line break.
     std::u16string paragraph = u"(";
