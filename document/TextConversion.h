@@ -30,12 +30,6 @@ enum class TextConversion : uint8_t {
 // The text converted; LFs stay where they are.
 std::u16string convertText(std::u16string_view text, TextConversion conversion);
 
-// The span a conversion left in place.
-struct TextSpan {
-    TextPosition from;
-    TextPosition to;
-};
-
 // Converts the text of [from, to) (positions in the text) as one undo step and returns the span of
 // the converted text, for the selection. Text the conversion leaves as it is makes no step.
 TextSpan convertSpan(Document& document, TextPosition from, TextPosition to, TextConversion conversion);
