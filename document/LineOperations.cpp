@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "document/Document.h"
+#include "document/LineTexts.h"
 
 namespace {
 
@@ -183,34 +184,23 @@ Lines linesOf(const Document& document, LineRange range) {
     return lines;
 }
 
-// Replaces the lines of `range` by views[order[0]], views[order[1]]... as one edit of the lines that
-// change: those before the first line out of place stay (and, for a new order of all the lines, those
-// after the last one).
+// Gives the lines of `range` the texts views[order[0]], views[order[1]]... as one step: the lines
+// whose text changes get their new text in one pass, and lines the order leaves out go from the end
+// of the range.
 LineRange replaceLines(Document& document, LineRange range, const std::vector<std::u16string_view>& views,
                        const std::vector<uint32_t>& order) {
-    size_t first = 0;
-    while (first < order.size() && order[first] == first) ++first;
-    size_t end = order.size();
-    if (order.size() == views.size()) {
-        while (end > first && order[end - 1] == end - 1) --end;
+    LineTexts changed;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (views[order[i]] != views[i]) changed.add(range.first + static_cast<int64_t>(i), views[order[i]]);
     }
-    const size_t oldEnd = end + (views.size() - order.size());
-    size_t size = end - first;
-    for (size_t i = first; i < end; ++i) size += views[order[i]].size();
-    std::u16string text;
-    text.reserve(size);
-    for (size_t i = first; i < end; ++i) {
-        if (i > first) text += u'\n';
-        text += views[order[i]];
+    document.beginStep();
+    changed.applyTo(document);
+    if (order.size() < views.size()) {
+        const int64_t keptEnd = range.first + static_cast<int64_t>(order.size()) - 1;
+        const int64_t last = range.first + static_cast<int64_t>(views.size()) - 1;
+        document.remove({keptEnd, document.lineLength(keptEnd)}, {last, document.lineLength(last)});
     }
-    const int64_t firstLine = range.first + static_cast<int64_t>(first);
-    const int64_t lastLine = range.first + static_cast<int64_t>(oldEnd) - 1;
-    const TextPosition to{lastLine, document.lineLength(lastLine)};
-    if (first == end) {  // only lines at the end go (first > 0: the first line always stays)
-        document.remove({firstLine - 1, document.lineLength(firstLine - 1)}, to);
-    } else {
-        document.replace({firstLine, 0}, to, text);
-    }
+    document.endStep();
     return {range.first, range.first + static_cast<int64_t>(order.size()) - 1};
 }
 

@@ -3,6 +3,7 @@
 #include <unicode/ustring.h>
 
 #include "document/Document.h"
+#include "document/LineTexts.h"
 
 namespace {
 
@@ -183,11 +184,27 @@ TextSpan convertSpan(Document& document, TextPosition from, TextPosition to, Tex
     from = document.clamp(from);
     to = document.clamp(to);
     if (to < from) std::swap(from, to);
-    const std::u16string before = document.text(from, to);
-    const std::u16string after = convertText(before, conversion);
-    if (after == before) return {from, to};
-    // One replace is one undo step.
-    return {from, document.replace(from, to, after)};
+    // Line by line (no conversion reaches across a line break), each changed line given its new text
+    // whole, all of them in one step.
+    LineTexts changed;
+    std::u16string line;
+    std::u16string text;
+    int32_t endIndex = to.index;
+    for (int64_t i = from.line; i <= to.line; ++i) {
+        document.copyLine(i, line);
+        const size_t begin = i == from.line ? static_cast<size_t>(from.index) : 0;
+        const size_t end = i == to.line ? static_cast<size_t>(to.index) : line.size();
+        const std::u16string_view part = std::u16string_view(line).substr(begin, end - begin);
+        const std::u16string converted = convertText(part, conversion);
+        if (i == to.line) endIndex = static_cast<int32_t>(begin + converted.size());
+        if (converted == part) continue;
+        text.assign(line, 0, begin);
+        text += converted;
+        text.append(line, end);
+        changed.add(i, text);
+    }
+    changed.applyTo(document);
+    return {from, {to.line, endIndex}};
 }
 
 TextSpan convertLine(Document& document, int64_t line, TextConversion conversion) {
