@@ -98,8 +98,9 @@ double timeCommand(const std::string& command, int runs) {
     });
 }
 
-bool hasLocale(const char* name) {
-    return std::system((std::string("locale -a 2>/dev/null | grep -qix '") + name + "'").c_str()) == 0;
+// Whether the C library can set the locale (LOCPATH counts, as for sort).
+bool hasLocale(const std::string& name) {
+    return std::system(("LC_ALL=" + name + " locale 2>&1 | grep -q 'Cannot set'").c_str()) != 0;
 }
 
 const char* nameOf(TextConversion c) {
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     std::printf("sort_lines ascending=%.3fs descending=%.3fs (order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
                 ascending, descending, ordering, replacing);
     for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
-        if (!hasLocale(locale) && !hasLocale(std::string(locale).replace(std::string(locale).find("UTF-8"), 5, "utf8").c_str())) {
+        if (!hasLocale(locale)) {
             std::printf("gnu_sort LC_ALL=%s: no such locale here\n", locale);
             continue;
         }
