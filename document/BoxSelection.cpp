@@ -9,6 +9,8 @@ namespace {
 
 int32_t lengthOf(std::u16string_view text) { return static_cast<int32_t>(text.size()); }
 
+int32_t validTabWidth(int32_t tabWidth) { return tabWidth < 1 ? 1 : tabWidth; }
+
 // The column after `text` when it starts at column x.
 int32_t columnAfter(std::u16string_view text, int32_t x, int32_t tabWidth) {
     for (int32_t i = 0; i < lengthOf(text);) i = stepChar(text.data(), lengthOf(text), i, x, tabWidth);
@@ -49,7 +51,7 @@ Box boxBetween(BoxCorner anchor, BoxCorner caret) {
 }
 
 BoxRow rowOfBox(std::u16string_view line, int32_t left, int32_t right, int32_t tabWidth) {
-    if (tabWidth < 1) tabWidth = 1;
+    tabWidth = validTabWidth(tabWidth);
     const int32_t n = lengthOf(line);
     BoxRow row{0, n, n};
     int32_t x = 0;
@@ -106,13 +108,16 @@ Box deleteBox(Document& document, const Box& box, int32_t tabWidth) {
 }
 
 Box typeInBox(Document& document, const Box& box, std::u16string_view text, int32_t tabWidth) {
+    tabWidth = validTabWidth(tabWidth);
     const std::vector<BoxRow> rows = boxRows(document, box, tabWidth);
     if (rows.empty()) return box;
     int32_t caretColumn = box.left;
     std::u16string line;
     std::u16string padded;
     document.beginStep();
-    for (const BoxRow& row : rows) {
+    // From the last row up, so that a line break in the text would not move the rows still to do.
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+        const BoxRow& row = *r;
         document.copyLine(row.line, line);
         const int32_t start = columnAfter(std::u16string_view(line).substr(0, static_cast<size_t>(row.from)), 0, tabWidth);
         const int32_t padding = row.from == lengthOf(line) ? std::max(0, box.left - start) : 0;
@@ -126,6 +131,9 @@ Box typeInBox(Document& document, const Box& box, std::u16string_view text, int3
 }
 
 Box pasteBlock(Document& document, BoxCorner at, std::u16string_view block, int32_t tabWidth) {
+    tabWidth = validTabWidth(tabWidth);
+    at.line = std::clamp<int64_t>(at.line, 0, document.lineCount() - 1);
+    at.column = std::max(at.column, 0);
     const std::vector<std::u16string_view> rows = rowsOfBlock(block);
     int32_t right = at.column;
     std::u16string line;

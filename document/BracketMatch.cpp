@@ -88,6 +88,7 @@ size_t findPartner(std::u16string_view text, size_t at, size_t bound) {
 
 std::optional<BracketPair> matchBracket(const Document& document, TextPosition caret, int64_t bound) {
     caret = document.clamp(caret);
+    bound = std::max<int64_t>(bound, 0);
     if (caret.index < document.lineLength(caret.line)) {
         if (auto partner = partnerInDocument(document, caret, bound)) return BracketPair{caret, *partner};
     }

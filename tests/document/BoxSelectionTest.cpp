@@ -78,6 +78,10 @@ TEST_F(BoxSelectionTest, PastePadsAndAddsLines) {
     // A last LF ends the last row; a row of double-width characters widens the box.
     EXPECT_EQ(pasteBlock(document, {0, 0}, u"全角\nB\n", TAB), (Box{0, 1, 0, 4}));
     EXPECT_EQ(utf8Of(allText(document)), "全角abcdef\nBあいう\na\tbc\nx\n𠮷か\u3099z");
+    // A corner past the end pastes after the last line; a tab width below one counts as one.
+    load(document, u"a");
+    EXPECT_EQ(pasteBlock(document, {7, 2}, u"P\nQ", 0), (Box{0, 1, 2, 3}));
+    EXPECT_EQ(utf8Of(allText(document)), "a P\n  Q");
 }
 
 }  // namespace
