@@ -184,6 +184,11 @@ TextSpan convertSpan(Document& document, TextPosition from, TextPosition to, Tex
     from = document.clamp(from);
     to = document.clamp(to);
     if (to < from) std::swap(from, to);
+    if (from.line == to.line) {  // the span alone, however long its line
+        const std::u16string part = document.text(from, to);
+        const std::u16string converted = convertText(part, conversion);
+        return {from, converted == part ? to : document.replace(from, to, converted)};
+    }
     // Line by line (no conversion reaches across a line break), each changed line given its new text
     // whole, all of them in one step.
     LineTexts changed;
