@@ -17,6 +17,11 @@ int32_t columnAfter(std::u16string_view text, int32_t x, int32_t tabWidth) {
     return x;
 }
 
+// The column where the unit `index` of `line` starts.
+int32_t columnAt(std::u16string_view line, int32_t index, int32_t tabWidth) {
+    return columnAfter(line.substr(0, static_cast<size_t>(index)), 0, tabWidth);
+}
+
 // Where text put at `column` of `line` goes: the unit index, and the spaces that pad a short line.
 struct InsertPoint {
     int32_t index;
@@ -119,7 +124,7 @@ Box typeInBox(Document& document, const Box& box, std::u16string_view text, int3
     for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
         const BoxRow& row = *r;
         document.copyLine(row.line, line);
-        const int32_t start = columnAfter(std::u16string_view(line).substr(0, static_cast<size_t>(row.from)), 0, tabWidth);
+        const int32_t start = columnAt(line, row.from, tabWidth);
         const int32_t padding = row.from == lengthOf(line) ? std::max(0, box.left - start) : 0;
         padded.assign(static_cast<size_t>(padding), u' ');
         padded += text;
@@ -147,7 +152,7 @@ Box pasteBlock(Document& document, BoxCorner at, std::u16string_view block, int3
         padded.assign(static_cast<size_t>(point.padding), u' ');
         padded += rows[k];
         document.insert({target, point.index}, padded);
-        const int32_t start = columnAfter(std::u16string_view(line).substr(0, static_cast<size_t>(point.index)), 0, tabWidth);
+        const int32_t start = columnAt(line, point.index, tabWidth);
         right = std::max(right, columnAfter(padded, start, tabWidth));
     }
     document.endStep();

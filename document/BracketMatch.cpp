@@ -18,11 +18,15 @@ TextPosition stepUnits(const Document& document, TextPosition at, int64_t units,
     while (units > 0) {
         if (forward) {
             const int64_t left = document.lineLength(at.line) - at.index;
-            if (left >= units || at.line == lastLine) return {at.line, at.index + static_cast<int32_t>(std::min(left, units))};
+            if (left >= units || at.line == lastLine) {
+                return {at.line, at.index + static_cast<int32_t>(std::min(left, units))};
+            }
             units -= left + 1;
             at = {at.line + 1, 0};
         } else {
-            if (at.index >= units || at.line == 0) return {at.line, at.index - static_cast<int32_t>(std::min<int64_t>(at.index, units))};
+            if (at.index >= units || at.line == 0) {
+                return {at.line, at.index - static_cast<int32_t>(std::min<int64_t>(at.index, units))};
+            }
             units -= at.index + 1;
             at = {at.line - 1, document.lineLength(at.line - 1)};
         }

@@ -93,7 +93,8 @@ std::vector<uint32_t> sortedOrder(const std::vector<std::u16string_view>& lines,
     if (count < 2 || !collator) return result;
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned parts = static_cast<unsigned>(std::clamp<size_t>(count / LINES_PER_THREAD, 1, std::min(hardware, MAX_THREADS)));
+    const size_t most = std::min(hardware, MAX_THREADS);
+    const auto parts = static_cast<unsigned>(std::clamp<size_t>(count / LINES_PER_THREAD, 1, most));
     auto partBegin = [&](unsigned part) { return count * part / parts; };
 
     std::vector<std::vector<uint8_t>> arenas(parts);
@@ -128,9 +129,9 @@ std::vector<uint32_t> sortedOrder(const std::vector<std::u16string_view>& lines,
             const size_t begin = partBegin(std::min(parts, 2 * width * pair));
             const size_t middle = partBegin(std::min(parts, 2 * width * pair + width));
             const size_t end = partBegin(std::min(parts, 2 * width * (pair + 1)));
-            std::merge(entries.begin() + static_cast<ptrdiff_t>(begin), entries.begin() + static_cast<ptrdiff_t>(middle),
-                       entries.begin() + static_cast<ptrdiff_t>(middle), entries.begin() + static_cast<ptrdiff_t>(end),
-                       merged.begin() + static_cast<ptrdiff_t>(begin), less);
+            const auto at = [](std::vector<SortEntry>& v, size_t i) { return v.begin() + static_cast<ptrdiff_t>(i); };
+            const auto from = at(entries, begin), half = at(entries, middle), to = at(entries, end);
+            std::merge(from, half, half, to, at(merged, begin), less);
         });
         entries.swap(merged);
     }

@@ -136,7 +136,8 @@ std::u16string mapCase(std::u16string_view text, bool upper) {
     // Full mappings may lengthen the text (ß to SS); a second pass takes the length the first found.
     std::u16string out(text.size() + 16, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t n = mapper(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), source, length, "", &status);
+    auto* target = reinterpret_cast<UChar*>(out.data());
+    int32_t n = mapper(target, static_cast<int32_t>(out.size()), source, length, "", &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<size_t>(n), u'\0');
         status = U_ZERO_ERROR;

@@ -55,7 +55,7 @@ int64_t countPieces(ClusterCounter& counter, std::u16string_view text) {
     size_t start = 0;
     for (;;) {
         const size_t lf = text.find(u'\n', start);
-        n += counter.count(text.substr(start, lf == std::u16string_view::npos ? std::u16string_view::npos : lf - start));
+        n += counter.count(text.substr(start, lf == std::u16string_view::npos ? lf : lf - start));
         if (lf == std::u16string_view::npos) return n;
         start = lf + 1;
     }

@@ -148,26 +148,30 @@ int main(int argc, char** argv) {
     std::vector<std::u16string_view> views;
     for (size_t start = 0;;) {
         const size_t lf = text.find(u'\n', start);
-        views.push_back(std::u16string_view(text).substr(start, lf == std::u16string::npos ? std::u16string::npos : lf - start));
+        views.push_back(std::u16string_view(text).substr(start, lf == std::u16string::npos ? lf : lf - start));
         if (lf == std::u16string::npos) break;
         start = lf + 1;
     }
     const double ordering = best(runs, [] {}, [&] { sortedOrder(views, SortOrder::Ascending); });
     const double replacing = best(runs, [&] { load(document, text); },
                                   [&] { document.replace({0, 0}, document.end(), text); });
-    std::printf("sort_lines ascending=%.3fs descending=%.3fs (order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
+    std::printf("sort_lines ascending=%.3fs descending=%.3fs "
+                "(order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
                 ascending, descending, ordering, replacing);
     for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
         if (!hasLocale(locale)) {
             std::printf("gnu_sort LC_ALL=%s: no such locale here\n", locale);
             continue;
         }
-        const double gnu = timeCommand(std::string("LC_ALL=") + locale + " sort -o " + dir + "/document-sorted.txt " + path, runs);
+        const std::string sorted = dir + "/document-sorted.txt";
+        const std::string command = std::string("LC_ALL=") + locale + " sort -o " + sorted + " " + path;
+        const double gnu = timeCommand(command, runs);
         std::printf("gnu_sort LC_ALL=%-11s %.3fs  ratio(ascending/gnu)=%.2f\n", locale, gnu, ascending / gnu);
     }
     const double dedupe = best(runs, [&] { load(document, text); },
                                [&] { removeRepeatedLines(document, allLines(document)); });
-    std::printf("remove_repeated_lines %.3fs (%lld lines stay)\n", dedupe, static_cast<long long>(document.lineCount()));
+    std::printf("remove_repeated_lines %.3fs (%lld lines stay)\n", dedupe,
+                static_cast<long long>(document.lineCount()));
 
     // Counts of the whole document.
     load(document, text);
@@ -176,8 +180,8 @@ int main(int argc, char** argv) {
     int64_t utf8Size = 0, sjisSize = 0;
     const double sizing = best(runs, [] {}, [&] { utf8Size = encodedSize(document, {ENC_UTF8, false, u"\n"}); });
     const double sizingSjis = best(runs, [] {}, [&] { sjisSize = encodedSize(document, {ENC_SJIS, false, u"\r\n"}); });
-    std::printf("count_document %.3fs (%lld characters, %lld lines)\n", counting, static_cast<long long>(count.characters),
-                static_cast<long long>(count.lines));
+    std::printf("count_document %.3fs (%lld characters, %lld lines)\n", counting,
+                static_cast<long long>(count.characters), static_cast<long long>(count.lines));
     std::printf("encoded_size utf8=%.3fs (%lld bytes) sjis_crlf=%.3fs (%lld bytes)\n", sizing,
                 static_cast<long long>(utf8Size), sizingSjis, static_cast<long long>(sjisSize));
 
@@ -189,32 +193,31 @@ int main(int argc, char** argv) {
                                [&] { typeInBox(document, {box.firstLine, box.lastLine, 6, 6}, u"字", 8); });
     const double overtyping = best(runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
     const double deleting = best(runs, [&] { load(document, text); }, [&] { deleteBox(document, box, 8); });
-    const double pasting = best(runs, [&] { load(document, text); }, [&] { pasteBlock(document, {box.firstLine, 6}, copied, 8); });
+    const double pasting =
+        best(runs, [&] { load(document, text); }, [&] { pasteBlock(document, {box.firstLine, 6}, copied, 8); });
     std::printf("box_1000_rows copy=%.6fs type_no_width=%.6fs type_replacing=%.6fs delete=%.6fs paste=%.6fs\n", copying,
                 typing, overtyping, deleting, pasting);
 
     // Bracket matching at the end of a 100 MB (UTF-8) text without a line break.
+    std::u16string piece;
+    for (int i = 0; i < 100000; ++i) piece += sampleLines[i % 8];
+    const size_t pieceBytes = utf8(piece).size();
     std::u16string paragraph = u"(";
-    while (utf8(paragraph).size() < 100000000) {
-        std::u16string piece;
-        for (int i = 0; i < 100000; ++i) piece += sampleLines[i % 8];
-        paragraph += piece;
-        if (paragraph.size() > 60000000) break;
-    }
+    for (size_t bytes = 1; bytes < 100000000; bytes += pieceBytes) paragraph += piece;
     paragraph += u"「末尾」)";
     load(document, paragraph);
     const TextPosition end = document.end();
     std::optional<BracketPair> near, far;
     const int calls = 1000;
     const double nearTime = best(runs, [] {}, [&] {
-        for (int i = 0; i < calls; ++i) near = matchBracket(document, {0, end.index - 1});  // 」 before 」): found
+        for (int i = 0; i < calls; ++i) near = matchBracket(document, {0, end.index - 2});  // 」 of 「末尾」: found
     }) / calls;
     const double farTime = best(runs, [] {}, [&] {
         for (int i = 0; i < calls; ++i) far = matchBracket(document, end);  // ) whose ( is 100 MB back: none
     }) / calls;
-    std::printf("bracket_100mb (%zu units, %.1f MB UTF-8) near=%.1fus (%s) beyond_bound=%.1fus (%s)\n", paragraph.size(),
-                static_cast<double>(utf8(paragraph).size()) / 1e6, nearTime * 1e6, near ? "found" : "none",
-                farTime * 1e6, far ? "found" : "none");
+    std::printf("bracket_100mb (%zu units, %.1f MB UTF-8) near=%.1fus (%s) beyond_bound=%.1fus (%s)\n",
+                paragraph.size(), static_cast<double>(utf8(paragraph).size()) / 1e6, nearTime * 1e6,
+                near ? "found" : "none", farTime * 1e6, far ? "found" : "none");
     std::remove(path.c_str());
     std::remove((dir + "/document-sorted.txt").c_str());
     return 0;

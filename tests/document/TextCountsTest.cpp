@@ -75,7 +75,9 @@ TEST(TextCounts, EncodedSizeIsTheFileSize) {
                 for (int64_t i = 0; i < document.lineCount(); ++i) {
                     const std::u16string line = document.lineText(i);
                     file.writeUnits(line.data(), static_cast<int32_t>(line.size()));
-                    if (i + 1 < document.lineCount()) file.writeUnits(lineEnd.data(), static_cast<int32_t>(lineEnd.size()));
+                    if (i + 1 < document.lineCount()) {
+                        file.writeUnits(lineEnd.data(), static_cast<int32_t>(lineEnd.size()));
+                    }
                 }
                 file.endWrite();
                 file.close();
