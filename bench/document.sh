@@ -1,18 +1,8 @@
 #!/usr/bin/env bash
-# Document benchmark: builds bench_document (Release, build-bench-document) and runs it. GNU sort runs
-# in C.UTF-8 and in ja_JP.UTF-8, which is made with localedef (into build-bench-document/locales, for
-# LOCPATH) when the system has no such locale but has its source.
-# Usage: bench/document.sh [lines] [runs]   (default 1000000 lines, best of 3 runs)
+# Document benchmark: builds bench_document (Release, build-bench-document) and runs it.
+# Usage: bench/document.sh [megabytes] [runs]   (default 100 MB loads, best of 3 runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench-document -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_TESTS=OFF -DPENNARO_UI=OFF >/dev/null
 cmake --build build-bench-document --target bench_document >/dev/null
-if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' && [ -e /usr/share/i18n/locales/ja_JP ] && command -v localedef >/dev/null; then
-  mkdir -p build-bench-document/locales
-  [ -d build-bench-document/locales/ja_JP.UTF-8 ] ||
-    localedef -i ja_JP -f UTF-8 build-bench-document/locales/ja_JP.UTF-8 >/dev/null 2>&1 || true
-  export LOCPATH="$PWD/build-bench-document/locales"
-  # C.UTF-8 is the C library's own and is found without LOCPATH; the path only adds to it.
-  [ -d "$LOCPATH/C.utf8" ] || ln -s /usr/lib/locale/C.utf8 "$LOCPATH/C.utf8" 2>/dev/null || true
-fi
-build-bench-document/bench/document/bench_document "${1:-1000000}" "${2:-3}" build-bench-document
+build-bench-document/bench/document/bench_document "${1:-100}" "${2:-3}" build-bench-document

@@ -1,224 +1,256 @@
-// Times the document model's text operations on a million-line document of mixed Japanese and ASCII
-// lines: each conversion of the whole text (as a string, and on the document as one step), sorting
-// the lines against GNU sort on the same text as a UTF-8 file, removing repeated lines, the counts,
-// box editing on 1,000 rows, and bracket matching at the end of a 100 MB single-paragraph text.
-#include <chrono>
+// Times the Document model on its own and measures what its text costs in memory: two million
+// one-letter lines (resident bytes per line), loading 100 MB of an ASCII log and of Japanese prose
+// through appendLoaded (time, resident bytes per byte), typing in a million-line document, and
+// find and replace all on a million lines against GNU sed doing the same on the same text.
+// Each memory figure is taken in a process of its own, so that no freed memory of another
+// measurement hides what a load takes.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "document/BoxSelection.h"
-#include "document/BracketMatch.h"
+#include "bench/common/sample_text.h"
 #include "document/Document.h"
-#include "document/LineOperations.h"
-#include "document/TextConversion.h"
-#include "document/TextCounts.h"
+#include "document/Search.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::since;
 
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-const char16_t* const sampleLines[8] = {
-    u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
-    u"int main(void) { return 0; } // 日本語のコメントです。",
-    u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
-    u"The quick brown fox jumps over the lazy dog. 速い茶色の狐",
-    u"\tタブで始まる行：インデントされた本文のテキストです。",
-    u"ｶﾀｶﾅ(半角) と カタカナ(全角) が混ざった行 mixed width text",
-    u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.",
-    u"価格：￥1,980（税込）　数量：12個　合計：￥23,760 total",
-};
-
-// A word that makes lines differ at their start, so that the sort has work: kana, kanji or ASCII.
-std::u16string headOf(uint32_t n) {
-    static const char16_t heads[] = u"あかさたなはまやらわアカサタナハマヤラワ漢字東京日本abcxyzＡＢＣ";
-    std::u16string s;
-    for (int i = 0; i < 3; ++i) {
-        s += heads[n % (sizeof(heads) / sizeof(heads[0]) - 1)];
-        n /= 29;
+// Resident bytes of this process.
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
     }
-    return s;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
-std::u16string lineOf(uint32_t i) {
-    const uint32_t mixed = i * 2654435761u;
-    return headOf(mixed >> 8) + sampleLines[i % 8];
-}
-
-std::string utf8(std::u16string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+// Runs `measure` in a child process and waits for it.
+template <typename F>
+void apart(F measure) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        measure();
+        std::fflush(stdout);
+        _exit(0);
     }
-    return out;
+    int status = 0;
+    waitpid(child, &status, 0);
 }
 
-void load(Document& document, std::u16string_view text) {
-    document.beginLoad();
-    document.appendLoaded(text.data(), text.size());
-    document.finishLoad();
-}
-
-// The best of `runs` times of `work`, each after `prepare` (untimed).
-template <typename Prepare, typename Work>
-double best(int runs, Prepare prepare, Work work) {
-    double least = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        prepare();
+// Loads text made piece by piece by `make` (which appends to its argument and returns false when
+// there is no more), in pieces of about a megabyte; the seconds it took.
+template <typename Make>
+double loadPieces(Document& doc, Make make) {
+    std::u16string piece;
+    double seconds = 0;
+    doc.beginLoad();
+    for (bool more = true; more;) {
+        piece.clear();
+        more = make(piece);
         const auto start = Clock::now();
-        work();
-        least = std::min(least, since(start));
+        doc.appendLoaded(piece.data(), piece.size());
+        seconds += since(start);
     }
-    return least;
+    const auto start = Clock::now();
+    doc.finishLoad();
+    return seconds + since(start);
 }
 
-double timeCommand(const std::string& command, int runs) {
-    return best(runs, [] {}, [&] {
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+void shortLines() {
+    const long long before = residentBytes();
+    Document doc;
+    const long long lines = 2000000;
+    long long made = 0;
+    const double seconds = loadPieces(doc, [&](std::u16string& piece) {
+        while (made < lines && piece.size() < (1u << 20)) {
+            piece += u'a' + static_cast<char16_t>(made % 26);
+            if (++made < lines) piece += u'\n';
+        }
+        return made < lines;
+    });
+    const long long bytes = residentBytes() - before;
+    std::printf("short_lines      %.3f s  lines=%lld  resident=%lld bytes  %.1f bytes/line (%.1f beyond the text)\n",
+                seconds, static_cast<long long>(doc.lineCount()), bytes, static_cast<double>(bytes) / lines,
+                static_cast<double>(bytes) / lines - 1.0);
+}
+
+const char16_t* const logWords[] = {u"INFO", u"WARN", u"DEBUG", u"ERROR"};
+
+void loadAscii(long long megabytes) {
+    const long long before = residentBytes();
+    Document doc;
+    const long long units = megabytes * 1000000;
+    long long made = 0, n = 0;
+    const double seconds = loadPieces(doc, [&](std::u16string& piece) {
+        while (made < units && piece.size() < (1u << 20)) {
+            std::u16string line = u"2027-01-03 17:10:" + std::u16string(1, u'0' + n % 10) + u" " + logWords[n % 4] +
+                                  u" worker-" + std::u16string(1, u'0' + n % 7) +
+                                  u" request served in 12 ms, path=/api/items/" + std::u16string(static_cast<size_t>(n % 23), u'x') + u"\n";
+            ++n;
+            made += static_cast<long long>(line.size());
+            piece += line;
+        }
+        return made < units;
+    });
+    const long long bytes = residentBytes() - before;
+    std::printf("load_ascii       %.3f s  bytes=%lld lines=%lld  %.2f resident bytes/byte  %.0f MB/s\n", seconds, made,
+                static_cast<long long>(doc.lineCount()), static_cast<double>(bytes) / static_cast<double>(made),
+                static_cast<double>(made) / seconds / 1e6);
+}
+
+std::u16string prose() {
+    std::ifstream in(PENNARO_PROSE, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string utf8 = bytes.str();
+    std::u16string text(utf8.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8(reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), &length, utf8.data(),
+                  static_cast<int32_t>(utf8.size()), &status);
+    text.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return text;
+}
+
+void loadJapanese(long long megabytes) {
+    const std::u16string text = prose();
+    // The UTF-8 bytes of the prose: three a kana or kanji, one an ASCII unit.
+    long long perCopy = 0;
+    for (char16_t u : text) perCopy += u < 0x80 ? 1 : (u < 0x800 ? 2 : 3);
+    const long long before = residentBytes();
+    Document doc;
+    const long long target = megabytes * 1000000;
+    long long made = 0;
+    const double seconds = loadPieces(doc, [&](std::u16string& piece) {
+        while (made < target && piece.size() < (1u << 20)) {
+            piece += text;
+            made += perCopy;
+        }
+        return made < target;
+    });
+    const long long bytes = residentBytes() - before;
+    std::printf("load_japanese    %.3f s  utf8_bytes=%lld units=%lld lines=%lld  %.2f resident bytes/UTF-8 byte\n", seconds,
+                made, static_cast<long long>(doc.unitCount()), static_cast<long long>(doc.lineCount()),
+                static_cast<double>(bytes) / static_cast<double>(made));
+}
+
+std::u16string sampleLine(int i, int lines) {
+    std::u16string text = bench::sampleLines[i % 8];
+    if (i == lines - 1) text += u" zqzq";
+    return text;
+}
+
+void loadSample(Document& doc, int lines) {
+    int i = 0;
+    loadPieces(doc, [&](std::u16string& piece) {
+        while (i < lines && piece.size() < (1u << 20)) {
+            piece += sampleLine(i, lines);
+            if (++i < lines) piece += u'\n';
+        }
+        return i < lines;
     });
 }
 
-// Whether the C library can set the locale (LOCPATH counts, as for sort).
-bool hasLocale(const std::string& name) {
-    return std::system(("LC_ALL=" + name + " locale 2>&1 | grep -q 'Cannot set'").c_str()) != 0;
+std::string utf8Of(const std::u16string& s) {
+    std::string out(s.size() * 3 + 1, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, reinterpret_cast<const UChar*>(s.data()),
+                static_cast<int32_t>(s.size()), &status);
+    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
+    return out;
 }
 
-const char* nameOf(TextConversion c) {
-    static const char* const names[] = {"fullwidth_alnum", "halfwidth_alnum", "fullwidth_kana", "halfwidth_kana",
-                                        "hiragana",        "katakana",        "upper",          "lower"};
-    return names[static_cast<int>(c)];
+// The best wall-clock time of a shell command over `runs` runs.
+double timeCommand(const std::string& command, int runs) {
+    double best = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        if (std::system(command.c_str()) != 0) return -1;
+        best = std::min(best, since(start));
+    }
+    return best;
+}
+
+void againstSed(const char* name, double ours, double sed, const std::string& what) {
+    std::printf("%-16s pennaro=%.3fs sed=%.3fs ratio=%.2f  (%s)\n", name, ours, sed, ours / sed, what.c_str());
+}
+
+void millionLines(int runs, const std::string& dir) {
+    const int lines = 1000000;
+    const std::string path = dir + "/document-bench.txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        for (int i = 0; i < lines; ++i) {
+            const std::string bytes = utf8Of(sampleLine(i, lines)) + "\n";
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        }
+        std::fclose(f);
+    }
+    Document doc;
+    loadSample(doc, lines);
+
+    // Typing in the middle of the document: runs of 60 characters, then a line break.
+    const int chars = 10000;
+    TextPosition caret{lines / 2, 5};
+    auto start = Clock::now();
+    for (int c = 0; c < chars; ++c) caret = doc.insertRun(caret, c % 61 == 60 ? u"\n" : u"字");
+    std::printf("type_run         %.3f s  chars=%d  %.1f ns/char\n", since(start), chars, since(start) / chars * 1e9);
+    TextPosition a, b;
+    while (doc.undo(a, b)) {}
+
+    FindPattern rare;
+    rare.setPattern(u"zqzq");
+    double best = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        TextSpan match;
+        start = Clock::now();
+        findMatch(doc, rare, {}, false, false, match);
+        best = std::min(best, since(start));
+        if (match.from.line != lines - 1) std::printf("find_next did not reach the last line\n");
+    }
+    againstSed("find_next", best, timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
+               "the only match, on the last line");
+
+    FindPattern word;
+    word.setPattern(u"fox");
+    best = 1e9;
+    double undo = 1e9;
+    int64_t replaced = 0;
+    for (int r = 0; r < runs; ++r) {
+        start = Clock::now();
+        replaced = replaceAll(doc, word, u"X", nullptr);
+        best = std::min(best, since(start));
+        start = Clock::now();
+        doc.undo(a, b);
+        undo = std::min(undo, since(start));
+    }
+    againstSed("replace_all", best, timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
+               std::to_string(replaced) + " replaced as one step");
+    std::printf("undo_replace_all %.3f s\n", undo);
+    std::remove(path.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const long long megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string dir = argc > 3 ? argv[3] : ".";
-
-    std::u16string text;
-    for (int i = 0; i < lines; ++i) {
-        if (i) text += u'\n';
-        text += lineOf(static_cast<uint32_t>(i));
-    }
-    const std::string bytes = utf8(text) + "\n";
-    const std::string path = dir + "/document-bench.txt";
-    std::ofstream(path, std::ios::binary) << bytes;
-    std::printf("text: %d lines, %zu units, %.1f MB of UTF-8, best of %d runs\n", lines, text.size(),
-                static_cast<double>(bytes.size()) / 1e6, runs);
-
-    Document document;
-    // Conversions: of the whole text as one string, and of the whole document as one step.
-    for (int c = 0; c <= static_cast<int>(TextConversion::Lowercase); ++c) {
-        const auto conversion = static_cast<TextConversion>(c);
-        size_t size = 0;
-        const double onText = best(runs, [] {}, [&] { size = convertText(text, conversion).size(); });
-        const double onDocument = best(runs, [&] { load(document, text); },
-                                       [&] { convertSpan(document, {0, 0}, document.end(), conversion); });
-        std::printf("convert %-16s text=%.3fs document=%.3fs (%zu units out)\n", nameOf(conversion), onText, onDocument,
-                    size);
-    }
-
-    // Sorting: the document's lines in place, as one step, against GNU sort on the same text.
-    const double ascending = best(runs, [&] { load(document, text); },
-                                  [&] { sortLines(document, allLines(document), SortOrder::Ascending); });
-    const double descending = best(runs, [&] { load(document, text); },
-                                   [&] { sortLines(document, allLines(document), SortOrder::Descending); });
-    // Of which: the order of the lines alone (keys and sort), and the document's replacing of its whole text.
-    std::vector<std::u16string_view> views;
-    for (size_t start = 0;;) {
-        const size_t lf = text.find(u'\n', start);
-        views.push_back(std::u16string_view(text).substr(start, lf == std::u16string::npos ? lf : lf - start));
-        if (lf == std::u16string::npos) break;
-        start = lf + 1;
-    }
-    const double ordering = best(runs, [] {}, [&] { sortedOrder(views, SortOrder::Ascending); });
-    const double replacing = best(runs, [&] { load(document, text); },
-                                  [&] { document.replace({0, 0}, document.end(), text); });
-    std::printf("sort_lines ascending=%.3fs descending=%.3fs "
-                "(order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
-                ascending, descending, ordering, replacing);
-    for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
-        if (!hasLocale(locale)) {
-            std::printf("gnu_sort LC_ALL=%s: no such locale here\n", locale);
-            continue;
-        }
-        const std::string sorted = dir + "/document-sorted.txt";
-        const std::string command = std::string("LC_ALL=") + locale + " sort -o " + sorted + " " + path;
-        const double gnu = timeCommand(command, runs);
-        std::printf("gnu_sort LC_ALL=%-11s %.3fs  ratio(ascending/gnu)=%.2f\n", locale, gnu, ascending / gnu);
-    }
-    const double dedupe = best(runs, [&] { load(document, text); },
-                               [&] { removeRepeatedLines(document, allLines(document)); });
-    std::printf("remove_repeated_lines %.3fs (%lld lines stay)\n", dedupe,
-                static_cast<long long>(document.lineCount()));
-
-    // Counts of the whole document.
-    load(document, text);
-    TextCount count;
-    const double counting = best(runs, [] {}, [&] { count = countDocument(document); });
-    int64_t utf8Size = 0, sjisSize = 0;
-    const double sizing = best(runs, [] {}, [&] { utf8Size = encodedSize(document, {ENC_UTF8, false, u"\n"}); });
-    const double sizingSjis = best(runs, [] {}, [&] { sjisSize = encodedSize(document, {ENC_SJIS, false, u"\r\n"}); });
-    std::printf("count_document %.3fs (%lld characters, %lld lines)\n", counting,
-                static_cast<long long>(count.characters), static_cast<long long>(count.lines));
-    std::printf("encoded_size utf8=%.3fs (%lld bytes) sjis_crlf=%.3fs (%lld bytes)\n", sizing,
-                static_cast<long long>(utf8Size), sizingSjis, static_cast<long long>(sjisSize));
-
-    // Box editing on 1,000 rows in the middle of the document.
-    const Box box{lines / 2, lines / 2 + 999, 4, 12};
-    std::u16string copied;
-    const double copying = best(runs, [] {}, [&] { copied = copyBox(document, box, 8); });
-    const double typing = best(runs, [&] { load(document, text); },
-                               [&] { typeInBox(document, {box.firstLine, box.lastLine, 6, 6}, u"字", 8); });
-    const double overtyping = best(runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
-    const double deleting = best(runs, [&] { load(document, text); }, [&] { deleteBox(document, box, 8); });
-    const double pasting =
-        best(runs, [&] { load(document, text); }, [&] { pasteBlock(document, {box.firstLine, 6}, copied, 8); });
-    std::printf("box_1000_rows copy=%.6fs type_no_width=%.6fs type_replacing=%.6fs delete=%.6fs paste=%.6fs\n", copying,
-                typing, overtyping, deleting, pasting);
-
-    // Bracket matching at the end of a 100 MB (UTF-8) text without a line break.
-    std::u16string piece;
-    for (int i = 0; i < 100000; ++i) piece += sampleLines[i % 8];
-    const size_t pieceBytes = utf8(piece).size();
-    std::u16string paragraph = u"(";
-    for (size_t bytes = 1; bytes < 100000000; bytes += pieceBytes) paragraph += piece;
-    paragraph += u"「末尾」)";
-    load(document, paragraph);
-    const TextPosition end = document.end();
-    std::optional<BracketPair> near, far;
-    const int calls = 1000;
-    const double nearTime = best(runs, [] {}, [&] {
-        for (int i = 0; i < calls; ++i) near = matchBracket(document, {0, end.index - 2});  // 」 of 「末尾」: found
-    }) / calls;
-    const double farTime = best(runs, [] {}, [&] {
-        for (int i = 0; i < calls; ++i) far = matchBracket(document, end);  // ) whose ( is 100 MB back: none
-    }) / calls;
-    std::printf("bracket_100mb (%zu units, %.1f MB UTF-8) near=%.1fus (%s) beyond_bound=%.1fus (%s)\n",
-                paragraph.size(), static_cast<double>(utf8(paragraph).size()) / 1e6, nearTime * 1e6,
-                near ? "found" : "none", farTime * 1e6, far ? "found" : "none");
-    std::remove(path.c_str());
-    std::remove((dir + "/document-sorted.txt").c_str());
+    apart(shortLines);
+    apart([&] { loadAscii(megabytes); });
+    apart([&] { loadJapanese(megabytes); });
+    millionLines(runs, dir);
     return 0;
 }
