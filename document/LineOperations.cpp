@@ -191,6 +191,9 @@ Lines linesOf(const Document& document, LineRange range) {
 LineRange replaceLines(Document& document, LineRange range, const std::vector<std::u16string_view>& views,
                        const std::vector<uint32_t>& order) {
     LineTexts changed;
+    size_t units = 0;
+    for (uint32_t i : order) units += views[i].size();
+    changed.reserve(order.size(), units);
     for (size_t i = 0; i < order.size(); ++i) {
         if (views[order[i]] != views[i]) changed.add(range.first + static_cast<int64_t>(i), views[order[i]]);
     }

@@ -14,6 +14,11 @@ struct LineTexts {
     std::vector<int32_t> lengths;
     std::u16string texts;
 
+    void reserve(size_t lineCount, size_t units) {
+        lines.reserve(lineCount);
+        lengths.reserve(lineCount);
+        texts.reserve(units);
+    }
     // Line `line` (after the last one added) becomes `text` (no LF).
     void add(int64_t line, std::u16string_view text) {
         lines.push_back(line);
