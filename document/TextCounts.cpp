@@ -8,7 +8,7 @@
 #include <string>
 
 #include "document/Document.h"
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932Tables.h"
 #include "textfile/TextFile.h"
 
 namespace {
