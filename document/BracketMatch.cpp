@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char16_t pairs[][2] = {
-    {u'(', u')'}, {u'[', u']'}, {u'{', u'}'}, {u'「', u'」'}, {u'『', u'』'}, {u'（', u'）'}, {u'【', u'】'},
+    {u'(', u')'},   {u'[', u']'},   {u'{', u'}'},   {u'「', u'」'}, {u'『', u'』'}, {u'（', u'）'}, {u'【', u'】'},
     {u'〔', u'〕'}, {u'［', u'］'}, {u'｛', u'｝'}, {u'〈', u'〉'}, {u'《', u'》'}, {u'〘', u'〙'}, {u'〖', u'〗'},
 };
 
@@ -77,14 +77,20 @@ size_t findPartner(std::u16string_view text, size_t at, size_t bound) {
     if (opens) {
         const size_t end = at + std::min(bound, text.size() - at - 1);
         for (size_t i = at + 1; i <= end; ++i) {
-            if (text[i] == self) ++depth;
-            else if (text[i] == partner && depth-- == 0) return i;
+            if (text[i] == self) {
+                ++depth;
+            } else if (text[i] == partner && depth-- == 0) {
+                return i;
+            }
         }
     } else {
         const size_t begin = at - std::min(bound, at);
         for (size_t i = at; i-- > begin;) {
-            if (text[i] == self) ++depth;
-            else if (text[i] == partner && depth-- == 0) return i;
+            if (text[i] == self) {
+                ++depth;
+            } else if (text[i] == partner && depth-- == 0) {
+                return i;
+            }
         }
     }
     return std::u16string_view::npos;

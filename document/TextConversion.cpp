@@ -69,15 +69,21 @@ int halfOfFull(char16_t u, char16_t out[2]) {
 
 void toFullwidthAlphanumeric(std::u16string& s) {
     for (char16_t& u : s) {
-        if (u > 0x20 && u < 0x7F) u = static_cast<char16_t>(u + 0xFEE0);
-        else if (u == 0x20) u = 0x3000;
+        if (u > 0x20 && u < 0x7F) {
+            u = static_cast<char16_t>(u + 0xFEE0);
+        } else if (u == 0x20) {
+            u = 0x3000;
+        }
     }
 }
 
 void toHalfwidthAlphanumeric(std::u16string& s) {
     for (char16_t& u : s) {
-        if (u >= 0xFF01 && u <= 0xFF5E) u = static_cast<char16_t>(u - 0xFEE0);
-        else if (u == 0x3000) u = 0x20;
+        if (u >= 0xFF01 && u <= 0xFF5E) {
+            u = static_cast<char16_t>(u - 0xFEE0);
+        } else if (u == 0x3000) {
+            u = 0x20;
+        }
     }
 }
 
@@ -109,8 +115,11 @@ std::u16string toHalfwidthKatakana(std::u16string_view text) {
     for (const char16_t u : text) {
         char16_t half[2];
         const int n = halfOfFull(u, half);
-        if (n == 0) out += u;
-        else out.append(half, static_cast<size_t>(n));
+        if (n == 0) {
+            out += u;
+        } else {
+            out.append(half, static_cast<size_t>(n));
+        }
     }
     return out;
 }
@@ -153,30 +162,26 @@ std::u16string mapCase(std::u16string_view text, bool upper) {
 std::u16string convertText(std::u16string_view text, TextConversion conversion) {
     std::u16string s;
     switch (conversion) {
-    case TextConversion::FullwidthAlphanumeric:
-        s = text;
-        toFullwidthAlphanumeric(s);
-        return s;
-    case TextConversion::HalfwidthAlphanumeric:
-        s = text;
-        toHalfwidthAlphanumeric(s);
-        return s;
-    case TextConversion::FullwidthKatakana:
-        return toFullwidthKatakana(text);
-    case TextConversion::HalfwidthKatakana:
-        return toHalfwidthKatakana(text);
-    case TextConversion::Hiragana:
-        s = text;
-        toHiragana(s);
-        return s;
-    case TextConversion::Katakana:
-        s = text;
-        toKatakana(s);
-        return s;
-    case TextConversion::Uppercase:
-        return mapCase(text, true);
-    case TextConversion::Lowercase:
-        return mapCase(text, false);
+        case TextConversion::FullwidthAlphanumeric:
+            s = text;
+            toFullwidthAlphanumeric(s);
+            return s;
+        case TextConversion::HalfwidthAlphanumeric:
+            s = text;
+            toHalfwidthAlphanumeric(s);
+            return s;
+        case TextConversion::FullwidthKatakana: return toFullwidthKatakana(text);
+        case TextConversion::HalfwidthKatakana: return toHalfwidthKatakana(text);
+        case TextConversion::Hiragana:
+            s = text;
+            toHiragana(s);
+            return s;
+        case TextConversion::Katakana:
+            s = text;
+            toKatakana(s);
+            return s;
+        case TextConversion::Uppercase: return mapCase(text, true);
+        case TextConversion::Lowercase: return mapCase(text, false);
     }
     return std::u16string(text);
 }

@@ -27,9 +27,9 @@ TextCount countDocument(const Document& document);
 // How a document is written to a file.
 struct FileForm {
     Encoding encoding = ENC_UTF8;
-    bool signature = false;           // the encoding's signature (byte-order mark), when it has one
+    bool signature = false;  // the encoding's signature (byte-order mark), when it has one
     std::u16string_view lineEnd = u"\n";
-    char16_t byteUnitsAs = 0;         // when set, byte units (textfile/ByteUnits.h) are written as this
+    char16_t byteUnitsAs = 0;  // when set, byte units (textfile/ByteUnits.h) are written as this
 };
 
 // The bytes the document takes in a file of that form: exactly what the text layer's writer makes

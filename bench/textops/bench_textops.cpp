@@ -93,9 +93,11 @@ double best(int runs, Prepare prepare, Work work) {
 }
 
 double timeCommand(const std::string& command, int runs) {
-    return best(runs, [] {}, [&] {
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
-    });
+    return best(
+        runs, [] {},
+        [&] {
+            if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+        });
 }
 
 // Whether the C library can set the locale (LOCPATH counts, as for sort).
@@ -132,18 +134,22 @@ int main(int argc, char** argv) {
     for (int c = 0; c <= static_cast<int>(TextConversion::Lowercase); ++c) {
         const auto conversion = static_cast<TextConversion>(c);
         size_t size = 0;
-        const double onText = best(runs, [] {}, [&] { size = convertText(text, conversion).size(); });
-        const double onDocument = best(runs, [&] { load(document, text); },
-                                       [&] { convertSpan(document, {0, 0}, document.end(), conversion); });
+        const double onText = best(
+            runs, [] {}, [&] { size = convertText(text, conversion).size(); });
+        const double onDocument = best(
+            runs, [&] { load(document, text); },
+            [&] {
+                convertSpan(document, {0, 0}, document.end(), conversion);
+            });
         std::printf("convert %-16s text=%.3fs document=%.3fs (%zu units out)\n", nameOf(conversion), onText, onDocument,
                     size);
     }
 
     // Sorting: the document's lines in place, as one step, against GNU sort on the same text.
-    const double ascending = best(runs, [&] { load(document, text); },
-                                  [&] { sortLines(document, allLines(document), SortOrder::Ascending); });
-    const double descending = best(runs, [&] { load(document, text); },
-                                   [&] { sortLines(document, allLines(document), SortOrder::Descending); });
+    const double ascending = best(
+        runs, [&] { load(document, text); }, [&] { sortLines(document, allLines(document), SortOrder::Ascending); });
+    const double descending = best(
+        runs, [&] { load(document, text); }, [&] { sortLines(document, allLines(document), SortOrder::Descending); });
     // Of which: the order of the lines alone (keys and sort), and the document's replacing of its whole text.
     std::vector<std::u16string_view> views;
     for (size_t start = 0;;) {
@@ -152,12 +158,17 @@ int main(int argc, char** argv) {
         if (lf == std::u16string::npos) break;
         start = lf + 1;
     }
-    const double ordering = best(runs, [] {}, [&] { sortedOrder(views, SortOrder::Ascending); });
-    const double replacing = best(runs, [&] { load(document, text); },
-                                  [&] { document.replace({0, 0}, document.end(), text); });
-    std::printf("sort_lines ascending=%.3fs descending=%.3fs "
-                "(order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
-                ascending, descending, ordering, replacing);
+    const double ordering = best(
+        runs, [] {}, [&] { sortedOrder(views, SortOrder::Ascending); });
+    const double replacing = best(
+        runs, [&] { load(document, text); },
+        [&] {
+            document.replace({0, 0}, document.end(), text);
+        });
+    std::printf(
+        "sort_lines ascending=%.3fs descending=%.3fs "
+        "(order alone=%.3fs, Document::replace of the whole text=%.3fs)\n",
+        ascending, descending, ordering, replacing);
     for (const char* locale : {"C.UTF-8", "ja_JP.UTF-8"}) {
         if (!hasLocale(locale)) {
             std::printf("gnu_sort LC_ALL=%s: no such locale here\n", locale);
@@ -168,18 +179,27 @@ int main(int argc, char** argv) {
         const double gnu = timeCommand(command, runs);
         std::printf("gnu_sort LC_ALL=%-11s %.3fs  ratio(ascending/gnu)=%.2f\n", locale, gnu, ascending / gnu);
     }
-    const double dedupe = best(runs, [&] { load(document, text); },
-                               [&] { removeRepeatedLines(document, allLines(document)); });
+    const double dedupe = best(
+        runs, [&] { load(document, text); }, [&] { removeRepeatedLines(document, allLines(document)); });
     std::printf("remove_repeated_lines %.3fs (%lld lines stay)\n", dedupe,
                 static_cast<long long>(document.lineCount()));
 
     // Counts of the whole document.
     load(document, text);
     TextCount count;
-    const double counting = best(runs, [] {}, [&] { count = countDocument(document); });
+    const double counting = best(
+        runs, [] {}, [&] { count = countDocument(document); });
     int64_t utf8Size = 0, sjisSize = 0;
-    const double sizing = best(runs, [] {}, [&] { utf8Size = encodedSize(document, {ENC_UTF8, false, u"\n"}); });
-    const double sizingSjis = best(runs, [] {}, [&] { sjisSize = encodedSize(document, {ENC_SJIS, false, u"\r\n"}); });
+    const double sizing = best(
+        runs, [] {},
+        [&] {
+            utf8Size = encodedSize(document, {ENC_UTF8, false, u"\n"});
+        });
+    const double sizingSjis = best(
+        runs, [] {},
+        [&] {
+            sjisSize = encodedSize(document, {ENC_SJIS, false, u"\r\n"});
+        });
     std::printf("count_document %.3fs (%lld characters, %lld lines)\n", counting,
                 static_cast<long long>(count.characters), static_cast<long long>(count.lines));
     std::printf("encoded_size utf8=%.3fs (%lld bytes) sjis_crlf=%.3fs (%lld bytes)\n", sizing,
@@ -188,13 +208,22 @@ int main(int argc, char** argv) {
     // Box editing on 1,000 rows in the middle of the document.
     const Box box{lines / 2, lines / 2 + 999, 4, 12};
     std::u16string copied;
-    const double copying = best(runs, [] {}, [&] { copied = copyBox(document, box, 8); });
-    const double typing = best(runs, [&] { load(document, text); },
-                               [&] { typeInBox(document, {box.firstLine, box.lastLine, 6, 6}, u"字", 8); });
-    const double overtyping = best(runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
-    const double deleting = best(runs, [&] { load(document, text); }, [&] { deleteBox(document, box, 8); });
-    const double pasting =
-        best(runs, [&] { load(document, text); }, [&] { pasteBlock(document, {box.firstLine, 6}, copied, 8); });
+    const double copying = best(
+        runs, [] {}, [&] { copied = copyBox(document, box, 8); });
+    const double typing = best(
+        runs, [&] { load(document, text); },
+        [&] {
+            typeInBox(document, {box.firstLine, box.lastLine, 6, 6}, u"字", 8);
+        });
+    const double overtyping = best(
+        runs, [&] { load(document, text); }, [&] { typeInBox(document, box, u"X", 8); });
+    const double deleting = best(
+        runs, [&] { load(document, text); }, [&] { deleteBox(document, box, 8); });
+    const double pasting = best(
+        runs, [&] { load(document, text); },
+        [&] {
+            pasteBlock(document, {box.firstLine, 6}, copied, 8);
+        });
     std::printf("box_1000_rows copy=%.6fs type_no_width=%.6fs type_replacing=%.6fs delete=%.6fs paste=%.6fs\n", copying,
                 typing, overtyping, deleting, pasting);
 
@@ -209,12 +238,20 @@ int main(int argc, char** argv) {
     const TextPosition end = document.end();
     std::optional<BracketPair> near, far;
     const int calls = 1000;
-    const double nearTime = best(runs, [] {}, [&] {
-        for (int i = 0; i < calls; ++i) near = matchBracket(document, {0, end.index - 2});  // 」 of 「末尾」: found
-    }) / calls;
-    const double farTime = best(runs, [] {}, [&] {
-        for (int i = 0; i < calls; ++i) far = matchBracket(document, end);  // ) whose ( is 100 MB back: none
-    }) / calls;
+    const double nearTime = best(
+                                runs, [] {},
+                                [&] {
+                                    for (int i = 0; i < calls; ++i)
+                                        near = matchBracket(document, {0, end.index - 2});  // 」 of 「末尾」: found
+                                }) /
+                            calls;
+    const double farTime = best(
+                               runs, [] {},
+                               [&] {
+                                   for (int i = 0; i < calls; ++i)
+                                       far = matchBracket(document, end);  // ) whose ( is 100 MB back: none
+                               }) /
+                           calls;
     std::printf("bracket_100mb (%zu units, %.1f MB UTF-8) near=%.1fus (%s) beyond_bound=%.1fus (%s)\n",
                 paragraph.size(), static_cast<double>(utf8(paragraph).size()) / 1e6, nearTime * 1e6,
                 near ? "found" : "none", farTime * 1e6, far ? "found" : "none");

@@ -77,7 +77,8 @@ TEST(LineSort, ManyLinesMatchPairwiseOrder) {
 }
 
 TEST(RepeatedLines, FirstOfEachStays) {
-    EXPECT_EQ(firstOccurrences({u"a", u"b", u"a", u"", u"b", u"", u"A", u"ａ"}), (std::vector<uint32_t>{0, 1, 3, 6, 7}));
+    EXPECT_EQ(firstOccurrences({u"a", u"b", u"a", u"", u"b", u"", u"A", u"ａ"}),
+              (std::vector<uint32_t>{0, 1, 3, 6, 7}));
     EXPECT_TRUE(firstOccurrences({}).empty());
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 struct ConversionCase {
     const char* name;
     TextConversion conversion;

@@ -16,6 +16,7 @@ TEST(TextCounts, Characters) {
         std::u16string_view text;
         int64_t characters;
     };
+    const char16_t lone[] = {u'a', 0xD800, u'b'};
     const Case cases[] = {
         {"ASCII", u"abc", 3},
         {"kana, kanji and full-width", u"漢字かなカナＡ　", 8},
@@ -26,7 +27,7 @@ TEST(TextCounts, Characters) {
         {"variation selector", u"葛\U000E0100城", 2},
         {"emoji with modifier and flag", u"👍🏽🇯🇵", 2},
         {"line breaks not counted", u"ab\n\ncd", 4},
-        {"lone surrogate", u"a\xD800" u"b", 3},
+        {"lone surrogate", std::u16string_view(lone, 3), 3},
         {"empty", u"", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(countCharacters(c.text), c.characters) << c.name;
@@ -36,21 +37,22 @@ TEST(TextCounts, SpanAndDocument) {
     Document document;
     load(document, u"ab𠮷\nか\u3099き\n\nxyz");
     struct Case {
+        const char* name;
         TextPosition from, to;
         int64_t characters, lines;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 4}, 3, 1},
-        {{0, 4}, {0, 0}, 3, 1},  // either order
-        {{0, 1}, {1, 2}, 3, 2},
-        {{0, 0}, {2, 0}, 5, 2},  // ends at the start of line 2
-        {{0, 0}, {3, 3}, 8, 4},
-        {{1, 1}, {1, 1}, 0, 0},
+        {"one line", {0, 0}, {0, 4}, 3, 1},
+        {"either order", {0, 4}, {0, 0}, 3, 1},
+        {"across a line break", {0, 1}, {1, 2}, 3, 2},
+        {"ends at the start of a line", {0, 0}, {2, 0}, 5, 2},
+        {"everything", {0, 0}, {3, 3}, 8, 4},
+        {"empty", {1, 1}, {1, 1}, 0, 0},
     };
     for (const auto& c : cases) {
         const TextCount n = countSpan(document, c.from, c.to);
-        EXPECT_EQ(n.characters, c.characters) << c.from.line << "," << c.from.index;
-        EXPECT_EQ(n.lines, c.lines) << c.from.line << "," << c.from.index;
+        EXPECT_EQ(n.characters, c.characters) << c.name;
+        EXPECT_EQ(n.lines, c.lines) << c.name;
     }
     const TextCount all = countDocument(document);
     EXPECT_EQ(all.characters, 8);
