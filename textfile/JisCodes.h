@@ -16,6 +16,10 @@ constexpr char16_t userFirst = 0xE000;
 constexpr int userRows = 10;  // rows 85-94
 constexpr int userCount = userRows * 94;
 
+// ISO-2022-JP: the ESC byte of an escape sequence its reader does not know, which its writer writes
+// back as that byte; the first unit after code page 932's own byte units.
+constexpr char16_t escapeUnit = cp932::mendLast + 1;
+
 inline bool isMendUnit(uint32_t u) { return u - cp932::mendFirst <= static_cast<uint32_t>(cp932::mendLast - cp932::mendFirst); }
 
 // The character at `row` and `cell` (1-94) of JIS X 0208, 0 when there is none.

@@ -53,10 +53,14 @@ public:
     uint32_t utf7Bits;      // UTF-7 bits not yet part of a unit (reading: the low utf7BitCount bits)
     int32_t utf7BitCount;
 
-    bool signatureRead;   // the file began with its encoding's signature (not part of the text)
+    bool signatureRead;   // the file began with its encoding's signature (not part of the text;
+                          // ISO-2022-JP: an opening ESC ( B)
     bool exactRoundTrip;  // what was read so far would be written back byte for byte (line ends aside)
     TextLoss invalidInput;  // counted by the reader
     TextLoss unmappable;    // counted by the writer: characters written as '?' or U+FFFD
+    // Set by detectEncoding for a file with NUL bytes or mostly invalid sequences: it was chosen as
+    // UTF-8, whose escape units give every byte back, and is to be shown as binary.
+    bool binary;
 
     TextFile();
     TextFile(const TextFile&) = delete;
@@ -137,7 +141,12 @@ public:
 
     // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature when
     // `signature` is set and the encoding has one (UTF-16, UTF-32, UTF-8: the byte-order mark; UTF-7:
-    // U+FEFF as its first character). beginWrite(e) writes the signatures of all but UTF-7.
+    // U+FEFF as its first character; ISO-2022-JP: an opening ESC ( B). beginWrite(e) writes the
+    // signatures of all but UTF-7.
+    //
+    // Escape units of invalid UTF-8 are written back as their bytes in UTF-8; in any other
+    // encoding each maximal subpart of them (a lead byte with the continuation bytes that may follow
+    // it, or a byte on its own) becomes one U+FFFD or '?', counted once.
     void beginWrite(Encoding e, bool signature);
     void beginWrite(Encoding e) { beginWrite(e, e != ENC_UTF7); }
     // Converts and writes `count` UTF-16 units holding whole characters.
@@ -212,9 +221,14 @@ private:
     // A character of a JIS set read from its two bytes; checks what the writer would make of it.
     int32_t jisPair(char16_t* out, bool supplement, unsigned row, unsigned cell);
     int32_t readRawSjis(uint8_t* out);
-    int escapeByte();
-    static constexpr int END_OF_FILE = -1;
-    static constexpr int NOT_IN_ESCAPE = -2;
+    // ISO-2022-JP: the next byte and a look at it, the bytes of an unknown escape sequence first.
+    int jisByte();
+    int jisPeek() const;
+    // The number of units from units[i], an escape unit, that make one maximal subpart of invalid
+    // UTF-8 (one that began in an earlier call included).
+    int32_t subpartLength(const char16_t* units, int32_t i, int32_t count);
+    // Units at the start of a call that end a subpart begun in the call before.
+    int32_t subpartCarried(const char16_t* units, int32_t count);
 
     // The writers of each kind of encoding.
     void writeUnicode(const char16_t* units, int32_t count);
@@ -227,7 +241,8 @@ private:
 
     uint8_t ended;         // readChar has reported the end of the text
     uint8_t queued;        // UTF-8: escape units left of an invalid sequence, in queue[];
-    char16_t queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it
+    char16_t queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it;
+                           // ISO-2022-JP: the bytes after the ESC of an unknown escape, to be read again
     uint8_t queueAt;
     uint8_t atStart;       // UTF-7: no character has been read yet
     char16_t utf7High;     // UTF-7: a high surrogate waiting for its low one
@@ -240,4 +255,6 @@ private:
     int64_t writeLine;   // the line and column the writer is at (1-based line, 0-based column)
     int64_t writeColumn;
     uint8_t writeAfterCr;   // the last unit written was a CR
+    uint8_t subpartLead;    // the lead byte of the subpart of invalid UTF-8 the last call ended in, or 0
+    uint8_t subpartTaken;   // how many of its bytes were written
 };

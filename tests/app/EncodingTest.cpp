@@ -280,7 +280,7 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
     } cases[] = {
         {"mixed line ends", "a\r\nb\nc\n", u"改行コード混在", "a\nb\nc\n"},
         {"an older kanji designation", "\x1b$@F|K\\8l\x1b(B\n", u"元の形では保存されません",
-         "\x1b(B\x1b$BF|K\\8l\x1b(B\n"},
+         "\x1b$BF|K\\8l\x1b(B\n"},
         {"UTF-7 with runs of its own", "A+ImI-+DkQ-x\n", u"元の形では保存されません", "A+ImIORA-x\n"},
     };
     start();

@@ -94,8 +94,19 @@ TEST_F(WriterTest, Units) {
         {"Shift-JIS no form, line and column", ENC_SJIS, false, u"ab\r\n\U0001F600\uAC00", hex("'ab' 0D 0A '?\?'"), 2, 2, 1},
         {"Shift-JIS escape unit", ENC_SJIS, false, u"\n\n\xDC82", hex("0A 0A '?'"), 1, 3, 1},
         {"EUC-JP best fit and JIS X 0212", ENC_EUCJP, false, u"\u301C\u4E02", hex("A1 C1 8F B0 A1"), 0, 0, 0},
-        {"ISO-2022-JP has no JIS X 0212", ENC_JIS, false, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
-        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("1B 28 42 '?\?'"), 2, 1, 1},
+        {"ISO-2022-JP has no JIS X 0212", ENC_JIS, true, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
+        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("'?\?'"), 2, 1, 1},
+        {"ISO-2022-JP without the opening ESC ( B", ENC_JIS, false, u"a\u3042", hex("'a' 1B 24 42 24 22 1B 28 42"), 0, 0, 0},
+        {"ISO-2022-JP kept ESC of an unknown escape", ENC_JIS, false, u"\u3042\xEF10(Z",
+         hex("1B 24 42 24 22 1B 1B 28 42 '(Z'"), 0, 0, 0},
+        // Invalid UTF-8 kept as escape units: one replacement for each maximal subpart, across calls.
+        {"UTF-16LE maximal subparts", ENC_UTF16LE, false, u"\xDCE3\xDC81" u"a\xDCE3\xDCE3\xDC81\xDC81",
+         hex("FD FF 'a' 00 FD FF FD FF"), 3, 1, 1},
+        {"UTF-32LE four-byte subpart", ENC_UTF32LE, false, u"\xDCF0\xDC9F\xDC98", hex("FD FF 00 00"), 1, 1, 1},
+        {"Shift-JIS sequence cut short", ENC_SJIS, false, u"a\xDCE3\xDC81", hex("'a?'"), 1, 1, 2},
+        {"EUC-JP E0 80 is two subparts", ENC_EUCJP, false, u"\xDCE0\xDC80", hex("'?\?'"), 2, 1, 1},
+        {"UTF-7 subpart", ENC_UTF7, false, u"\xDCED\xDC9F" u"b", hex("'+//0-b'"), 1, 1, 1},
+        {"UTF-7 outside the direct set", ENC_UTF7, false, u"a\\~\x7F\x01" u"b", hex("'a+AFwAfgB/AAE-b'"), 0, 0, 0},
         {"EBCDIC kanji", ENC_EBCDIC, false, u"a\u3042", hex("62 6F"), 1, 1, 2},
     };
     for (const Case& c : cases) {
