@@ -4,6 +4,8 @@
 
 #include "platform/core/heap.h"
 #include "textfile/CodeTables.h"
+#include "textfile/JapaneseScore.h"
+#include "textfile/SampleChecks.h"
 #include "textfile/TextFile.h"
 
 namespace {
@@ -13,6 +15,7 @@ constexpr uint8_t KATAKANA_WORD[8] = {0xC3, 0xDE, 0xBD, 0xB8, 0xC4, 0xAF, 0xCC, 
 }  // namespace
 
 Encoding TextFile::detectEncoding() {
+    binary = false;
     rewind();
     uint8_t sig[4] = {0x01, 0x01, 0x01, 0x01};
     read(sig, 4);
@@ -26,20 +29,26 @@ Encoding TextFile::detectEncoding() {
     if (!sample) return ENC_SJIS;
     rewind();
     int32_t count = static_cast<int32_t>(read(sample, SAMPLE_SIZE));
-    if (count <= 1) {
+    // An empty file is plain ASCII; a single byte other than ASCII is taken as half-width katakana.
+    if (count <= 1 && (count == 0 || (sample[0] >= 0x80))) {
         freeIfNotNull(sample);
-        return ENC_SJIS;
+        return count == 0 ? ENC_UTF8 : ENC_SJIS;
+    }
+    // UTF-32 without a signature: whole units, each a scalar value other than U+0000.
+    const bool cut = count == SAMPLE_SIZE;
+    if (wholeUtf32Units(sample, count, true, cut) || wholeUtf32Units(sample, count, false, cut)) {
+        bool big = wholeUtf32Units(sample, count, true, cut);
+        freeIfNotNull(sample);
+        return big ? ENC_UTF32BE : ENC_UTF32LE;
     }
 
-    bool shortSample = count <= 3;
-    bool utf32be = !shortSample, utf32le = !shortSample, sevenBit = !shortSample, utf7 = !shortSample;
-    bool eucjp = true, utf8 = count != 2, sjis = true;
+    bool sevenBit = true, utf7 = true, eucjp = true, utf8 = true, sjis = true;
     bool escSeen = false, plusSeen = false, crSeen = false;
     bool inBase64 = false;
     int continuation = 0;
     bool utf8Sequence = false;  // a whole multi-byte UTF-8 sequence was seen
     bool trailExpected = false;
-    int remaining = 7;
+    int remaining = 5;
 
     // Narrows the candidates by the `n` bytes at `bytes` until one is left; true when the katakana
     // word shows while Shift-JIS is still a candidate, which decides for Shift-JIS.
@@ -55,8 +64,6 @@ Encoding TextFile::detectEncoding() {
                 candidate = false;
                 return --remaining > 1;
             };
-            if (utf32be && b != 0 && (i & 2) == 0 && !drop(utf32be)) break;
-            if (utf32le && b != 0 && (i & 2) != 0 && !drop(utf32le)) break;
             if (sevenBit && b >= 0x7F && !drop(sevenBit)) break;
             if (utf7 && b >= 0x7F && !drop(utf7)) break;
             if (eucjp && ((b >= 0x80 && b <= 0x8D) || (b >= 0x90 && b <= 0x9F)) && !drop(eucjp)) break;
@@ -92,17 +99,18 @@ Encoding TextFile::detectEncoding() {
         return false;
     };
     bool katakanaWord = scan(sample, count);
-    int32_t scanned = count;  // bytes in the last sample scanned
+    int32_t scanned = count;  // bytes in the last sample scanned, at `sample`
 
     // A sample of plain ASCII says nothing of the rest: a log or a source file may hold its first
     // Japanese far on. Reads on to the first byte that is not ASCII and goes on with the scan from
     // there, on up to a sample's length of bytes so that no sequence is cut short. What the ASCII
     // start ruled out stays ruled out; the short-file rule does not apply, the file being long.
-    if (!katakanaWord && count == SAMPLE_SIZE && sevenBit && !utf32be && !utf32le && !escSeen && !(utf7 && plusSeen)) {
+    bool nul = holdsNul(sample, count);
+    if (!nul && !katakanaWord && count == SAMPLE_SIZE && sevenBit && !escSeen && !(utf7 && plusSeen)) {
         int32_t n = 0, at = -1;
         while (at < 0 && (n = static_cast<int32_t>(read(sample, SAMPLE_SIZE))) > 0) {
             for (int32_t i = 0; i < n; ++i) {
-                if (sample[i] >= 0x80 || sample[i] == 0x1B) {
+                if (sample[i] >= 0x80 || sample[i] == 0x1B || sample[i] == 0) {
                     at = i;
                     break;
                 }
@@ -115,23 +123,50 @@ Encoding TextFile::detectEncoding() {
             kept += static_cast<int32_t>(read(sample + kept, SAMPLE_SIZE - kept));
             katakanaWord = scan(sample, kept);
             scanned = kept;
+            nul = holdsNul(sample, kept);
         }
     }
-    freeIfNotNull(sample);
-    if (katakanaWord) return ENC_SJIS;
-
-    if (utf32be) return ENC_UTF32BE;
-    if (utf32le) return ENC_UTF32LE;
-    if (sevenBit) return escSeen ? ENC_JIS : (utf7 && plusSeen) ? ENC_UTF7 : ENC_SJIS;
+    // NUL bytes, or bytes that are no text in any of the encodings: a binary file, kept as UTF-8,
+    // whose escape units give every byte back.
+    if (nul || (!sevenBit && !(utf8 && utf8Sequence) && mostlyInvalid(sample, scanned))) {
+        freeIfNotNull(sample);
+        binary = true;
+        return ENC_UTF8;
+    }
+    if (katakanaWord) {
+        freeIfNotNull(sample);
+        return ENC_SJIS;
+    }
+    // Plain ASCII is UTF-8, as a new document is; but for escape sequences and UTF-7 runs.
+    if (sevenBit) {
+        freeIfNotNull(sample);
+        return escSeen ? ENC_JIS : (utf7 && plusSeen) ? ENC_UTF7 : ENC_UTF8;
+    }
     // A sample that holds whole multi-byte UTF-8 sequences and nothing UTF-8 refuses is UTF-8.
     // Japanese text in Shift-JIS or EUC-JP is almost never valid UTF-8 beyond a character or two,
     // while a short UTF-8 file with CR LF line ends also passes as Shift-JIS, and Latin letters
     // such as é (C3 A9) are valid EUC-JP pairs: without this both opened as mojibake.
     // A sequence cut short by the end of a full sample goes on in the file: it counts as whole.
     if (continuation > 0 && scanned == SAMPLE_SIZE) utf8Sequence = true;
-    if (utf8 && utf8Sequence) return ENC_UTF8;
-    if (count <= 2048 && crSeen && sjis) return ENC_SJIS;
+    if (utf8 && utf8Sequence) {
+        freeIfNotNull(sample);
+        return ENC_UTF8;
+    }
+    // Valid as both Shift-JIS and EUC-JP: the reading that looks more like Japanese text wins, by
+    // japaneseScore (kana, common kanji and Japanese punctuation for, rare and unassigned codes
+    // against). Only when both score the same does the file's shape decide: a short file with CR
+    // LF line ends is taken as Shift-JIS, the line end of the systems that write it, any other as
+    // EUC-JP.
+    if (sjis && eucjp) {
+        int64_t asSjis = japaneseScore(sample, scanned, ENC_SJIS);
+        int64_t asEuc = japaneseScore(sample, scanned, ENC_EUCJP);
+        freeIfNotNull(sample);
+        if (asSjis != asEuc) return asSjis > asEuc ? ENC_SJIS : ENC_EUCJP;
+        return count <= 2048 && crSeen ? ENC_SJIS : ENC_EUCJP;
+    }
+    freeIfNotNull(sample);
     if (eucjp) return ENC_EUCJP;
+    if (sjis) return ENC_SJIS;
     if (utf8) return ENC_UTF8;
     return ENC_SJIS;
 }
