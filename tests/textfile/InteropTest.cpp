@@ -71,4 +71,37 @@ TEST_F(InteropTest, Utf7ReadByPythonAndIconv) {
     }
 }
 
+// The IBM extension area of eucJP-ms, 8F F3F3-8F F4FE, cell by cell as glibc's EUC-JP-MS reads and
+// writes it: each read as iconv reads it, and written as iconv writes the character read (13 of
+// them, whose characters JIS X 0208's NEC row 13 holds, are written there and read as not coming
+// back exactly).
+TEST_F(InteropTest, EucJpMsIbmAreaAgainstIconv) {
+    if (!have("iconv")) GTEST_SKIP() << "no iconv";
+    int cells = 0, elsewhere = 0;
+    for (unsigned row = 0xF3; row <= 0xF4; ++row) {
+        for (unsigned cell = row == 0xF3 ? 0xF3 : 0xA1; cell <= 0xFE; ++cell) {
+            const Bytes euc = {0x8F, static_cast<uint8_t>(row), static_cast<uint8_t>(cell)};
+            Bytes want;
+            ASSERT_TRUE(run("iconv -f EUC-JP-MS -t UTF-16LE", euc, &want)) << toHex(euc);
+            putFile(euc);
+            TextFile f;
+            ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
+            f.beginRead(ENC_EUCJP);
+            std::u16string got;
+            char16_t u[2];
+            for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+            EXPECT_EQ(toHex(utf16le(got)), toHex(want)) << toHex(euc);
+            EXPECT_EQ(f.invalidInput.count, 0) << toHex(euc);
+            Bytes written = write(ENC_EUCJP, got), iconvWritten;
+            ASSERT_TRUE(run("iconv -f UTF-16LE -t EUC-JP-MS", want, &iconvWritten)) << toHex(euc);
+            EXPECT_EQ(toHex(written), toHex(iconvWritten)) << toHex(euc);
+            EXPECT_EQ(f.exactRoundTrip, written == euc) << toHex(euc);
+            elsewhere += written != euc;
+            ++cells;
+        }
+    }
+    EXPECT_EQ(cells, 106);
+    EXPECT_EQ(elsewhere, 13);
+}
+
 }  // namespace
