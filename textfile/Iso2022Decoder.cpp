@@ -142,6 +142,9 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
                 queued = static_cast<uint8_t>(n);
                 queueAt = 0;
                 noteInvalid(false);  // written back as the ESC byte
+                // ...but before a designation just read, which the writer makes only for the next
+                // character.
+                if (jisDesignated) exactRoundTrip = false;
                 jisDesignated = 0;
                 atStart = 0;
                 out[0] = jis::escapeUnit;
@@ -213,6 +216,7 @@ int32_t TextFile::decodeInSet(char16_t* out, int32_t set, uint8_t b) {
             int d = jisPeek();
             if (d < 0 || (d & 0x7F) < 0x20) break;
             jisByte();
+            if (d >= 0x80) exactRoundTrip = false;  // the writer writes 7-bit pairs
             unsigned d7 = static_cast<unsigned>(d & 0x7F);
             if (b7 > 0x20 && b7 < 0x7F && d7 > 0x20 && d7 < 0x7F)
                 return jisPair(out, set == SET_SUPPLEMENT, b7 - 0x20u, d7 - 0x20u);

@@ -74,7 +74,9 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 ++i;
                 continue;
             }
-            if (e == ENC_JIS && u == jis::escapeUnit) {  // the ESC of an escape sequence its reader did not know
+            // The ESC of an escape sequence the reader did not know, as that byte; but before what
+            // would make it a sequence the reader knows (an edit may have put that after it).
+            if (e == ENC_JIS && u == jis::escapeUnit && !jis::beginsKnownEscape(units + i + 1, count - i - 1)) {
                 *p++ = 0x1B;
                 ++i;
                 continue;

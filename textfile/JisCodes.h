@@ -41,6 +41,10 @@ inline char16_t supplementUnit(unsigned row, unsigned cell) {
 // places without a character and for row 13, whose characters may have a second code.
 const uint16_t (&mainSetTable())[94][94];
 
+// Whether the `count` units after an ESC begin an escape sequence that the ISO-2022-JP reader knows
+// (a designation, a shift): the writer then cannot write a kept ESC before them as that byte.
+bool beginsKnownEscape(const char16_t* units, int32_t count);
+
 // What a character becomes in EUC-JP or ISO-2022-JP.
 constexpr uint32_t NONE = 0;
 constexpr uint32_t ASCII = 1u << 16;       // | the byte

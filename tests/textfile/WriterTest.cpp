@@ -174,3 +174,37 @@ TEST_F(WriterTest, FailedWriteIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// ISO-2022-JP's kept ESC is written as that byte, but for a '?' where the units after it would turn
+// it into an escape sequence that the reader knows.
+TEST_F(WriterTest, KeptEscOfIso2022Jp) {
+    const struct {
+        const char* name;
+        std::u16string units;
+        Bytes output;
+        int64_t unmappable;
+    } cases[] = {
+        {"unknown sequence", u"\xEF10(Z", hex("1B '(Z'"), 0},
+        {"at the end", u"a\xEF10", hex("'a' 1B"), 0},
+        {"before ESC", u"\xEF10\xEF10" u"d", hex("1B 1B 'd'"), 0},
+        {"before $ B", u"\xEF10$B", hex("'?$B'"), 1},
+        {"before ( I", u"\xEF10(I", hex("'?(I'"), 1},
+        {"before $ ( D", u"\xEF10$(D", hex("'?$(D'"), 1},
+        {"before $ (", u"\xEF10$(", hex("1B '$('"), 0},
+        {"before ~", u"\xEF10~", hex("'?~'"), 1},
+    };
+    for (const auto& c : cases) {
+        TextFile f;
+        ASSERT_TRUE(f.open(widePath("out.txt").c_str(), 0, 1));
+        f.beginWrite(ENC_JIS, false);
+        f.writeUnits(c.units.data(), static_cast<int32_t>(c.units.size()));
+        f.endWrite();
+        f.close();
+        EXPECT_EQ(toHex(getFile("out.txt")), toHex(c.output)) << c.name;
+        EXPECT_EQ(f.unmappable.count, c.unmappable) << c.name;
+    }
+}
+
+}  // namespace
