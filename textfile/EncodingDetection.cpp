@@ -1,5 +1,6 @@
 // Choosing the encoding of a file from its signature and a sample of its first bytes, or of the
 // bytes after a plain ASCII start.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/heap.h"
@@ -47,6 +48,11 @@ Encoding TextFile::detectEncoding() {
     bool inBase64 = false;
     int continuation = 0;
     bool utf8Sequence = false;  // a whole multi-byte UTF-8 sequence was seen
+    // ...of three or four bytes, or a Latin, Greek or Cyrillic letter of two, which Japanese text in
+    // Shift-JIS or EUC-JP hardly ever makes
+    bool utf8Decisive = false;
+    uint8_t utf8Lead = 0;
+    int utf8Index = 0;
     bool trailExpected = false;
     int remaining = 5;
 
@@ -77,13 +83,22 @@ Encoding TextFile::detectEncoding() {
                 }
             }
             if (utf8) {
-                int k = utf8ByteClass(b);
                 if (continuation == 0) {
-                    if ((k == 2 || k == 8 || k == 9) && !drop(utf8)) break;
-                    if (k >= 3 && k <= 7) continuation = k - 2;
+                    if (b >= 0x80) {
+                        int length = utf8::sequenceLength(b);
+                        if (length == 0 && !drop(utf8)) break;
+                        continuation = length - 1;
+                        utf8Lead = b;
+                        utf8Index = 1;
+                    }
+                } else if (!utf8::continues(utf8Lead, utf8Index, b)) {
+                    if (!drop(utf8)) break;
                 } else {
-                    if (k != 2 && !drop(utf8)) break;
-                    if (--continuation == 0) utf8Sequence = true;
+                    ++utf8Index;
+                    if (--continuation == 0) {
+                        utf8Sequence = true;
+                        utf8Decisive |= utf8Index > 2 || utf8Lead <= 0xC5 || (utf8Lead >= 0xCE && utf8Lead <= 0xD3);
+                    }
                 }
             }
             if (sjis) {
@@ -147,10 +162,27 @@ Encoding TextFile::detectEncoding() {
     // while a short UTF-8 file with CR LF line ends also passes as Shift-JIS, and Latin letters
     // such as é (C3 A9) are valid EUC-JP pairs: without this both opened as mojibake.
     // A sequence cut short by the end of a full sample goes on in the file: it counts as whole.
-    if (continuation > 0 && scanned == SAMPLE_SIZE) utf8Sequence = true;
+    if (continuation > 0 && scanned == SAMPLE_SIZE) {
+        utf8Sequence = true;
+        utf8Decisive |= utf8Lead >= 0xE0;
+    }
     if (utf8 && utf8Sequence) {
-        freeIfNotNull(sample);
-        return ENC_UTF8;
+        // Only two-byte sequences of other scripts (IPA, modifier letters, combining marks, Hebrew,
+        // Arabic...), which EUC-JP kanji such as 名前 (CC BE C1 B0) also make: UTF-8 unless the sample
+        // reads well as Japanese, at 2 points a byte (kana score 4, common kanji 3, other scripts'
+        // bytes read as half-width katakana hardly 1).
+        int64_t japanese = -1;
+        if (!utf8Decisive) {
+            int64_t high = 0;
+            for (int32_t i = 0; i < scanned; ++i) high += sample[i] >= 0x80;
+            if (sjis) japanese = japaneseScore(sample, scanned, ENC_SJIS);
+            if (eucjp) japanese = std::max(japanese, japaneseScore(sample, scanned, ENC_EUCJP));
+            if (japanese < 2 * high) japanese = -1;
+        }
+        if (japanese < 0) {
+            freeIfNotNull(sample);
+            return ENC_UTF8;
+        }
     }
     // Valid as both Shift-JIS and EUC-JP: the reading that looks more like Japanese text wins, by
     // japaneseScore (kana, common kanji and Japanese punctuation for, rare and unassigned codes

@@ -136,7 +136,6 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
                 if (c < 0x20 || c > 0x7E) break;
                 seq[n++] = readByte();
             }
-            if (e.kind == Escape::SINGLE_SHIFT && peekByte() < 0) e.kind = Escape::UNKNOWN;
             if (e.kind == Escape::UNKNOWN) {
                 for (int i = 0; i < n; ++i) queue[i] = static_cast<char16_t>(seq[i]);
                 queued = static_cast<uint8_t>(n);
@@ -156,6 +155,11 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
                 continue;
             }
             if (e.kind == Escape::SINGLE_SHIFT) {
+                // A single shift with nothing after it: lost, and counted (the writer never writes one).
+                if (peekByte() < 0) {
+                    noteInvalid(true);
+                    return 0;
+                }
                 b = e.set == 2 ? SS2 : SS3;
             } else {
                 int32_t& slot = e.slot == 0 ? g0 : e.slot == 1 ? g1 : e.slot == 2 ? g2 : g3;

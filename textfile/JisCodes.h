@@ -42,7 +42,8 @@ inline char16_t supplementUnit(unsigned row, unsigned cell) {
 const uint16_t (&mainSetTable())[94][94];
 
 // Whether the `count` units after an ESC begin an escape sequence that the ISO-2022-JP reader knows
-// (a designation, a shift): the writer then cannot write a kept ESC before them as that byte.
+// (a designation, a shift): the writer then cannot write a kept ESC before them as that byte. An
+// escape sequence ends at a line end, so a call that holds the rest of the line tells it.
 bool beginsKnownEscape(const char16_t* units, int32_t count);
 
 // What a character becomes in EUC-JP or ISO-2022-JP.

@@ -105,6 +105,14 @@ TEST_F(DetectionTest, Cases) {
          ENC_UTF8},
         {"Latin UTF-8 that is also valid EUC-JP", hex("'caf' C3 A9 0A"), ENC_UTF8},
         {"the same with CR LF", hex("'na' C3 AF 've' 0D 0A"), ENC_UTF8},
+        // Two-byte sequences of other scripts that EUC-JP kanji also make: the Japanese reading wins
+        // when it reads well.
+        {"EUC-JP 名前, also valid UTF-8", hex("CC BE C1 B0 0A"), ENC_EUCJP},
+        {"EUC-JP 文法, also valid UTF-8", hex("CA B8 CB A1 0A"), ENC_EUCJP},
+        {"UTF-8 Arabic", hex("D9 85 D8 B1 D8 AD D8 A8 D8 A7 0A"), ENC_UTF8},
+        {"UTF-8 Greek", hex("CE B1 CE B2 CE B3 0A"), ENC_UTF8},
+        {"an overlong form is no UTF-8", hex("C0 AF C1 BF 0A"), ENC_EUCJP},
+        {"EUC-JP Greek with CR LF, valid Shift-JIS", hex("A6 A9 A6 AA A6 AB 0D 0A"), ENC_EUCJP},
     };
     for (const DetectCase& c : cases) {
         EXPECT_EQ(detect(c.input), c.expected) << c.name;

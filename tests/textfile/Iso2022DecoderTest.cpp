@@ -58,7 +58,7 @@ TEST_F(Iso2022DecoderTest, Cases) {
         {"EUC-JP ESC is a character", ENC_EUCJP, hex("1B A4 A2"), hex("1B 82 A0"), {1, 2}},
         {"JIS ends after ESC", ENC_JIS, hex("41 1B"), hex("41 3F"), {1, 1}},
         {"JIS ends after ESC $ )", ENC_JIS, hex("41 1B 24 29"), hex("41 3F 24 29"), {1, 1, 1, 1}},
-        {"JIS ends after a single shift", ENC_JIS, hex("41 1B 4E"), hex("41 3F 4E"), {1, 1, 1}},
+        {"JIS ends after a single shift", ENC_JIS, hex("41 1B 4E"), hex("41"), {1}},
         {"JIS ends after a kanji designation", ENC_JIS, hex("1B 24 42"), {}, {}},
         {"JIS kanji mode stays over line ends", ENC_JIS, hex("1B 24 42 24 22 0D 0A 24 24"), hex("82 A0 0A 82 A2"),
          {2, 1, 2}},
