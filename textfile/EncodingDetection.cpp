@@ -44,8 +44,12 @@ Encoding TextFile::detectEncoding() {
     }
 
     bool sevenBit = true, utf7 = true, eucjp = true, utf8 = true, sjis = true;
-    bool escSeen = false, plusSeen = false, crSeen = false;
+    bool escSeen = false, crSeen = false;
     bool inBase64 = false;
+    int32_t base64Run = 0;  // base64 characters in the UTF-7 run that is open
+    bool utf7Units = false;  // a whole run of base64 characters was seen (not only "+-")
+    // Whether a run of `n` base64 characters holds whole UTF-16 units, with fewer than six bits left.
+    auto wholeUnits = [](int32_t n) { return n >= 3 && n * 6 % 16 < 6; };
     int continuation = 0;
     bool utf8Sequence = false;  // a whole multi-byte UTF-8 sequence was seen
     // ...of three or four bytes, or a Latin, Greek or Cyrillic letter of two, which Japanese text in
@@ -62,7 +66,6 @@ Encoding TextFile::detectEncoding() {
         for (int32_t i = 0; i < n && remaining > 1; ++i) {
             uint8_t b = bytes[i];
             if (b == 0x1B) escSeen = true;
-            if (b == '+') plusSeen = true;
             if (b == 0x0D) crSeen = true;
             if (b == 0xC3 && sjis && n - i >= 8 && std::memcmp(bytes + i, KATAKANA_WORD, 8) == 0) return true;
             // Drops a candidate; false when the scan is over.
@@ -75,11 +78,19 @@ Encoding TextFile::detectEncoding() {
             if (eucjp && ((b >= 0x80 && b <= 0x8D) || (b >= 0x90 && b <= 0x9F)) && !drop(eucjp)) break;
             if (utf7) {
                 if (!inBase64) {
-                    if (b == '+') inBase64 = true;
-                } else if (b == '-' || b == 0x0A || b == 0x0D) {
+                    if (b == '+') {
+                        inBase64 = true;
+                        base64Run = 0;
+                    }
+                } else if (base64Value(b) != 0xFF) {
+                    ++base64Run;
+                } else {
+                    // A run ends at '-', CR or LF, and holds whole units ("+-" is a plus sign).
                     inBase64 = false;
-                } else if (base64Value(b) == 0xFF && !drop(utf7)) {
-                    break;
+                    bool ends = b == '-' || b == 0x0A || b == 0x0D;
+                    bool whole = base64Run == 0 ? b == '-' : wholeUnits(base64Run);
+                    if (!(ends && whole) && !drop(utf7)) break;
+                    utf7Units |= base64Run > 0;
                 }
             }
             if (utf8) {
@@ -121,7 +132,8 @@ Encoding TextFile::detectEncoding() {
     // there, on up to a sample's length of bytes so that no sequence is cut short. What the ASCII
     // start ruled out stays ruled out; the short-file rule does not apply, the file being long.
     bool nul = holdsNul(sample, count);
-    if (!nul && !katakanaWord && count == SAMPLE_SIZE && sevenBit && !escSeen && !(utf7 && plusSeen)) {
+    if (!nul && !katakanaWord && count == SAMPLE_SIZE && sevenBit && !escSeen &&
+        !(utf7 && (utf7Units || base64Run > 0))) {
         int32_t n = 0, at = -1;
         while (at < 0 && (n = static_cast<int32_t>(read(sample, SAMPLE_SIZE))) > 0) {
             for (int32_t i = 0; i < n; ++i) {
@@ -152,10 +164,16 @@ Encoding TextFile::detectEncoding() {
         freeIfNotNull(sample);
         return ENC_SJIS;
     }
+    // A run open at the end of the file must hold whole units too.
+    if (utf7 && inBase64) {
+        if (scanned < SAMPLE_SIZE && !wholeUnits(base64Run)) utf7 = false;
+        utf7Units |= base64Run > 0;
+    }
+    if (!utf7Units) utf7 = false;
     // Plain ASCII is UTF-8, as a new document is; but for escape sequences and UTF-7 runs.
     if (sevenBit) {
         freeIfNotNull(sample);
-        return escSeen ? ENC_JIS : (utf7 && plusSeen) ? ENC_UTF7 : ENC_UTF8;
+        return escSeen ? ENC_JIS : utf7 ? ENC_UTF7 : ENC_UTF8;
     }
     // A sample that holds whole multi-byte UTF-8 sequences and nothing UTF-8 refuses is UTF-8.
     // Japanese text in Shift-JIS or EUC-JP is almost never valid UTF-8 beyond a character or two,
