@@ -7,9 +7,11 @@
 // Invalid input: a byte of a UTF-8 file that is not part of a well-formed sequence is read as an
 // escape unit, U+DC80-U+DCFF for the bytes 0x80-0xFF, which the UTF-8 writer writes back as that
 // byte, so that any UTF-8 file is written back unchanged. Every other writer writes an escape unit
-// as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others) and counts it as unmappable. Invalid input of
-// the other encodings is read as U+FFFD; Shift-JIS keeps code page 932's own units for bytes
-// without a character (see platform/core/codepage.h), which its writer writes back as those bytes.
+// as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others), one for each maximal subpart of the
+// invalid sequence, and counts it as unmappable. Invalid input of the other encodings is read as
+// U+FFFD; Shift-JIS keeps code page 932's own units for bytes without a character (see
+// platform/core/codepage.h), and ISO-2022-JP the ESC of an escape sequence it does not know
+// (jis::escapeUnit), which their writers write back as those bytes (see textfile/ByteUnits.h).
 // The reader counts every piece of invalid input, the writer every character it had no form for.
 #pragma once
 
@@ -157,7 +159,8 @@ public:
     void endWrite();
 
     // Picks the encoding of the open file from its signature and first 16 KB or, when those are plain
-    // ASCII, the 16 KB from the first byte that is not; moves the file position.
+    // ASCII, the 16 KB from the first byte that is not; moves the file position. Plain ASCII (and an
+    // empty file) is UTF-8; a binary file is UTF-8 with `binary` set (see EncodingDetection.cpp).
     Encoding detectEncoding();
     // ISO-2022-JP: the character of the set `set` that begins with byte `b` (the second byte of a
     // two-byte set read from the file); U+FFFD, counted, when it is none.
