@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
 #include "textfile/CodeTables.h"
 #include "textfile/JapaneseScore.h"
 #include "textfile/SampleChecks.h"
@@ -26,20 +26,20 @@ Encoding TextFile::detectEncoding() {
     if (sig[0] == 0xFE && sig[1] == 0xFF) return ENC_UTF16BE;
     if (sig[0] == 0xEF && sig[1] == 0xBB && sig[2] == 0xBF) return ENC_UTF8;
 
-    uint8_t* sample = static_cast<uint8_t*>(allocFixed(SAMPLE_SIZE));
+    uint8_t* sample = textfile::allocateArray<uint8_t>(SAMPLE_SIZE);
     if (!sample) return ENC_SJIS;
     rewind();
     int32_t count = static_cast<int32_t>(read(sample, SAMPLE_SIZE));
     // An empty file is plain ASCII; a single byte other than ASCII is taken as half-width katakana.
     if (count <= 1 && (count == 0 || (sample[0] >= 0x80))) {
-        freeIfNotNull(sample);
+        delete[] sample;
         return count == 0 ? ENC_UTF8 : ENC_SJIS;
     }
     // UTF-32 without a signature: whole units, each a scalar value other than U+0000.
     const bool cut = count == SAMPLE_SIZE;
     if (wholeUtf32Units(sample, count, true, cut) || wholeUtf32Units(sample, count, false, cut)) {
         bool big = wholeUtf32Units(sample, count, true, cut);
-        freeIfNotNull(sample);
+        delete[] sample;
         return big ? ENC_UTF32BE : ENC_UTF32LE;
     }
 
@@ -156,12 +156,12 @@ Encoding TextFile::detectEncoding() {
     // NUL bytes, or bytes that are no text in any of the encodings: a binary file, kept as UTF-8,
     // whose escape units give every byte back.
     if (nul || (!sevenBit && !(utf8 && utf8Sequence) && mostlyInvalid(sample, scanned))) {
-        freeIfNotNull(sample);
+        delete[] sample;
         binary = true;
         return ENC_UTF8;
     }
     if (katakanaWord) {
-        freeIfNotNull(sample);
+        delete[] sample;
         return ENC_SJIS;
     }
     // A run open at the end of the file must hold whole units too.
@@ -172,7 +172,7 @@ Encoding TextFile::detectEncoding() {
     if (!utf7Units) utf7 = false;
     // Plain ASCII is UTF-8, as a new document is; but for escape sequences and UTF-7 runs.
     if (sevenBit) {
-        freeIfNotNull(sample);
+        delete[] sample;
         return escSeen ? ENC_JIS : utf7 ? ENC_UTF7 : ENC_UTF8;
     }
     // A sample that holds whole multi-byte UTF-8 sequences and nothing UTF-8 refuses is UTF-8.
@@ -198,7 +198,7 @@ Encoding TextFile::detectEncoding() {
             if (japanese < 2 * high) japanese = -1;
         }
         if (japanese < 0) {
-            freeIfNotNull(sample);
+            delete[] sample;
             return ENC_UTF8;
         }
     }
@@ -210,11 +210,11 @@ Encoding TextFile::detectEncoding() {
     if (sjis && eucjp) {
         int64_t asSjis = japaneseScore(sample, scanned, ENC_SJIS);
         int64_t asEuc = japaneseScore(sample, scanned, ENC_EUCJP);
-        freeIfNotNull(sample);
+        delete[] sample;
         if (asSjis != asEuc) return asSjis > asEuc ? ENC_SJIS : ENC_EUCJP;
         return count <= 2048 && crSeen ? ENC_SJIS : ENC_EUCJP;
     }
-    freeIfNotNull(sample);
+    delete[] sample;
     if (eucjp) return ENC_EUCJP;
     if (sjis) return ENC_SJIS;
     if (utf8) return ENC_UTF8;

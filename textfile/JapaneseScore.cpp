@@ -3,7 +3,7 @@
 
 #include <bitset>
 
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932Tables.h"
 #include "textfile/CodeTables.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/core/codepage_tables.h"
-#include "platform/core/utf.h"
+#include "textfile/Cp932Tables.h"
+#include "textfile/Utf8.h"
 #include "textfile/JisCodes.h"
 
 namespace {

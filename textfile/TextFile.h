@@ -10,16 +10,15 @@
 // as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others), one for each maximal subpart of the
 // invalid sequence, and counts it as unmappable. Invalid input of the other encodings is read as
 // U+FFFD; Shift-JIS keeps code page 932's own units for bytes without a character (see
-// platform/core/codepage.h), and ISO-2022-JP the ESC of an escape sequence it does not know
+// textfile/Cp932.h), and ISO-2022-JP the ESC of an escape sequence it does not know
 // (jis::escapeUnit), which their writers write back as those bytes (see textfile/ByteUnits.h).
 // The reader counts every piece of invalid input, the writer every character it had no form for.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/core/codepage_tables.h"
-#include "platform/core/utf.h"
-#include "platform/core/wintypes.h"
+#include "textfile/Cp932Tables.h"
+#include "textfile/Utf8.h"
 #include "textfile/CodeTables.h"
 #include "textfile/Encoding.h"
 #include "textfile/FileBuffer.h"
