@@ -46,7 +46,7 @@ Encoding TextFile::detectEncoding() {
     bool sevenBit = true, utf7 = true, eucjp = true, utf8 = true, sjis = true;
     bool escSeen = false, crSeen = false;
     bool inBase64 = false;
-    int32_t base64Run = 0;  // base64 characters in the UTF-7 run that is open
+    int32_t base64Run = 0;   // base64 characters in the UTF-7 run that is open
     bool utf7Units = false;  // a whole run of base64 characters was seen (not only "+-")
     // Whether a run of `n` base64 characters holds whole UTF-16 units, with fewer than six bits left.
     auto wholeUnits = [](int32_t n) { return n >= 3 && n * 6 % 16 < 6; };
@@ -115,7 +115,8 @@ Encoding TextFile::detectEncoding() {
             if (sjis) {
                 if (!trailExpected) {
                     if ((b == 0x80 || b == 0xFE || b == 0xFF) && !drop(sjis)) break;
-                    if (!(b < 0x80 || (b >= 0xA0 && b <= 0xDF) || b == 0x80 || b == 0xFE || b == 0xFF)) trailExpected = true;
+                    if (!(b < 0x80 || (b >= 0xA0 && b <= 0xDF) || b == 0x80 || b == 0xFE || b == 0xFF))
+                        trailExpected = true;
                 } else {
                     if ((b < 0x40 || b > 0xFC) && !drop(sjis)) break;
                     trailExpected = false;

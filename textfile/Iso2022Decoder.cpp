@@ -36,9 +36,9 @@ int twoByteSet(int f) {
 // What an escape sequence does.
 struct Escape {
     enum Kind { UNKNOWN, SHIFT_RIGHT, SINGLE_SHIFT, DESIGNATE } kind = UNKNOWN;
-    int slot = 0;          // DESIGNATE: 0-3 for G0-G3
-    int set = 0;           // DESIGNATE: the set; SINGLE_SHIFT: 2 or 3
-    bool exact = true;     // the writer would write this sequence itself
+    int slot = 0;       // DESIGNATE: 0-3 for G0-G3
+    int set = 0;        // DESIGNATE: the set; SINGLE_SHIFT: 2 or 3
+    bool exact = true;  // the writer would write this sequence itself
 };
 
 // The escape sequence whose bytes after ESC are seq[0..n): complete, or UNKNOWN; `more` is set when
@@ -226,8 +226,7 @@ int32_t TextFile::decodeInSet(char16_t* out, int32_t set, uint8_t b) {
                 return jisPair(out, set == SET_SUPPLEMENT, b7 - 0x20u, d7 - 0x20u);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     noteInvalid(true);
     out[0] = REPLACEMENT;

@@ -51,15 +51,15 @@ constexpr int INVALID = -6;
 
 // The weight of the JIS X 0208 character at `row` and `cell` (1-94).
 int pairWeight(unsigned row, unsigned cell) {
-    if (row == 4) return 8;                      // hiragana
-    if (row == 5) return 7;                      // katakana
-    if (row == 1) return 4;                      // punctuation: 、。「」・ー
-    if (row == 2 || row == 3) return 3;          // symbols, full-width digits and Latin letters
-    if (row == 6 || row == 7) return 4;          // Greek, Cyrillic
-    if (row == 8) return 3;                      // box drawing
-    if (row == 13) return -2;                    // NEC's special characters
-    if (row < 16 || row > 84) return INVALID;    // unassigned and user-defined rows
-    if (row >= 48) return -2;                    // level 2 kanji
+    if (row == 4) return 8;                    // hiragana
+    if (row == 5) return 7;                    // katakana
+    if (row == 1) return 4;                    // punctuation: 、。「」・ー
+    if (row == 2 || row == 3) return 3;        // symbols, full-width digits and Latin letters
+    if (row == 6 || row == 7) return 4;        // Greek, Cyrillic
+    if (row == 8) return 3;                    // box drawing
+    if (row == 13) return -2;                  // NEC's special characters
+    if (row < 16 || row > 84) return INVALID;  // unassigned and user-defined rows
+    if (row >= 48) return -2;                  // level 2 kanji
     return commonKanji().test((row - 1) * 94 + cell - 1) ? 6 : 2;
 }
 
