@@ -78,33 +78,36 @@ struct Document::Impl {
         return out;
     }
 
-    // Changes the text and tells the listeners; no history.
-    TextPosition apply(TextPosition from, TextPosition to, std::u16string_view text) {
-        const TextPosition end = store.replace(from, to, text);
-        changed(DocumentChange{from.line, to.line - from.line, end.line - from.line, false});
-        return end;
+    // Changes the text; the listeners are told by the caller.
+    DocumentChange apply(TextPosition from, TextPosition to, std::u16string_view text, TextPosition& end) {
+        end = store.replace(from, to, text);
+        return DocumentChange{from.line, to.line - from.line, end.line - from.line, false};
     }
 
-    // An edit with its record; the record goes to the history.
-    TextPosition edit(TextPosition from, TextPosition to, std::u16string_view text, EditRecord* made = nullptr) {
+    // An edit with its record: `join` may take the record into the step on top (true), or it
+    // becomes a step of its own. Then the listeners hear of it.
+    template <typename Join>
+    TextPosition edit(TextPosition from, TextPosition to, std::u16string_view text, Join join) {
+        if (from == to && text.empty()) return from;
         const bool clean = history.isClean();
         EditRecord r;
         r.from = from;
         r.removed = textOf(from, to);
         r.inserted = std::u16string(text);
-        const TextPosition end = apply(from, to, text);
-        if (made) {
-            *made = std::move(r);
-        } else {
-            running = false;
-            history.push(std::move(r));
-        }
+        TextPosition end;
+        const DocumentChange change = apply(from, to, text, end);
+        if (!join(r)) history.push(std::move(r));
+        changed(change);
         cleanMayChange(clean);
         return end;
     }
+    TextPosition edit(TextPosition from, TextPosition to, std::u16string_view text) {
+        running = false;
+        return edit(from, to, text, [](EditRecord&) { return false; });
+    }
 
     // Swaps the texts of a line-set record with those of its lines.
-    void swapLines(EditRecord& r) {
+    DocumentChange swapLines(EditRecord& r) {
         std::u16string old;
         std::vector<int32_t> oldLengths;
         oldLengths.reserve(r.lines.size());
@@ -117,20 +120,19 @@ struct Document::Impl {
         r.inserted.swap(old);
         r.lengths.swap(oldLengths);
         const int64_t first = r.lines.front(), last = r.lines.back();
-        changed(DocumentChange{first, last - first, last - first, false});
+        return DocumentChange{first, last - first, last - first, false};
     }
 
     // Applies a record backward (undo) or forward (redo); the span it leaves.
-    void applyRecord(EditRecord& r, bool backward, TextPosition& from, TextPosition& to) {
+    DocumentChange applyRecord(EditRecord& r, bool backward, TextPosition& from, TextPosition& to) {
         if (r.isLineSet()) {
-            swapLines(r);
             from = to = TextPosition{r.lines.front(), 0};
-            return;
+            return swapLines(r);
         }
         const std::u16string& out = backward ? r.inserted : r.removed;
         const std::u16string& in = backward ? r.removed : r.inserted;
         from = r.from;
-        to = apply(r.from, endOf(r.from, out), in);
+        return apply(r.from, endOf(r.from, out), in, to);
     }
 
     bool move(std::vector<UndoStep>& source, std::vector<UndoStep>& target, bool backward, TextPosition& from,
@@ -138,14 +140,14 @@ struct Document::Impl {
         running = false;
         if (source.empty() || history.depth > 0) return false;
         const bool clean = history.isClean();
-        UndoStep step = std::move(source.back());
+        target.push_back(std::move(source.back()));
         source.pop_back();
-        if (backward) {
-            for (auto r = step.records.rbegin(); r != step.records.rend(); ++r) applyRecord(*r, true, from, to);
-        } else {
-            for (EditRecord& r : step.records) applyRecord(r, false, from, to);
+        UndoStep& step = target.back();
+        const size_t n = step.records.size();
+        for (size_t i = 0; i < n; ++i) {
+            EditRecord& r = step.records[backward ? n - 1 - i : i];
+            changed(applyRecord(r, backward, from, to));
         }
-        target.push_back(std::move(step));
         cleanMayChange(clean);
         return true;
     }
@@ -259,21 +261,32 @@ TextPosition Document::replace(TextPosition from, TextPosition to, std::u16strin
     return d->edit(from, to, text);
 }
 
-TextPosition Document::insertRun(TextPosition at, std::u16string_view character, Run run) {
-    const int32_t c = codePointOf(character, false);
-    UndoStep* top = d->history.top();
-    const bool joins = d->runGoesOn(Run::Typing) && d->classGoesOn(c) && top->records[0].removed.empty() &&
-                       endOf(top->records[0].from, top->records[0].inserted) == at;
-    EditRecord r;
-    const TextPosition end = d->edit(at, at, character, &r);
+void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts,
+                            const std::vector<int32_t>& lengths) {
+    if (lines.empty()) return;
+    d->running = false;
     const bool clean = d->history.isClean();
-    if (joins) {
-        top->records[0].inserted += character;
-    } else {
-        d->history.push(std::move(r));
-    }
+    EditRecord r;
+    r.lines = lines;
+    r.inserted = std::u16string(texts);
+    r.lengths = lengths;
+    const DocumentChange change = d->swapLines(r);
+    d->history.push(std::move(r));
+    d->changed(change);
     d->cleanMayChange(clean);
-    d->runMade(Run::Typing, isBreak(c) || character.find(u'\n') != std::u16string_view::npos ? 0x0A : c);
+}
+
+TextPosition Document::insertRun(TextPosition at, std::u16string_view character, Run run) {
+    const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
+    const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
+    const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
+        if (!goesOn) return false;
+        EditRecord& top = d->history.top()->records[0];
+        if (!top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
+        top.inserted += r.inserted;
+        return true;
+    });
+    d->runMade(Run::Typing, c);
     return end;
 }
 
@@ -282,25 +295,22 @@ TextPosition Document::removeRun(TextPosition from, TextPosition to, Run run) {
     const bool backward = run == Run::Backspace;
     const TextPosition before = backward ? to : from;
     const bool runs = d->runGoesOn(run);
-    EditRecord r;
-    const TextPosition end = d->edit(from, to, u"", &r);
-    // The character that went decides, and a joined line ends the step.
-    const int32_t c = r.removed.find(u'\n') != std::u16string::npos ? 0x0A : codePointOf(r.removed, backward);
-    UndoStep* top = d->history.top();
-    const bool joins = runs && d->classGoesOn(c) && top->records[0].inserted.empty() && top->records[0].from == before;
-    const bool clean = d->history.isClean();
-    if (joins) {
-        EditRecord& t = top->records[0];
+    int32_t c = -1;
+    const TextPosition end = d->edit(from, to, u"", [&](EditRecord& r) {
+        // The character that went decides, and a joined line ends the step.
+        c = r.removed.find(u'\n') != std::u16string::npos ? 0x0A : codePointOf(r.removed, backward);
+        if (!runs || !d->classGoesOn(c)) return false;
+        EditRecord& top = d->history.top()->records[0];
+        if (!top.inserted.empty() || top.from != before) return false;
         if (backward) {
-            t.removed.insert(0, r.removed);
-            t.from = from;
+            top.removed.insert(0, r.removed);
+            top.from = from;
         } else {
-            t.removed += r.removed;
+            top.removed += r.removed;
         }
-    } else {
-        d->history.push(std::move(r));
-    }
-    d->cleanMayChange(clean);
+        return true;
+    });
+    if (from == to) return end;
     d->runMade(run, c);
     return end;
 }

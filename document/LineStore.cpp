@@ -148,6 +148,8 @@ void LineStore::swap(LineStore& other) noexcept {
     blocks_.swap(other.blocks_);
     firstLine_.swap(other.firstLine_);
     std::swap(units_, other.units_);
+    std::swap(blockUnits, other.blockUnits);
+    std::swap(maxLines, other.maxLines);
     hint_ = 0;
     other.hint_ = 0;
 }
@@ -251,7 +253,7 @@ void LineStore::rebalance(size_t block) {
         return;
     }
     // A small block goes into a neighbour it fits with.
-    if (k.size() < blockUnits / 4 && static_cast<size_t>(k.lines()) < maxLines / 4 && blocks_.size() > 1) {
+    if (k.size() * 2 < blockUnits && static_cast<size_t>(k.lines()) * 2 < maxLines && blocks_.size() > 1) {
         for (size_t other : {block + 1, block - 1}) {
             if (other >= blocks_.size()) continue;
             const size_t first = std::min(block, other);

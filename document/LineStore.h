@@ -22,8 +22,8 @@
 
 class LineStore {
 public:
-    static constexpr size_t blockUnits = size_t{1} << 16;
-    static constexpr size_t maxLines = 4096;
+    static constexpr size_t defaultBlockUnits = size_t{1} << 16;
+    static constexpr size_t defaultMaxLines = 4096;
 
     LineStore();
     ~LineStore();
@@ -54,6 +54,13 @@ public:
     // other in `texts`, lengths in `lengths`. One pass over the blocks touched.
     void setLines(const std::vector<int64_t>& lines, std::u16string_view texts, const std::vector<int32_t>& lengths);
 
+    // Smaller blocks, for tests that make the store split and merge them (an empty store only).
+    void setLimits(size_t units, size_t lines) {
+        blockUnits = units < 1 ? 1 : units;
+        maxLines = lines < 2 ? 2 : lines;
+    }
+
+    size_t blockCount() const { return blocks_.size(); }
     // Bytes held for the text and the line starts (capacity), for the benchmarks.
     size_t bytesHeld() const;
 
@@ -65,6 +72,8 @@ private:
     // neighbour; returns nothing, renumbers from the first block touched.
     void rebalance(size_t block);
 
+    size_t blockUnits = defaultBlockUnits;
+    size_t maxLines = defaultMaxLines;
     std::vector<std::unique_ptr<Block>> blocks_;
     std::vector<int64_t> firstLine_;  // first line of each block, then the line count
     int64_t units_ = 0;               // units of all lines, line breaks not counted

@@ -26,7 +26,7 @@ struct DocumentFile {
     bool formatChanged = false;   // the encoding menu changed the format since the last load or save
     DiskStamp stamp;              // the file as last loaded or saved
 
-    // The encoding menu's choice for the next save (with the signature by default for it).
+    // The encoding menu's choice for the next save (marks the format changed).
     void chooseFormat(Encoding e, bool withSignature);
     // A new untitled document.
     void reset() { *this = DocumentFile(); }

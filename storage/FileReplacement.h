@@ -73,8 +73,7 @@ public:
     enum class Step : uint8_t { recoveryWritten, overwriteStarted, overwriteChunk, overwriteDone, renamed };
     using StepHook = std::function<int(Step step, int64_t bytesDone)>;
     static void setStepHook(StepHook hook);
-    // The random part of the fallback names: returns the next name's letters (null: the system's).
-    static void setRandomNameHook(std::function<std::string()> hook);
+    // (The random part of the names can be set for tests: storage/RandomName.h.)
 
 private:
     bool fail(int error, MissingRight missing = MissingRight::none);
@@ -86,6 +85,7 @@ private:
     std::string target_;        // the file to replace, symbolic links resolved
     std::string tempName_;      // the named temporary file; empty for an unnamed one
     std::string tempOpenPath_;  // what the writer opens
+    std::string tempFolder_;    // where the temporary file is
     std::string recoveryKept_;  // a recovery file left after a failed rewrite in place
     int tempFd_ = -1;           // the unnamed file (or the named one while it is written), or -1
     FileFailure failure_;

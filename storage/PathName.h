@@ -10,16 +10,14 @@
 #include <string>
 #include <string_view>
 
-// The name in UTF-16, invalid bytes as escape units.
-std::u16string pathFromNative(std::string_view native);
-// The name's bytes; false (and `out` empty) when `path` holds a NUL or a lone surrogate other than an
-// escape unit, which name no file.
-bool nativeFromPath(std::u16string_view path, std::string& out);
+// nativeFromPath(units, count, out) and pathFromNative(bytes): the text layer's conversions between
+// the two (escape units for bytes that are not UTF-8; a NUL or another lone surrogate names no file).
+#include "platform/core/nativepath.h"
 
 // `native` as the user reads it: a name that is not UTF-8 is shown as Shift-JIS when it is that
 // throughout, otherwise with U+FFFD for each byte that is no character. Control characters (C0, DEL,
-// C1) are shown as visible pictures (U+2400 + code, U+2421, or "\xNN"), so a name never acts on a
-// title bar, a status bar or a terminal.
+// C1) are shown as visible pictures (U+2400 + code, U+2421 for DEL, U+FFFD for C1), so a name never
+// acts on a title bar, a status bar or a terminal.
 std::u16string readablePath(std::string_view native);
 // The last part of `native` (after the last '/'), as readablePath shows it.
 std::u16string readableFileName(std::string_view native);

@@ -41,5 +41,9 @@ bool discardRecovery(const RecoveryEntry& entry);
 // The kept text (for showing it before choosing); false when it cannot be read.
 bool readRecoveryText(const RecoveryEntry& entry, std::string& bytes);
 
+// The line the failure box adds when a rewrite in place failed part way and its new text was kept:
+// "新しい内容は復元用のファイルに残してあります。次に起動したときに復元できます。"
+std::u16string recoveryKeptText();
+
 // Used by FileReplacement: the trailer that ends a recovery file for `target`.
 std::string recoveryTrailer(const std::string& target, int64_t size, int64_t targetSize, int64_t savedAt);
