@@ -2,6 +2,7 @@
 // boxes, the format of new documents and the 文字コード menu.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>

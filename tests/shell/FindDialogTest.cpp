@@ -165,7 +165,9 @@ TEST_F(FindDialogTest, GoToLine) {
     } numbers[] = {{"12", true, 12}, {" ３ ", true, 3}, {"1a", false, 0}, {"", false, 0}};
     for (const auto& c : numbers) {
         EXPECT_EQ(parseLineNumber(QString(c.typed), n), c.ok) << c.typed;
-        if (c.ok) EXPECT_EQ(n, c.number);
+        if (c.ok) {
+            EXPECT_EQ(n, c.number);
+        }
     }
     QString message;
     QTimer::singleShot(50, [&message] {
