@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "app/ArgList.h"
 #include "platform/core/files.h"
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 #include "platform/core/process.h"
 
 #include <climits>

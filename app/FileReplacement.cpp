@@ -13,8 +13,8 @@
 
 #include "platform/core/files.h"
 #include "platform/core/heap.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ unsigned serial = 0;
 void splitNative(const std::string& path, std::string& folder, std::string& name) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        folder = ".";
+        folder.assign(1, '.');
         name = path;
     } else {
         folder = slash == 0 ? "/" : path.substr(0, slash);

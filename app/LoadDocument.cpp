@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <cerrno>
+
 #include "platform/core/files.h"
 #include "textfile/TextFile.h"
 #include "view/TextLine.h"
@@ -19,7 +21,7 @@ const WCHAR* newlineText(NewlineKind kind) {
 bool App::loadDocument(Encoding e) {
     TextFile file;
     if (!file.open(path, 1, 0)) {
-        fileError = GetLastError();
+        fileError = errorFromErrno(errno);
         return false;
     }
     file.beginRead(e);
@@ -51,7 +53,7 @@ bool App::loadDocument(Encoding e) {
     }
     // A read that failed part way ends the text early: the part is not the file.
     if (complete && file.readFailed()) {
-        fileError = file.failure() ? file.failure() : ERROR_READ_FAULT;
+        fileError = file.failure() ? errorFromErrno(file.failure()) : ERROR_READ_FAULT;
         complete = false;
     }
     if (!complete) {

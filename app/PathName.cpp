@@ -1,8 +1,8 @@
 #include "app/PathName.h"
 
-#include "platform/core/codepage.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/Cp932.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 
 int32_t lastSeparatorIndex(LPCWSTR path) {
     int32_t last = -1;
@@ -23,7 +23,7 @@ bool hasEscapes(LPCWSTR s) {
 bool fromShiftJis(const std::string& bytes, std::u16string& out) {
     int n = static_cast<int>(bytes.size());
     std::u16string units(bytes.size(), u'\0');
-    int got = MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, units.data(), n);
+    int got = cp932::toUtf16(bytes.data(), n, units.data(), n);
     if (got <= 0) return false;
     units.resize(static_cast<size_t>(got));
     // The code page's user-defined characters end below U+E758; from there on the converter marks

@@ -10,8 +10,8 @@
 #include "app/PathName.h"
 #include "app/StateFile.h"
 #include "platform/core/files.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 #include "res/resource.h"
 
 namespace {

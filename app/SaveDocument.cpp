@@ -2,6 +2,8 @@
 #include "app/FileReplacement.h"
 #include <cstring>
 
+#include <cerrno>
+
 #include "platform/core/files.h"
 #include "textfile/ByteUnits.h"
 #include "textfile/TextFile.h"
@@ -82,7 +84,7 @@ bool App::saveDocument(bool refuseLoss, bool questionMarks) {
     }
     TextFile file;
     if (!file.open(replacement.temporaryPath(), 0, 1)) {
-        fileError = GetLastError();
+        fileError = errorFromErrno(errno);
         return false;
     }
 
@@ -103,7 +105,7 @@ bool App::saveDocument(bool refuseLoss, bool questionMarks) {
     bool written = file.syncToDisk() && !file.writeFailed();
     file.close();
     if (!written || file.writeFailed()) {
-        fileError = file.failure() ? file.failure() : ERROR_WRITE_FAULT;
+        fileError = file.failure() ? errorFromErrno(file.failure()) : ERROR_WRITE_FAULT;
         return false;
     }
     if (!replacement.commit()) {

@@ -14,7 +14,7 @@
 #include "app/ViewState.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/heap.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "res/Resources.h"
 #include "res/resource.h"
 

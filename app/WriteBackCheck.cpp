@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "textfile/TextFile.h"
 
 namespace {

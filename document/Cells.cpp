@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932Tables.h"
 
 namespace cellwidth {
 

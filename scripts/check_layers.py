@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> document, app -> view -> platform/ui -> platform/core, app -> textfile ->
-platform/core, tools -> textfile, and the resources (res) sit on platform/ui. Only platform/ui
-includes Qt, and only platform/ui includes its own internal headers. Headers are included from
+Dependencies point one way: app -> view -> document -> textfile, app -> view -> platform/ui ->
+platform/core -> textfile, tools -> textfile, and the resources (res) sit on platform/ui. The text-file
+layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
@@ -19,23 +19,27 @@ import sys
 
 # What each folder may include, besides itself.
 BELOW = {
-    "platform/core": [],
-    "platform/ui": ["platform/core"],
-    "textfile": ["platform/core"],
+    # platform/ and view/ are on their way out; until then they take the code page 932, UTF-8 and
+    # file name conversions from the text-file layer, which now owns them.
+    "platform/core": ["textfile"],
+    "platform/ui": ["platform/core", "textfile"],
+    "textfile": [],
     "tools": ["textfile", "platform/core"],
-    "view": ["document", "platform/ui", "platform/core"],
+    "view": ["document", "platform/ui", "platform/core", "textfile"],
     "res": ["platform/ui", "platform/core"],
     "app": ["view", "document", "textfile", "res", "platform/ui", "platform/core"],
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
-    "storage": ["document", "textfile", "platform/core"],
+    "storage": ["document", "textfile"],
     "editor": ["document", "textfile", "platform/core"],
     "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
-EXERCISES = {"tests/fuzz": ("textfile", True), "bench": ("app", False)}
+# The first folder that holds a file gives its rule.
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
+             "tests/fuzz": ("textfile", True), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -130,14 +134,20 @@ def self_test():
         # source, include, may include
         ("view/TextView.cpp", '"platform/ui/ui.h"', ok),
         ("view/TextView.cpp", '"platform/core/heap.h"', ok),
-        ("view/TextView.cpp", '"textfile/TextFile.h"', bad),
+        ("view/TextView.cpp", '"textfile/Cp932.h"', ok),
         ("view/TextView.cpp", '"app/App.h"', bad),
         ("view/TextView.cpp", '"document/CharStep.h"', ok),
         ("view/TextView.cpp", "<QWidget>", bad),
         ("view/TextView.cpp", '"platform/ui/internal/paint.h"', bad),
         ("view/TextView.cpp", '"../textfile/TextFile.h"', bad),
         ("view/TextView.cpp", "<vector>", ok),
-        ("textfile/TextFile.cpp", '"platform/core/utf.h"', ok),
+        ("textfile/TextFile.cpp", '"textfile/Utf8.h"', ok),
+        ("textfile/TextFile.cpp", '"platform/core/files.h"', bad),
+        ("platform/core/files.cpp", '"textfile/NativePath.h"', ok),
+        ("platform/ui/dragdrop.cpp", '"textfile/Utf8.h"', ok),
+        ("tests/textfile/FileBufferTest.cpp", '"platform/core/heap.h"', bad),
+        ("tests/fuzz/fuzz_reader.cpp", '"platform/core/utf.h"', bad),
+        ("tests/fuzz/platform/fuzz_stringcompare.cpp", '"platform/core/stringcompare.h"', ok),
         ("textfile/TextFile.cpp", '"platform/ui/gdi.h"', bad),
         ("textfile/TextFile.cpp", '"view/TextLine.h"', bad),
         ("platform/core/files.cpp", '"platform/ui/window.h"', bad),
@@ -168,6 +178,9 @@ def self_test():
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),

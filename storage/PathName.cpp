@@ -3,8 +3,8 @@
 #include <climits>
 #include <unistd.h>
 
-#include "platform/core/codepage.h"
-#include "platform/core/utf.h"
+#include "textfile/Cp932.h"
+#include "textfile/Utf8.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool fromShiftJis(const std::string& bytes, std::u16string& out) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;
     int n = static_cast<int>(bytes.size());
     std::u16string units(bytes.size(), u'\0');
-    int got = MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, units.data(), n);
+    int got = cp932::toUtf16(bytes.data(), n, units.data(), n);
     if (got <= 0) return false;
     units.resize(static_cast<size_t>(got));
     // The code page's user-defined characters end below U+E758; from there on the converter marks

@@ -12,7 +12,7 @@
 
 // nativeFromPath(units, count, out) and pathFromNative(bytes): the text layer's conversions between
 // the two (escape units for bytes that are not UTF-8; a NUL or another lone surrogate names no file).
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 
 // `native` as the user reads it: a name that is not UTF-8 is shown as Shift-JIS when it is that
 // throughout, otherwise with U+FFFD for each byte that is no character. Control characters (C0, DEL,

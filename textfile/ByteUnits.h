@@ -1,5 +1,5 @@
 // Byte units: Shift-JIS and EBCDIC read bytes without a character as private-use units of their own
-// (from U+E758 on, see platform/core/codepage.h), which their writers turn back into the same bytes.
+// (from U+E758 on, see textfile/Cp932.h), which their writers turn back into the same bytes.
 // Between two different encodings those units mean nothing: read from Shift-JIS or EBCDIC they are
 // bytes no other encoding has a form for, and the same code points read from any other encoding are
 // characters that Shift-JIS and EBCDIC would write as stray bytes. Either way they are settled:
@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/codepage_tables.h"
-#include "platform/core/wintypes.h"
+#include "textfile/Cp932Tables.h"
 #include "textfile/TextFile.h"
 
 inline bool isByteUnit(char16_t u) {

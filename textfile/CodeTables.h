@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "platform/core/wintypes.h"
 
 // JIS row (high byte) and cell (low byte) of the IBM extension codes FA40-FC4F, 192 entries per lead byte.
 extern const uint16_t ibmExtRowCell[400];

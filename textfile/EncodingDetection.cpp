@@ -2,7 +2,7 @@
 // bytes after a plain ASCII start.
 #include <cstring>
 
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
 #include "textfile/CodeTables.h"
 #include "textfile/TextFile.h"
 
@@ -22,12 +22,12 @@ Encoding TextFile::detectEncoding() {
     if (sig[0] == 0xFE && sig[1] == 0xFF) return ENC_UTF16BE;
     if (sig[0] == 0xEF && sig[1] == 0xBB && sig[2] == 0xBF) return ENC_UTF8;
 
-    uint8_t* sample = static_cast<uint8_t*>(allocFixed(SAMPLE_SIZE));
+    uint8_t* sample = textfile::allocateArray<uint8_t>(SAMPLE_SIZE);
     if (!sample) return ENC_SJIS;
     rewind();
     int32_t count = static_cast<int32_t>(read(sample, SAMPLE_SIZE));
     if (count <= 1) {
-        freeIfNotNull(sample);
+        delete[] sample;
         return ENC_SJIS;
     }
 
@@ -117,7 +117,7 @@ Encoding TextFile::detectEncoding() {
             scanned = kept;
         }
     }
-    freeIfNotNull(sample);
+    delete[] sample;
     if (katakanaWord) return ENC_SJIS;
 
     if (utf32be) return ENC_UTF32BE;

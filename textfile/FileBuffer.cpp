@@ -1,26 +1,36 @@
 #include "textfile/FileBuffer.h"
 
-#include "platform/core/files.h"
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
+#include "textfile/NativePath.h"
 
-FileBuffer::FileBuffer() : handle(INVALID_HANDLE_VALUE), reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0) {}
+FileBuffer::FileBuffer() : reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0) {}
 
 FileBuffer::~FileBuffer() { close(); }
 
 bool FileBuffer::open(const char16_t* path, uint8_t forReading, uint8_t createAlways) {
+    std::string native;
+    if (!path || !path[0] || !nativeFromPath(path, native)) {
+        close();
+        errno = path && path[0] ? EILSEQ : ENOENT;
+        return false;
+    }
+    return open(native.c_str(), forReading, createAlways);
+}
+
+bool FileBuffer::open(const char* path, uint8_t forReading, uint8_t createAlways) {
     close();
-    uint32_t access = forReading ? GENERIC_READ : GENERIC_WRITE;
-    uint32_t disposition = (!forReading && createAlways) ? CREATE_ALWAYS : OPEN_EXISTING;
-    handle = CreateFileW(path, access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    int error = forReading ? file.openForReading(path) : file.openForWriting(path, createAlways != 0);
+    if (error) {
+        errno = error;
+        return false;
+    }
     // A new file starts with a clean record; a failed open leaves the last file's record as it was.
     failed = 0;
     failureCode = 0;
-    buffer = static_cast<uint8_t*>(allocFixed(BUFFER_SIZE));
+    buffer = textfile::allocateArray<uint8_t>(BUFFER_SIZE);
     if (!buffer) {
-        CloseHandle(handle);
-        handle = INVALID_HANDLE_VALUE;
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        file.close();
+        errno = ENOMEM;
         return false;
     }
     reading = forReading ? 1 : 0;
@@ -31,11 +41,11 @@ bool FileBuffer::open(const char16_t* path, uint8_t forReading, uint8_t createAl
 }
 
 void FileBuffer::close() {
-    if (handle == INVALID_HANDLE_VALUE) return;
+    if (!file.isOpen()) return;
     if (!reading) transfer();
-    if (!CloseHandle(handle) && !reading) recordFailure(GetLastError());
-    handle = INVALID_HANDLE_VALUE;
-    freeIfNotNull(buffer);
+    int error = file.close();
+    if (error && !reading) recordFailure(error);
+    delete[] buffer;
     buffer = nullptr;
 }
 
@@ -44,18 +54,17 @@ void FileBuffer::transfer() {
     if (reading) {
         // A failed read ends the text here and is recorded, so that no caller takes the part read
         // for the whole file.
-        uint32_t got = 0;
-        if (ReadFile(handle, buffer, BUFFER_SIZE, &got, nullptr)) {
-            filled = got;
-        } else {
+        size_t got = 0;
+        int error = file.read(buffer, BUFFER_SIZE, &got);
+        if (error) {
             filled = 0;
-            recordFailure(GetLastError());
+            recordFailure(error);
+        } else {
+            filled = static_cast<uint32_t>(got);
         }
     } else {
-        uint32_t written = 0;
-        uint32_t held = static_cast<uint32_t>(pos);
-        if (!WriteFile(handle, buffer, held, &written, nullptr)) recordFailure(GetLastError());
-        else if (written != held) recordFailure(ERROR_WRITE_FAULT);
+        int error = file.write(buffer, static_cast<uint32_t>(pos));
+        if (error) recordFailure(error);
     }
     pos = 0;
 }
@@ -107,18 +116,23 @@ void FileBuffer::writeSlow(const void* src, int32_t n) {
 
 void FileBuffer::rewind() {
     if (!buffer || !reading) return;
-    SetFilePointer(handle, 0, nullptr, FILE_BEGIN);
+    if (int error = file.rewind()) {
+        recordFailure(error);
+        filled = 0;
+        pos = 0;
+        return;
+    }
     transfer();
 }
 
-uint32_t FileBuffer::size() {
-    if (handle == INVALID_HANDLE_VALUE) return 0;
-    return GetFileSize(handle, nullptr);
+uint64_t FileBuffer::size() const {
+    int64_t n = file.size();
+    return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
 bool FileBuffer::syncToDisk() {
     if (!buffer || reading) return false;
     transfer();
-    if (!FlushFileBuffers(handle)) recordFailure(GetLastError());
+    if (int error = file.sync()) recordFailure(error);
     return !failed;
 }

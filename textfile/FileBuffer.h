@@ -1,31 +1,39 @@
 // Sequential reading or writing of one file through one buffer of BUFFER_SIZE bytes.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/wintypes.h"
+#include "textfile/PosixFile.h"
 
 class FileBuffer {
 public:
     static constexpr uint32_t BUFFER_SIZE = 65535;
 
-    HANDLE handle;  // INVALID_HANDLE_VALUE while closed
-    uint8_t reading;   // true: open for reading; false: open for writing
-    uint8_t* buffer;   // BUFFER_SIZE bytes while open, null while closed
-    uint32_t filled;   // reading: valid bytes in buffer after the last fill; 0 at the end of the file
-    int32_t pos;    // reading: index of the next byte; writing: number of bytes held
+    PosixFile file;   // closed while the buffer is
+    uint8_t reading;  // true: open for reading; false: open for writing
+    uint8_t* buffer;  // BUFFER_SIZE bytes while open, null while closed
+    uint32_t filled;  // reading: valid bytes in buffer after the last fill; 0 at the end of the file
+    int32_t pos;      // reading: index of the next byte; writing: number of bytes held
 
     FileBuffer();
     virtual ~FileBuffer();
     FileBuffer(const FileBuffer&) = delete;
     FileBuffer& operator=(const FileBuffer&) = delete;
 
-    // Opens `path` for reading (first fill done here) or for writing. False when the file cannot be
-    // opened or its buffer cannot be allocated; the object is closed then.
+    // Opens `path` (the file's bytes as the system keeps them) for reading (first fill done here) or
+    // for writing, the file made or emptied first with `createAlways`. False when the file cannot be
+    // opened or its buffer cannot be allocated; the object is closed then and errno tells why
+    // (EILSEQ for a UTF-16 path that names no bytes, ENOMEM for the buffer).
+    bool open(const char* path, uint8_t forReading, uint8_t createAlways);
+    bool open(const std::string& path, uint8_t forReading, uint8_t createAlways) {
+        return open(path.c_str(), forReading, createAlways);
+    }
+    // The same for a UTF-16 path with escape units for bytes that are not UTF-8 (NativePath.h).
     bool open(const char16_t* path, uint8_t forReading, uint8_t createAlways);
-    // Writes the bytes still held (writing), closes the handle and frees the buffer.
+    // Writes the bytes still held (writing), closes the file and frees the buffer.
     void close();
     // Copies up to `n` bytes; fewer only at the end of the file.
     uint32_t read(void* dst, int32_t n) {
@@ -37,7 +45,8 @@ public:
         return readSlow(dst, n);
     }
     void write(const void* src, int32_t n) {
-        if (n > 0 && n <= 4 && buffer && !reading && BUFFER_SIZE - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
+        if (n > 0 && n <= 4 && buffer && !reading &&
+            BUFFER_SIZE - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
             std::memcpy(buffer + pos, src, static_cast<size_t>(n));
             pos += n;
             return;
@@ -46,8 +55,8 @@ public:
     }
     // Reading: starts again at the first byte of the file.
     void rewind();
-    // Size of the open file (low 32 bits); 0 while closed.
-    uint32_t size();
+    // Size of the open file in bytes; 0 while closed.
+    uint64_t size() const;
     // Reading: refills the buffer. Writing: writes the bytes held. Either way `pos` becomes 0.
     void transfer();
 
@@ -55,8 +64,8 @@ public:
     bool writeFailed() const { return failed != 0 && !reading; }
     // True when a read since the last `open` failed; the reads then behaved as at the end of the file.
     bool readFailed() const { return failed != 0 && reading; }
-    // The last-error code of the first failure since the last `open` (0 when it gave none).
-    uint32_t failure() const { return failureCode; }
+    // The errno value of the first failure since the last `open` (0 when it gave none).
+    int failure() const { return failureCode; }
     // Writes the bytes held and flushes the file to the disk; true when every write so far succeeded.
     bool syncToDisk();
 
@@ -80,8 +89,8 @@ public:
 
 protected:
     // Counts the file as not written, so that the caller cannot take the save for a success.
-    void markWriteFailed(uint32_t error = ERROR_NOT_ENOUGH_MEMORY) { recordFailure(error); }
-    void recordFailure(uint32_t error) {
+    void markWriteFailed(int error = ENOMEM) { recordFailure(error); }
+    void recordFailure(int error) {
         if (!failed) failureCode = error;
         failed = 1;
     }
@@ -92,5 +101,5 @@ private:
     int readByteSlow();
 
     uint8_t failed;
-    uint32_t failureCode;
+    int failureCode;
 };

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932Tables.h"
 #include "textfile/CodeTables.h"
 #include "textfile/Jis0212Tables.h"
 

@@ -9,15 +9,14 @@
 // byte, so that any UTF-8 file is written back unchanged. Every other writer writes an escape unit
 // as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others) and counts it as unmappable. Invalid input of
 // the other encodings is read as U+FFFD; Shift-JIS keeps code page 932's own units for bytes
-// without a character (see platform/core/codepage.h), which its writer writes back as those bytes.
+// without a character (see textfile/Cp932.h), which its writer writes back as those bytes.
 // The reader counts every piece of invalid input, the writer every character it had no form for.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/core/codepage_tables.h"
-#include "platform/core/utf.h"
-#include "platform/core/wintypes.h"
+#include "textfile/Cp932Tables.h"
+#include "textfile/Utf8.h"
 #include "textfile/CodeTables.h"
 #include "textfile/Encoding.h"
 #include "textfile/FileBuffer.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 // and the Shift-JIS and EBCDIC decoders.
-#include "platform/core/codepage.h"
+#include "textfile/Cp932.h"
 #include "textfile/CodeTables.h"
 #include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/codepage.h"
-#include "platform/core/heap.h"
+#include "textfile/Cp932.h"
+#include "textfile/FailureHooks.h"
 #include "textfile/TextFile.h"
 
 namespace {
@@ -113,15 +113,15 @@ void TextFile::writeText(const uint8_t* bytes, int32_t count) {
     char16_t local[STACK_UNITS];
     char16_t* units = local;
     if (count > STACK_UNITS) {
-        units = static_cast<char16_t*>(allocFixed(static_cast<size_t>(count) * sizeof(char16_t)));
+        units = textfile::allocateArray<char16_t>(static_cast<size_t>(count));
         if (!units) {
             markWriteFailed();
             return;
         }
     }
-    int converted = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(bytes), count, units, count);
+    int converted = cp932::toUtf16(reinterpret_cast<const char*>(bytes), count, units, count);
     if (converted > 0) writeUnits(units, converted);
-    if (units != local) freeIfNotNull(units);
+    if (units != local) delete[] units;
 }
 
 void TextFile::endWrite() {

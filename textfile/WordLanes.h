@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/wintypes.h"
 
 namespace lanes {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/core/codepage.h"
+#include "textfile/Cp932.h"
 #include "platform/core/heap.h"
 
 namespace {
@@ -12,7 +12,7 @@ uint8_t widthCache[65536];
 
 int measure(WCHAR ch) {
     char bytes[2] = {0, 0};
-    int n = WideCharToMultiByte(CP_ACP, 0, &ch, 1, bytes, 2, nullptr, nullptr);
+    int n = cp932::fromUtf16(&ch, 1, bytes, 2, nullptr, nullptr);
     if (n <= 0) return 1;
     BYTE lead = static_cast<BYTE>(bytes[0]);
     return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
@@ -125,13 +125,13 @@ bool TextLine::appendMbChar(BYTE lead, BYTE trail, int32_t tabWidth) {
     WCHAR unit = 0;
     if (trail == 0) {
         char byte = static_cast<char>(lead);
-        if (MultiByteToWideChar(CP_ACP, 0, &byte, 1, &unit, 1) != 1) unit = 0xFFFD;
+        if (cp932::toUtf16(&byte, 1, &unit, 1) != 1) unit = 0xFFFD;
         text[length++] = unit;
         width = (lead == 0x09) ? tabWidth * (width / tabWidth + 1) : width + 1;
     } else {
         char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         // An undecodable pair keeps its two cells with a double-width stand-in.
-        if (MultiByteToWideChar(CP_ACP, 0, bytes, 2, &unit, 1) != 1) unit = 0x30FB;
+        if (cp932::toUtf16(bytes, 2, &unit, 1) != 1) unit = 0x30FB;
         text[length++] = unit;
         width += 2;
     }

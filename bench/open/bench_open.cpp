@@ -8,8 +8,8 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
-#include "platform/core/codepage.h"
-#include "platform/core/utf.h"
+#include "textfile/Cp932.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/ui.h"
 #include "res/Resources.h"
 
@@ -33,7 +33,7 @@ void writeAll(const std::string& path, const std::string& bytes) {
 std::string toSjis(const std::string& utf8) {
     std::u16string text = utf8ToUtf16(utf8);
     std::string out(text.size() * 2, '\0');
-    int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(),
+    int n = cp932::fromUtf16(text.data(), static_cast<int>(text.size()), out.data(),
                                 static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(static_cast<size_t>(n > 0 ? n : 0));
     return out;

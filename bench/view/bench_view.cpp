@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/common/bench_support.h"
-#include "platform/core/codepage.h"
+#include "textfile/Cp932.h"
 #include "platform/core/heap.h"
 #include "platform/ui/ui.h"
 #include "view/TextView.h"
@@ -64,7 +64,7 @@ LRESULT CALLBACK referenceProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 // Code page 932 bytes of a text.
 std::string sjis(const std::u16string& text) {
     std::string bytes(text.size() * 2, '\0');
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+    const int n = cp932::fromUtf16(text.data(), static_cast<int>(text.size()), bytes.data(),
                                       static_cast<int>(bytes.size()), nullptr, nullptr);
     bytes.resize(static_cast<size_t>(n > 0 ? n : 0));
     return bytes;

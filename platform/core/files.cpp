@@ -10,9 +10,9 @@
 
 #include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 #include "platform/core/process.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
 namespace {
 
@@ -80,6 +80,8 @@ DWORD errorFromErrno(int e) {
         case EBADF: return ERROR_INVALID_HANDLE;
         case EIO: return ERROR_IO_DEVICE;
         case EFBIG: return ERROR_FILE_TOO_LARGE;
+        case EILSEQ: return ERROR_INVALID_NAME;  // a name that stands for no bytes
+        case ENXIO: return ERROR_BAD_FILE_TYPE;  // a device, socket or FIFO
         default: return ERROR_INVALID_PARAMETER;
     }
 }

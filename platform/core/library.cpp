@@ -6,7 +6,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/process.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
 namespace {
 

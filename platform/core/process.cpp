@@ -16,8 +16,8 @@
 
 #include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 
 extern char** environ;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core/heap.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/internal/window_object.h"
 
 using namespace uilayer;

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "platform/core/heap.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/internal/window_object.h"
 
 namespace {

@@ -11,9 +11,10 @@
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/internal/message_queue.h"
 #include "res/Resources.h"
+#include "textfile/FailureHooks.h"
 #include "res/resource.h"
 
 void AppFixture::SetUpTestSuite() {
@@ -64,7 +65,7 @@ void AppFixture::TearDown() {
     setMessageBoxHook(nullptr, nullptr);
     setFileDialogHook(nullptr, nullptr);
     setSipInfoForTesting(nullptr);
-    setWriteFailure(0, 0);
+    textfile::setWriteFailure(0, 0);
     std::string cmd = "rm -rf '" + dir + "' '" + configDir + "'";
     if (std::system(cmd.c_str()) != 0) {
     }

@@ -13,9 +13,10 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/FileReplacement.h"
-#include "platform/core/nativepath.h"
-#include "platform/core/utf.h"
+#include "textfile/NativePath.h"
+#include "textfile/Utf8.h"
 #include "res/resource.h"
+#include "textfile/FailureHooks.h"
 
 namespace {
 
@@ -186,8 +187,10 @@ TEST_F(DocumentTest, RunningOutOfMemoryWhileOpeningLeavesAWholeDocument) {
     for (int skip = 0; skip < 60; skip += 3) {
         dialogAnswers.push_back(wide(file("doc.txt")));
         setAllocFailure(skip, 1);
+        textfile::setAllocFailure(skip, 1);
         command(IDM_OPEN);
         setAllocFailure(0, 0);
+        textfile::setAllocFailure(0, 0);
         // Either the whole file or the empty untitled document, never a part of the file.
         std::u16string t = title();
         if (t == u"[doc.txt] - Pennaro") {

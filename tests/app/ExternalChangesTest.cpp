@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "platform/core/files.h"
 #include "res/resource.h"
+#include "textfile/FailureHooks.h"
 
 namespace {
 
@@ -126,9 +127,9 @@ TEST_F(ExternalChangesTest, AReloadThatCannotReadTheFileKeepsTheTextAndSaysWhy) 
     openMemo(true);
     writeFile(file("memo.txt"), "theirs");
     boxAnswers = {IDYES, IDOK};
-    setReadFailure(0, 1);
+    textfile::setReadFailure(0, 1);
     activate();
-    setReadFailure(0, 0);
+    textfile::setReadFailure(0, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text.find(u"読み込みに失敗しました。"), 0u);
     EXPECT_EQ(documentText(), u"xold");

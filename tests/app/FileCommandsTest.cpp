@@ -6,6 +6,7 @@
 
 #include "platform/core/files.h"
 #include "res/resource.h"
+#include "textfile/FailureHooks.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ protected:
     // The text of a failure box: what failed, why, and the file.
     static std::u16string failure(const std::u16string& headline, const std::u16string& reason,
                                   const std::string& path) {
-        return headline + u"\n" + reason + (path.empty() ? u"" : u"\n" + wide(path));
+        std::u16string text = headline + u"\n" + reason;
+        if (!path.empty()) text.append(u"\n").append(wide(path));
+        return text;
     }
     void expectPrompt(const BoxSeen& box) {
         EXPECT_EQ(box.text, kPrompt);
@@ -133,9 +136,9 @@ TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsThePrompt) {
         SCOPED_TRACE(c.what);
         titledModified();
         boxAnswers.push_back(c.answer);
-        if (c.failWrite) setWriteFailure(0, 1000);
+        if (c.failWrite) textfile::setWriteFailure(0, 1000);
         command(IDM_NEW);
-        setWriteFailure(0, 0);
+        textfile::setWriteFailure(0, 0);
         ASSERT_EQ(boxes.size(), c.boxes);
         expectPrompt(boxes[0]);
         if (c.boxes > 1) {
@@ -263,9 +266,9 @@ TEST_F(FileCommandsTest, AReadFailurePartWayRefusesTheFile) {
         type(u"x");
         boxAnswers.push_back(IDNO);
         dialogAnswers.push_back(wide(file("big.txt")));
-        setReadFailure(1, 1);
+        textfile::setReadFailure(1, 1);
         command(IDM_OPEN);
-        setReadFailure(0, 0);
+        textfile::setReadFailure(0, 0);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].text, failure(kReadFailed, u"ディスクの読み書きでエラーが起きました。", file("big.txt")));
         EXPECT_EQ(title(), c.title);
@@ -330,9 +333,9 @@ TEST_F(FileCommandsTest, ExitAndCloseFollowThePrompt) {
 
 TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
     titledModified();
-    setWriteFailure(0, 1000);
+    textfile::setWriteFailure(0, 1000);
     command(IDM_SAVE);
-    setWriteFailure(0, 0);
+    textfile::setWriteFailure(0, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, failure(kFailed, kDiskFull, file("memo.txt")));
     EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
@@ -348,10 +351,10 @@ TEST_F(FileCommandsTest, AFailedSaveShowsTheBoxAndKeepsTheOldFile) {
 
 TEST_F(FileCommandsTest, AFailedSaveAsKeepsTheDocumentsName) {
     titledModified();
-    setWriteFailure(0, 1000);
+    textfile::setWriteFailure(0, 1000);
     dialogAnswers.push_back(wide(file("new.txt")));
     command(IDM_SAVEAS);
-    setWriteFailure(0, 0);
+    textfile::setWriteFailure(0, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, failure(kFailed, kDiskFull, file("new.txt")));
     EXPECT_EQ(title(), u"[memo.txt *] - Pennaro");
@@ -466,8 +469,10 @@ TEST_F(FileCommandsTest, RunningOutOfMemoryWhileSavingKeepsTheOldFile) {
     for (int skip = 0; skip < 6; ++skip) {
         boxes.clear();
         setAllocFailure(skip, 1);
+        textfile::setAllocFailure(skip, 1);
         command(IDM_SAVE);
         setAllocFailure(0, 0);
+        textfile::setAllocFailure(0, 0);
         std::string now = readFile(file("memo.txt"));
         if (boxes.empty()) {
             EXPECT_EQ(now, "xold") << skip;

@@ -13,7 +13,7 @@
 #include "platform/ui/internal/message_queue.h"
 #include "app/RecentFiles.h"
 #include "app/StateFile.h"
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 #include "res/resource.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/Startup.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "res/resource.h"
 
 namespace {

@@ -73,7 +73,7 @@ TEST(LineBreakerTest, RowsOfLines) {
             EXPECT_EQ(rows[k].column, columnOf(c.text, rows[k].index, 4)) << c.name << " row " << k;
         }
         std::string shown;
-        for (const auto& g : got) shown += "[" + narrow(g) + "]";
+        for (const auto& g : got) shown.append("[").append(narrow(g)).append("]");
         EXPECT_EQ(got, c.rows) << c.name << ": " << shown;
     }
 }

@@ -276,6 +276,15 @@ TEST_F(UndoTest, ReplacedLinesAreOneStep) {
     ASSERT_TRUE(doc.redo(a, b));
     EXPECT_EQ(allText(doc), u"ab\nX\nef\nYZ");
     EXPECT_FALSE(doc.canRedo());
+    // What does not name lines of the text with their texts changes nothing.
+    doc.replaceLines({1, 1}, u"ab", {1, 1});
+    doc.replaceLines({2, 9}, u"ab", {1, 1});
+    doc.replaceLines({0}, u"ab", {1});
+    doc.replaceLines({0}, u"a\nb", {3});
+    doc.replaceLines({0, 1}, u"ab", {2});
+    EXPECT_EQ(allText(doc), u"ab\nX\nef\nYZ");
+    ASSERT_TRUE(doc.undo(a, b));
+    EXPECT_FALSE(doc.canUndo());
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/utf.h"
-#include "platform/core/wintypes.h"
+#include "textfile/Utf8.h"
 
 class FuzzFile {
 public:

@@ -1,13 +1,12 @@
 // Arbitrary bytes read as code page 932 and written back come out the same, except for whole
 // pairs that are the second code of a character with two codes; arbitrary UTF-16 converts to
-// code page 932 within the size it reports. Also steps and compares the UTF-16 for crashes.
+// code page 932 within the size it reports.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-#include "platform/core/codepage.h"
-#include "platform/core/stringcompare.h"
+#include "textfile/Cp932.h"
 
 namespace {
 
@@ -21,26 +20,26 @@ void roundTrip(const uint8_t* data, size_t size) {
     if (size == 0) return;
     const char* src = reinterpret_cast<const char*>(data);
     const int n = static_cast<int>(size);
-    int units = MultiByteToWideChar(CP_ACP, 0, src, n, nullptr, 0);
+    int units = cp932::toUtf16(src, n, nullptr, 0);
     check(units > 0 && units <= n);
     std::vector<char16_t> w(static_cast<size_t>(units));
-    check(MultiByteToWideChar(CP_ACP, 0, src, n, w.data(), units) == units);
-    if (units > 1) check(MultiByteToWideChar(CP_ACP, 0, src, n, w.data(), units - 1) == 0);
+    check(cp932::toUtf16(src, n, w.data(), units) == units);
+    if (units > 1) check(cp932::toUtf16(src, n, w.data(), units - 1) == 0);
 
-    int bytes = WideCharToMultiByte(CP_ACP, 0, w.data(), units, nullptr, 0, nullptr, nullptr);
+    int bytes = cp932::fromUtf16(w.data(), units, nullptr, 0, nullptr, nullptr);
     check(bytes == n);
     std::vector<char> back(size);
-    BOOL used = TRUE;
-    check(WideCharToMultiByte(CP_ACP, 0, w.data(), units, back.data(), bytes, nullptr, &used) == bytes);
+    bool used = true;
+    check(cp932::fromUtf16(w.data(), units, back.data(), bytes, nullptr, &used) == bytes);
     check(!used);
     // Walk the input character by character; a difference must be a whole duplicate pair.
     for (size_t i = 0; i < size;) {
-        size_t len = IsDBCSLeadByte(data[i]) && i + 1 < size && data[i + 1] >= 0x40 ? 2 : 1;
+        size_t len = cp932::isLead(data[i]) && i + 1 < size && data[i + 1] >= 0x40 ? 2 : 1;
         if (std::memcmp(back.data() + i, data + i, len) != 0) {
             check(len == 2 && isDuplicateLead(data[i]));
             char16_t a, b;
-            check(MultiByteToWideChar(CP_ACP, 0, src + i, 2, &a, 1) == 1);
-            check(MultiByteToWideChar(CP_ACP, 0, back.data() + i, 2, &b, 1) == 1);
+            check(cp932::toUtf16(src + i, 2, &a, 1) == 1);
+            check(cp932::toUtf16(back.data() + i, 2, &b, 1) == 1);
             check(a == b);
         }
         i += len;
@@ -53,23 +52,11 @@ void wideInput(const uint8_t* data, size_t size) {
     std::vector<char16_t> w(units);
     std::memcpy(w.data(), data, units * 2);
     const int n = static_cast<int>(units);
-    int bytes = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+    int bytes = cp932::fromUtf16(w.data(), n, nullptr, 0, nullptr, nullptr);
     check(bytes >= n && bytes <= 2 * n);
     std::vector<char> out(static_cast<size_t>(bytes));
-    check(WideCharToMultiByte(CP_ACP, 0, w.data(), n, out.data(), bytes, nullptr, nullptr) == bytes);
-    if (bytes > 1) check(WideCharToMultiByte(CP_ACP, 0, w.data(), n, out.data(), bytes - 1, nullptr, nullptr) == 0);
-
-    w.push_back(0);
-    int steps = 0;
-    for (const char16_t* p = w.data(); *p; p = CharNextW(p)) {
-        check(p < w.data() + units);
-        ++steps;
-    }
-    check(steps <= n);
-    int half = n / 2;
-    int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, w.data(), half, w.data() + half, n - half);
-    check(r >= CSTR_LESS_THAN && r <= CSTR_GREATER_THAN);
-    check(CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, w.data(), n, w.data(), n) == CSTR_EQUAL);
+    check(cp932::fromUtf16(w.data(), n, out.data(), bytes, nullptr, nullptr) == bytes);
+    if (bytes > 1) check(cp932::fromUtf16(w.data(), n, out.data(), bytes - 1, nullptr, nullptr) == 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzFile.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "textfile/TextFile.h"
 
 namespace {

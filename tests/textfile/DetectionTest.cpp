@@ -1,4 +1,4 @@
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
 #include "TextFileTesting.h"
 
 namespace {
@@ -121,10 +121,10 @@ TEST_F(DetectionTest, ReadFailurePastTheSampleDecidesOnWhatWasRead) {
     // The fills of open and of the two rewinds succeed; the next, still before the EUC-JP, fails.
     putFile(join({repeat(hex("'a'"), 2 * FileBuffer::BUFFER_SIZE), hex("C6 FC CB DC B8 EC")}));
     TextFile f;
-    setReadFailure(3, 1);
+    textfile::setReadFailure(3, 1);
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
     Encoding e = f.detectEncoding();
-    setReadFailure(0, 0);
+    textfile::setReadFailure(0, 0);
     EXPECT_EQ(e, ENC_SJIS);
     EXPECT_TRUE(f.readFailed());
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
@@ -135,9 +135,9 @@ TEST_F(DetectionTest, FailedSampleAllocationGivesShiftJis) {
     putFile(hex("C6 FC CB DC B8 EC"));
     TextFile f;
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
-    setAllocFailure(0, 1);
+    textfile::setAllocFailure(0, 1);
     Encoding e = f.detectEncoding();
-    setAllocFailure(0, 0);
+    textfile::setAllocFailure(0, 0);
     EXPECT_EQ(e, ENC_SJIS);
     EXPECT_EQ(f.detectEncoding(), ENC_EUCJP);
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 
-#include "platform/core/files.h"
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
 #include "textfile/FileBuffer.h"
 #include "TextFileTesting.h"
 
@@ -16,9 +15,9 @@ Bytes pattern(size_t n) {
 class FileBufferTest : public TempDirTest {
 protected:
     void TearDown() override {
-        setWriteFailure(0, 0);
-        setReadFailure(0, 0);
-        setAllocFailure(0, 0);
+        textfile::setWriteFailure(0, 0);
+        textfile::setReadFailure(0, 0);
+        textfile::setAllocFailure(0, 0);
         TempDirTest::TearDown();
     }
 };
@@ -88,7 +87,7 @@ TEST_F(FileBufferTest, ReadAndWriteOutsideTheirModeDoNothing) {
     f.write(b, 1);
     f.close();
     EXPECT_FALSE(f.open(widePath("missing").c_str(), 1, 0));
-    EXPECT_EQ(f.handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(f.file.isOpen(), false);
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
     f.write(b, 2);  // open for reading
     f.close();
@@ -181,14 +180,14 @@ TEST_F(FileBufferTest, RemembersFailedWrites) {
         SCOPED_TRACE(c.name);
         FileBuffer f;
         ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
-        setWriteFailure(c.skip, 1);
+        textfile::setWriteFailure(c.skip, 1);
         Bytes data = pattern(c.bytes);
         f.write(data.data(), static_cast<int32_t>(data.size()));
         if (c.sync) {
             EXPECT_EQ(f.syncToDisk(), !c.failed);
         }
         f.close();
-        setWriteFailure(0, 0);
+        textfile::setWriteFailure(0, 0);
         EXPECT_EQ(f.writeFailed(), c.failed);
         // An open that fails changes nothing, the record included; a new open starts clean.
         EXPECT_FALSE(f.open(u"/nonexistent-folder/file", 0, 1));
@@ -215,16 +214,16 @@ TEST_F(FileBufferTest, RemembersFailedReadsAndEndsTheTextThere) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FileBuffer f;
-        setReadFailure(c.skip, 1);
+        textfile::setReadFailure(c.skip, 1);
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         Bytes got(size + 1);
         uint32_t n = f.read(got.data(), static_cast<int32_t>(got.size()));
-        setReadFailure(0, 0);
+        textfile::setReadFailure(0, 0);
         EXPECT_EQ(n, c.failed ? std::min(size, static_cast<size_t>(c.skip) * FileBuffer::BUFFER_SIZE) : size);
         EXPECT_EQ(f.read(got.data(), 1), 0u);
         EXPECT_EQ(f.readFailed(), c.failed);
         EXPECT_FALSE(f.writeFailed());
-        EXPECT_EQ(f.failure(), c.failed ? static_cast<uint32_t>(ERROR_IO_DEVICE) : 0u);
+        EXPECT_EQ(f.failure(), c.failed ? EIO : 0);
         ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
         EXPECT_FALSE(f.readFailed());
     }
@@ -246,10 +245,10 @@ TEST_F(FileBufferTest, OpenFailsWhenTheBufferCannotBeAllocated) {
     putFile(hex("41"));
     for (uint8_t forReading : {uint8_t{1}, uint8_t{0}}) {
         FileBuffer f;
-        setAllocFailure(0, 1);
+        textfile::setAllocFailure(0, 1);
         EXPECT_FALSE(f.open(widePath().c_str(), forReading, 0));
-        setAllocFailure(0, 0);
-        EXPECT_EQ(f.handle, INVALID_HANDLE_VALUE);
+        textfile::setAllocFailure(0, 0);
+        EXPECT_EQ(f.file.isOpen(), false);
         EXPECT_EQ(f.buffer, nullptr);
         uint8_t b;
         EXPECT_EQ(f.read(&b, 1), 0u);

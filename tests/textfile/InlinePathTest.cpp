@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/codepage.h"
+#include "textfile/Cp932.h"
 #include "TextFileTesting.h"
 
 namespace {
@@ -121,8 +121,8 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
 }
 
 // Every character of the Basic Multilingual Plane written as UTF-8 reads as the bytes
-// WideCharToMultiByte gives it, '?' for those without a form; U+FEFF inside the text is a character.
-TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
+// the code page 932 encoder gives it, '?' for those without a form; U+FEFF inside the text is a character.
+TEST_F(InlinePathTest, Utf8UnitsReadAsTheCodePageEncoderConvertsThem) {
     Bytes input;
     Bytes expected;
     for (unsigned u = 1; u <= 0xFFFF; ++u) {
@@ -137,7 +137,7 @@ TEST_F(InlinePathTest, Utf8UnitsReadAsWideCharToMultiByteConvertsThem) {
         }
         char16_t w = static_cast<char16_t>(u);
         char bytes[2];
-        int n = WideCharToMultiByte(CP_ACP, 0, &w, 1, bytes, 2, nullptr, nullptr);
+        int n = cp932::fromUtf16(&w, 1, bytes, 2, nullptr, nullptr);
         ASSERT_GT(n, 0);
         expected.insert(expected.end(), bytes, bytes + n);
     }
@@ -172,7 +172,7 @@ TEST_F(InlinePathTest, Utf8WriterMatchesTheUnitConversion) {
         std::u16string units;
         for (const Bytes& p : pieces) {
             std::u16string piece(p.size(), u'\0');
-            int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(p.data()), static_cast<int>(p.size()),
+            int n = cp932::toUtf16(reinterpret_cast<const char*>(p.data()), static_cast<int>(p.size()),
                                         piece.data(), static_cast<int>(piece.size()));
             ASSERT_GT(n, 0);
             units.append(piece, 0, static_cast<size_t>(n));
@@ -233,7 +233,7 @@ TEST_F(InlinePathTest, ShiftJisWriterMatchesTheCodePage) {
         }
     }
     std::string expected(units.size() * 2, '\0');
-    int n = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), expected.data(),
+    int n = cp932::fromUtf16(units.data(), static_cast<int>(units.size()), expected.data(),
                                 static_cast<int>(expected.size()), nullptr, nullptr);
     ASSERT_GT(n, 0);
     expected.resize(static_cast<size_t>(n));

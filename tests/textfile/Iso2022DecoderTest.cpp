@@ -1,5 +1,5 @@
 #include "TextFileTesting.h"
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932Tables.h"
 #include "textfile/Jis0212Tables.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Text written in an encoding and read back gives the same system-code-page bytes.
 #include <random>
 
-#include "platform/core/codepage.h"
-#include "platform/core/codepage_tables.h"
+#include "textfile/Cp932.h"
+#include "textfile/Cp932Tables.h"
 #include "TextFileTesting.h"
 
 namespace {
@@ -14,10 +14,10 @@ bool isTrail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // (false for the second and later codes of a character that has several).
 bool survivesCodePage(const Bytes& ch) {
     char16_t units[4];
-    int n = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(ch.data()), static_cast<int>(ch.size()), units, 4);
+    int n = cp932::toUtf16(reinterpret_cast<const char*>(ch.data()), static_cast<int>(ch.size()), units, 4);
     if (n <= 0) return false;
     char back[8];
-    int m = WideCharToMultiByte(CP_ACP, 0, units, n, back, 8, nullptr, nullptr);
+    int m = cp932::fromUtf16(units, n, back, 8, nullptr, nullptr);
     return m == static_cast<int>(ch.size()) && std::equal(ch.begin(), ch.end(), reinterpret_cast<uint8_t*>(back));
 }
 
@@ -50,7 +50,7 @@ bool keepForJis(const Bytes& ch) {
     if (ch.size() == 1) return ch[0] < 0x80 ? ch[0] != 0x0E && ch[0] != 0x0F && ch[0] != 0x1B : ch[0] >= 0xA1 && ch[0] <= 0xDF;
     if (ch[0] > 0xEA || !survivesCodePage(ch)) return false;
     char16_t u;
-    MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<LPCSTR>(ch.data()), 2, &u, 1);
+    cp932::toUtf16(reinterpret_cast<const char*>(ch.data()), 2, &u, 1);
     return u < cp932::mendFirst || u > cp932::mendLast;  // assigned pairs only
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "textfile/TextFile.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -1,5 +1,4 @@
-#include "platform/core/files.h"
-#include "platform/core/heap.h"
+#include "textfile/FailureHooks.h"
 #include "TextFileTesting.h"
 
 namespace {
@@ -14,8 +13,8 @@ struct WriteCase {
 class WriterTest : public TempDirTest {
 protected:
     void TearDown() override {
-        setAllocFailure(0, 0);
-        setWriteFailure(0, 0);
+        textfile::setAllocFailure(0, 0);
+        textfile::setWriteFailure(0, 0);
         TempDirTest::TearDown();
     }
 };
@@ -137,9 +136,9 @@ TEST_F(WriterTest, FailedAllocationMarksTheFileAsNotWritten) {
         TextFile f;
         ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
         f.beginWrite(ENC_UTF8);
-        setAllocFailure(0, 1);
+        textfile::setAllocFailure(0, 1);
         f.writeText(text.data(), static_cast<int32_t>(text.size()));
-        setAllocFailure(0, 0);
+        textfile::setAllocFailure(0, 0);
         EXPECT_TRUE(f.writeFailed());
         f.writeText(hex("41").data(), 1);
         f.close();
@@ -153,11 +152,11 @@ TEST_F(WriterTest, FailedWriteIsReported) {
     ASSERT_TRUE(f.open(widePath().c_str(), 0, 1));
     f.beginWrite(ENC_EUCJP);
     Bytes text(100000, 'x');
-    setWriteFailure(1, 1);
+    textfile::setWriteFailure(1, 1);
     f.writeText(text.data(), static_cast<int32_t>(text.size()));
     f.endWrite();
     f.close();
-    setWriteFailure(0, 0);
+    textfile::setWriteFailure(0, 0);
     EXPECT_TRUE(f.writeFailed());
 }
 

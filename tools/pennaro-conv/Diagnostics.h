@@ -3,7 +3,5 @@
 
 // "pennaro-conv: cannot ACTION 'NAME': REASON", the reason from the errno value `error`.
 void reportFileError(const char* action, const char* name, int error);
-// The errno value that stands for the text layer's last-error code `error`.
-int errnoFromError(unsigned error);
 // "pennaro-conv: MESSAGE".
 void reportError(const char* message);

@@ -94,20 +94,16 @@ bool openInput(TextFile& file, const char* name) {
         reportFileError("read", name, openFailureReason(name));
         return false;
     }
-    uint32_t high = 0;
-    uint32_t low = GetFileSize(file.handle, &high);
-    if (low != INVALID_FILE_SIZE || GetLastError() == ERROR_SUCCESS) {
-        if ((static_cast<unsigned long long>(high) << 32 | low) > INPUT_LIMIT) {
-            file.close();
-            reportTooLong(name);
-            return false;
-        }
+    if (file.size() > INPUT_LIMIT) {
+        file.close();
+        reportTooLong(name);
+        return false;
     }
     return true;
 }
 
 bool inputReadFailed(TextFile& file, const char* name) {
     if (!file.readFailed()) return false;
-    reportFileError("read", inputDisplayName(name), errnoFromError(file.failure()));
+    reportFileError("read", inputDisplayName(name), file.failure() ? file.failure() : EIO);
     return true;
 }

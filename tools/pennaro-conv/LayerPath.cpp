@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 
 bool toLayerPath(const char* path, std::u16string* out) {
     *out = pathFromNative(path, std::strlen(path));

@@ -35,8 +35,8 @@ char* folderOf(const char* path) {
     return copyString(path, static_cast<size_t>(slash - path));
 }
 
-// The errno value that stands for the text layer's last write failure.
-int writeFailureReason() { return errnoFromError(GetLastError()); }
+// The errno value of the text layer's first write failure on `file`.
+int writeFailureReason(const TextFile& file) { return file.failure() ? file.failure() : EIO; }
 
 mode_t newFileMode() {
     mode_t mask = umask(0);
@@ -134,7 +134,7 @@ bool OutputFile::openReplacing(TextFile& file) {
         return false;
     }
     if (!file.open(path.c_str(), 0, 1)) {
-        reportFileError("write", displayName, GetLastError() == ERROR_NOT_ENOUGH_MEMORY ? ENOMEM : EACCES);
+        reportFileError("write", displayName, errno == ENOMEM ? ENOMEM : EACCES);
         return false;
     }
     return true;
@@ -152,7 +152,7 @@ bool OutputFile::openStandardOutputDirectly(TextFile& file) {
     // The descriptor's own entry in /proc opens its file again, without truncating it.
     if (!file.open(u"/proc/self/fd/1", 0, 0)) return false;
     struct stat opened;
-    if (fstat(fileDescriptor(file.handle), &opened) != 0 || opened.st_dev != out.st_dev ||
+    if (fstat(file.file.descriptor(), &opened) != 0 || opened.st_dev != out.st_dev ||
         opened.st_ino != out.st_ino || opened.st_size != 0) {
         file.close();
         return false;
@@ -186,11 +186,11 @@ bool OutputFile::openStream(TextFile& file, int targetFd) {
 bool OutputFile::commit(TextFile& file) {
     if (target) {
         bool ok = file.syncToDisk();
-        int reason = ok ? 0 : writeFailureReason();
+        int reason = ok ? 0 : writeFailureReason(file);
         file.close();
         if (ok && file.writeFailed()) {
             ok = false;
-            reason = writeFailureReason();
+            reason = writeFailureReason(file);
         }
         if (!ok) {
             reportFileError("write", displayName, reason);
@@ -205,7 +205,7 @@ bool OutputFile::commit(TextFile& file) {
     if (direct) return commitDirect(file);
     file.close();
     if (file.writeFailed()) {
-        reportFileError("write a temporary file for", displayName, writeFailureReason());
+        reportFileError("write a temporary file for", displayName, writeFailureReason(file));
         return false;
     }
     if (!copyToStream()) {
@@ -220,7 +220,7 @@ bool OutputFile::commitDirect(TextFile& file) {
     int reason = 0;
     struct stat st;
     if (file.writeFailed()) {
-        reason = writeFailureReason();
+        reason = writeFailureReason(file);
     } else if (fstat(STDOUT_FILENO, &st) != 0 || ::lseek(STDOUT_FILENO, st.st_size, SEEK_SET) != st.st_size) {
         // Left at the start, the offset would let later writes to the descriptor overwrite the text.
         reason = errno;

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "platform/core/files.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
 namespace {
 

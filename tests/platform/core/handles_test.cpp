@@ -13,7 +13,7 @@
 #include "platform/core/handle_table.h"
 #include "platform/core/heap.h"
 #include "platform/core/process.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "tests/platform/core/made_up_handles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/internal/window_object.h"
 #include "shell_test_support.h"
 

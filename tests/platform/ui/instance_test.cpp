@@ -13,7 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/internal/window_object.h"
 #include "shell_test_support.h"
 #include "shell_window_support.h"

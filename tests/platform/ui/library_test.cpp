@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "shell_test_support.h"
 
 namespace {

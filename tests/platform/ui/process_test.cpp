@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "shell_test_support.h"
 
 namespace {

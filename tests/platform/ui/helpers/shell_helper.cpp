@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "platform/core/process.h"
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 #include "platform/ui/instance.h"
 #include "platform/ui/ui.h"
 

@@ -1,11 +1,11 @@
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
-bool nativeFromPath(const WCHAR* s, size_t n, std::string& out) {
+bool nativeFromPath(const char16_t* s, size_t n, std::string& out) {
     out.clear();
     // A NUL or a lone surrogate other than an escape unit stands for no byte of a name.
     for (size_t i = 0; i < n; ++i) {
@@ -21,7 +21,7 @@ bool nativeFromPath(const WCHAR* s, size_t n, std::string& out) {
     return true;
 }
 
-bool nativeFromPath(LPCWSTR s, std::string& out) { return s && nativeFromPath(s, wideLength(s), out); }
+bool nativeFromPath(const char16_t* s, std::string& out) { return s && nativeFromPath(s, wideLength(s), out); }
 
 std::u16string pathFromNative(const char* s, size_t n) { return utf8ToUtf16Escaped(s, n); }
 

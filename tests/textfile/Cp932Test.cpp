@@ -7,25 +7,24 @@
 #include <set>
 #include <string>
 
-#include "platform/core/codepage.h"
-#include "platform/core/codepage_tables.h"
-#include "platform/core/files.h"
+#include "textfile/Cp932.h"
+#include "textfile/Cp932Tables.h"
 
 namespace {
 
 std::u16string decode(const std::string& bytes) {
     if (bytes.empty()) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int n = cp932::toUtf16(bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::u16string w(static_cast<size_t>(n), u'\0');
-    EXPECT_EQ(n, MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), w.data(), n));
+    EXPECT_EQ(n, cp932::toUtf16(bytes.data(), static_cast<int>(bytes.size()), w.data(), n));
     return w;
 }
 
 std::string encode(const std::u16string& w) {
     if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    int n = cp932::fromUtf16(w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
     std::string b(static_cast<size_t>(n), '\0');
-    EXPECT_EQ(n, WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), b.data(), n, nullptr, nullptr));
+    EXPECT_EQ(n, cp932::fromUtf16(w.data(), static_cast<int>(w.size()), b.data(), n, nullptr, nullptr));
     return b;
 }
 
@@ -118,10 +117,10 @@ TEST(CodePage932, SingleBytes) {
         EXPECT_EQ(decode(bytesOf(b)), std::u16string(1, static_cast<char16_t>(0xFF61 + b - 0xA1)));
 }
 
-TEST(CodePage932, IsDBCSLeadByte) {
+TEST(CodePage932, LeadBytes) {
     for (unsigned b = 0; b < 256; ++b) {
         bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        EXPECT_EQ(IsDBCSLeadByte(static_cast<BYTE>(b)), lead ? TRUE : FALSE) << b;
+        EXPECT_EQ(cp932::isLead(static_cast<uint8_t>(b)), lead) << b;
     }
 }
 
@@ -132,7 +131,7 @@ TEST(CodePage932, DecodingAgreesWithIconv) {
     if (!ic.ok()) GTEST_SKIP() << "no CP932 in iconv";
     int assigned = 0;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
+        if (!cp932::isLead(static_cast<uint8_t>(lead))) continue;
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F) continue;
             std::string pair = bytesOf(lead << 8 | trail), theirs;
@@ -141,7 +140,7 @@ TEST(CodePage932, DecodingAgreesWithIconv) {
             if (ic.convert(pair, theirs)) {
                 ++assigned;
                 ASSERT_EQ(theirs.size(), 2u);
-                EXPECT_EQ(ours[0], static_cast<char16_t>(static_cast<BYTE>(theirs[0]) | static_cast<BYTE>(theirs[1]) << 8))
+                EXPECT_EQ(ours[0], static_cast<char16_t>(static_cast<uint8_t>(theirs[0]) | static_cast<uint8_t>(theirs[1]) << 8))
                     << std::hex << (lead << 8 | trail);
             } else {
                 EXPECT_TRUE(isMend(ours[0])) << std::hex << (lead << 8 | trail);
@@ -177,7 +176,7 @@ TEST(CodePage932, EncodingAgreesWithIconv) {
 TEST(CodePage932, MendUnitsAreDistinctAndCounted) {
     std::set<char16_t> unassigned, badTrail, lone;
     for (unsigned lead = 0; lead < 256; ++lead) {
-        if (!IsDBCSLeadByte(static_cast<BYTE>(lead))) continue;
+        if (!cp932::isLead(static_cast<uint8_t>(lead))) continue;
         std::u16string alone = decode(bytesOf(lead));
         ASSERT_EQ(alone.size(), 1u);
         EXPECT_TRUE(isMend(alone[0]));
@@ -218,8 +217,8 @@ TEST(CodePage932, LeadByteWithoutTrail) {
         EXPECT_EQ(encode(c.units), c.bytes);
     }
     // The terminator of a zero-terminated source never becomes a trail byte.
-    WCHAR out[4] = {};
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x82", -1, out, 4), 2);
+    char16_t out[4] = {};
+    EXPECT_EQ(cp932::toUtf16("\x82", -1, out, 4), 2);
     EXPECT_EQ(out[0], decode("\x82")[0]);
     EXPECT_EQ(out[1], 0);
 }
@@ -269,12 +268,12 @@ TEST(CodePage932, RandomBytesRoundTrip) {
             // Only whole duplicate pairs may differ: find the pair this byte belongs to.
             size_t start = 0;
             while (start + 1 < bytes.size()) {
-                unsigned lead = static_cast<BYTE>(bytes[start]);
-                size_t len = IsDBCSLeadByte(static_cast<BYTE>(lead)) && static_cast<BYTE>(bytes[start + 1]) >= 0x40 ? 2 : 1;
+                unsigned lead = static_cast<uint8_t>(bytes[start]);
+                size_t len = cp932::isLead(static_cast<uint8_t>(lead)) && static_cast<uint8_t>(bytes[start + 1]) >= 0x40 ? 2 : 1;
                 if (start + len > i) break;
                 start += len;
             }
-            unsigned code = static_cast<BYTE>(bytes[start]) << 8 | static_cast<BYTE>(bytes[start + 1]);
+            unsigned code = static_cast<uint8_t>(bytes[start]) << 8 | static_cast<uint8_t>(bytes[start + 1]);
             ASSERT_TRUE(isDuplicateCode(code)) << std::hex << code;
         }
     }
@@ -293,86 +292,72 @@ TEST(CodePage932, SurrogatesAndUnitsWithoutFormBecomeQuestionMarks) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encode(c.units), c.bytes);
-        BOOL used = FALSE;
+        bool used = false;
         char out[16];
-        EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, c.units.data(), static_cast<int>(c.units.size()), out, 16, nullptr, &used),
+        EXPECT_EQ(cp932::fromUtf16(c.units.data(), static_cast<int>(c.units.size()), out, 16, nullptr, &used),
                   static_cast<int>(c.bytes.size()));
         EXPECT_TRUE(used);
     }
-    BOOL used = TRUE;
+    bool used = true;
     char out[4];
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u3042", 1, out, 4, nullptr, &used), 2);
+    EXPECT_EQ(cp932::fromUtf16(u"\u3042", 1, out, 4, nullptr, &used), 2);
     EXPECT_FALSE(used);
     // A caller's replacement, single or double byte.
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\xD800x", 2, out, 4, "_", nullptr), 2);
+    EXPECT_EQ(cp932::fromUtf16(u"\xD800x", 2, out, 4, "_", nullptr), 2);
     EXPECT_EQ(std::string(out, 2), "_x");
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\xD800", 1, out, 4, "\x81\x45", nullptr), 2);
+    EXPECT_EQ(cp932::fromUtf16(u"\xD800", 1, out, 4, "\x81\x45", nullptr), 2);
     EXPECT_EQ(std::string(out, 2), "\x81\x45");
 }
 
-TEST(CodePage932, MultiByteToWideCharBufferSizes) {
+TEST(CodePage932, DecodingBufferSizes) {
     const char* src = "a\x82\xA0z";  // a, あ, z: 4 bytes, 3 units; 4 with the terminator
     struct Case {
         int srcLen, dstLen, result;
-        DWORD error;
     } cases[] = {
-        {-1, 0, 4, 0}, {4, 0, 3, 0}, {-1, 4, 4, 0}, {4, 3, 3, 0}, {4, 8, 3, 0},
-        {-1, 3, 0, ERROR_INSUFFICIENT_BUFFER}, {4, 2, 0, ERROR_INSUFFICIENT_BUFFER}, {4, 1, 0, ERROR_INSUFFICIENT_BUFFER},
-        {0, 4, 0, ERROR_INVALID_PARAMETER}, {-2, 4, 0, ERROR_INVALID_PARAMETER}, {4, -1, 0, ERROR_INVALID_PARAMETER},
+        {-1, 0, 4}, {4, 0, 3}, {-1, 4, 4}, {4, 3, 3}, {4, 8, 3},
+        {-1, 3, 0}, {4, 2, 0}, {4, 1, 0},
+        {0, 4, 0}, {-2, 4, 0}, {4, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.srcLen << " " << c.dstLen);
-        WCHAR out[9];
-        for (WCHAR& u : out) u = 0xBEEF;
-        SetLastError(0);
-        EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, src, c.srcLen, c.dstLen > 0 ? out : nullptr, c.dstLen), c.result);
-        if (c.error) {
-            EXPECT_EQ(GetLastError(), c.error);
-        }
+        char16_t out[9];
+        for (char16_t& u : out) u = 0xBEEF;
+        EXPECT_EQ(cp932::toUtf16(src, c.srcLen, c.dstLen > 0 ? out : nullptr, c.dstLen), c.result);
         for (int i = c.dstLen > 0 ? c.dstLen : 0; i < 9; ++i) EXPECT_EQ(out[i], 0xBEEF) << i;
         if (c.result && c.dstLen) {
             EXPECT_EQ(std::u16string(out, 3), u"a\u3042z");
         }
     }
-    WCHAR out[4];
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, 4, out, 4), 0);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, src, 4, nullptr, 4), 0);
-    EXPECT_EQ(MultiByteToWideChar(65001, 0, src, 4, out, 4), 0);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(MultiByteToWideChar(CP_SJIS, 0, src, 4, out, 4), 3);
+    char16_t out[4];
+    EXPECT_EQ(cp932::toUtf16(nullptr, 4, out, 4), 0);
+    EXPECT_EQ(cp932::toUtf16(src, 4, nullptr, 4), 0);
+    EXPECT_EQ(cp932::toUtf16(src, 4, out, 4), 3);
 }
 
-TEST(CodePage932, WideCharToMultiByteBufferSizes) {
-    const WCHAR* src = u"a\u3042z";  // 4 bytes; 5 with the terminator
+TEST(CodePage932, EncodingBufferSizes) {
+    const char16_t* src = u"a\u3042z";  // 4 bytes; 5 with the terminator
     struct Case {
         int srcLen, dstLen, result;
-        DWORD error;
     } cases[] = {
-        {-1, 0, 5, 0}, {3, 0, 4, 0}, {-1, 5, 5, 0}, {3, 4, 4, 0}, {3, 8, 4, 0},
-        {-1, 4, 0, ERROR_INSUFFICIENT_BUFFER}, {3, 3, 0, ERROR_INSUFFICIENT_BUFFER},
-        {2, 2, 0, ERROR_INSUFFICIENT_BUFFER},  // あ does not fit in the one byte left and is not split
-        {0, 4, 0, ERROR_INVALID_PARAMETER}, {-2, 4, 0, ERROR_INVALID_PARAMETER}, {3, -1, 0, ERROR_INVALID_PARAMETER},
+        {-1, 0, 5}, {3, 0, 4}, {-1, 5, 5}, {3, 4, 4}, {3, 8, 4},
+        {-1, 4, 0}, {3, 3, 0},
+        {2, 2, 0},  // あ does not fit in the one byte left and is not split
+        {0, 4, 0}, {-2, 4, 0}, {3, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.srcLen << " " << c.dstLen);
         char out[9];
         std::memset(out, 0x55, sizeof out);
-        SetLastError(0);
-        EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, src, c.srcLen, c.dstLen > 0 ? out : nullptr, c.dstLen, nullptr, nullptr),
+        EXPECT_EQ(cp932::fromUtf16(src, c.srcLen, c.dstLen > 0 ? out : nullptr, c.dstLen, nullptr, nullptr),
                   c.result);
-        if (c.error) {
-            EXPECT_EQ(GetLastError(), c.error);
-        }
         for (int i = c.dstLen > 0 ? c.dstLen : 0; i < 9; ++i) EXPECT_EQ(out[i], 0x55) << i;
         if (c.result && c.dstLen) {
             EXPECT_EQ(std::string(out, 4), "a\x82\xA0z");
         }
     }
     char out[4];
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, nullptr, 3, out, 4, nullptr, nullptr), 0);
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, src, 3, nullptr, 4, nullptr, nullptr), 0);
-    EXPECT_EQ(WideCharToMultiByte(1200, 0, src, 3, out, 4, nullptr, nullptr), 0);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(cp932::fromUtf16(nullptr, 3, out, 4, nullptr, nullptr), 0);
+    EXPECT_EQ(cp932::fromUtf16(src, 3, nullptr, 4, nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
-size_t wideLength(LPCWSTR s) {
+size_t wideLength(const char16_t* s) {
     size_t n = 0;
     if (s)
         while (s[n]) ++n;
@@ -9,7 +9,7 @@ size_t wideLength(LPCWSTR s) {
 
 namespace {
 
-std::string toUtf8(const WCHAR* s, size_t n, bool escapes) {
+std::string toUtf8(const char16_t* s, size_t n, bool escapes) {
     std::string out;
     out.reserve(n * 3);
     uint8_t bytes[4];
@@ -55,9 +55,9 @@ std::u16string toUtf16(const char* s, size_t n, bool escapes) {
 
 }  // namespace
 
-std::string utf16ToUtf8(const WCHAR* s, size_t n) { return toUtf8(s, n, false); }
-std::string utf16ToUtf8(LPCWSTR s) { return utf16ToUtf8(s, wideLength(s)); }
+std::string utf16ToUtf8(const char16_t* s, size_t n) { return toUtf8(s, n, false); }
+std::string utf16ToUtf8(const char16_t* s) { return utf16ToUtf8(s, wideLength(s)); }
 std::u16string utf8ToUtf16(const char* s, size_t n) { return toUtf16(s, n, false); }
 std::u16string utf8ToUtf16(const std::string& s) { return utf8ToUtf16(s.data(), s.size()); }
 std::u16string utf8ToUtf16Escaped(const char* s, size_t n) { return toUtf16(s, n, true); }
-std::string utf16ToUtf8Escaped(const WCHAR* s, size_t n) { return toUtf8(s, n, true); }
+std::string utf16ToUtf8Escaped(const char16_t* s, size_t n) { return toUtf8(s, n, true); }

@@ -1,4 +1,4 @@
-// File names between the UTF-16 of the platform interface and the bytes the operating system keeps.
+// File names between UTF-16 and the bytes the operating system keeps.
 // A name need not be UTF-8 on disk (a Shift-JIS name from an old archive, say): each byte that is
 // not part of a valid UTF-8 sequence is carried as the escape unit U+DC00 + byte (U+DC80-U+DCFF),
 // so that every name comes back to exactly its own bytes.
@@ -6,12 +6,11 @@
 
 #include <string>
 
-#include "platform/core/wintypes.h"
 
 // The name's bytes; false when `s` holds a NUL or a lone surrogate other than an escape unit, which
 // name no file.
-bool nativeFromPath(const WCHAR* s, size_t n, std::string& out);
-bool nativeFromPath(LPCWSTR s, std::string& out);
+bool nativeFromPath(const char16_t* s, size_t n, std::string& out);
+bool nativeFromPath(const char16_t* s, std::string& out);
 // The name in UTF-16, invalid bytes as escape units.
 std::u16string pathFromNative(const char* s, size_t n);
 std::u16string pathFromNative(const std::string& s);

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/nativepath.h"
+#include "textfile/NativePath.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The one UTF-8 codec of the program: strict decoding (RFC 3629), encoding, and the conversions
-// between the UTF-16 of the platform interface and UTF-8.
+// between UTF-16 and UTF-8.
 //
 // Escape units: a byte that is not part of a well-formed UTF-8 sequence can be kept as the unit
 // U+DC80-U+DCFF (0xDC00 plus the byte, always 0x80 or more), a lone low surrogate that no
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/wintypes.h"
 
 namespace utf8 {
 
@@ -112,10 +111,10 @@ inline int encode(char32_t cp, uint8_t* out) {
 }  // namespace utf8
 
 // Length of a zero-terminated UTF-16 string in units.
-size_t wideLength(LPCWSTR s);
+size_t wideLength(const char16_t* s);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string utf16ToUtf8(const WCHAR* s, size_t n);
-std::string utf16ToUtf8(LPCWSTR s);
+std::string utf16ToUtf8(const char16_t* s, size_t n);
+std::string utf16ToUtf8(const char16_t* s);
 // UTF-8 to UTF-16; each byte that is not part of a well-formed sequence becomes U+FFFD.
 std::u16string utf8ToUtf16(const char* s, size_t n);
 std::u16string utf8ToUtf16(const std::string& s);
@@ -123,4 +122,4 @@ std::u16string utf8ToUtf16(const std::string& s);
 // bytes again (any other unpaired surrogate becomes U+FFFD), so that every byte string, such as a
 // file name, comes back unchanged.
 std::u16string utf8ToUtf16Escaped(const char* s, size_t n);
-std::string utf16ToUtf8Escaped(const WCHAR* s, size_t n);
+std::string utf16ToUtf8Escaped(const char16_t* s, size_t n);

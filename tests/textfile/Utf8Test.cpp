@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/utf.h"
+#include "textfile/Utf8.h"
 
 namespace {
 
