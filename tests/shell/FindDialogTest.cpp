@@ -128,9 +128,11 @@ TEST_F(FindDialogTest, ReplaceAndReplaceAllAsOneStep) {
     dialog()->replaceField()->setText("[$1]");
     click("replaceAll");
     EXPECT_EQ(text(), u"xx CD\nCD yy\n[" + std::u16string(40, u'x') + u"]");
+    dialog()->findField()->setText("(C)D");
     dialog()->replaceField()->setText("$2");
     click("replaceAll");
     EXPECT_EQ(messagePart(), "置換後の文字列が正しくありません（$ の後の番号のグループがありません）");
+    EXPECT_EQ(text(), u"xx CD\nCD yy\n[" + std::u16string(40, u'x') + u"]");
     window->action("undo")->trigger();
     EXPECT_EQ(text(), u"xx CD\nCD yy\n" + std::u16string(40, u'x'));
     // The find form hides what only replacing needs.
