@@ -293,6 +293,19 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndEscCancelsIt) {
     // And without Esc the same file opens.
     EXPECT_TRUE(window->openFile(file("big.txt")));
     EXPECT_EQ(window->editor()->document().lineCount(), 400001);
+    // Closing the window cancels a load too; the window goes once the load has stopped.
+    window->newDocument();
+    QObject::disconnect(&poll, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window->statusParts()->progressShown()) return;
+        window->close();
+        poll.stop();
+    });
+    poll.start(1);
+    EXPECT_FALSE(window->openFile(file("big.txt")));
+    drive(50);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->file().path, "");
 }
 
 }  // namespace
