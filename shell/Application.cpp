@@ -23,15 +23,15 @@ MainWindow* Application::newWindow() {
     auto* w = new MainWindow;
     windows_.append(w);
     connect(w, &MainWindow::openInNewWindow, this, [this](const std::string& path) { newWindow()->openFile(path); });
-    connect(w, &QObject::destroyed, this, [this] { windows_.removeAll(QPointer<MainWindow>()); });
+    connect(w, &QObject::destroyed, this, [this](QObject* gone) { windows_.removeAll(gone); });
     w->show();
     return w;
 }
 
 QList<MainWindow*> Application::windows() const {
     QList<MainWindow*> list;
-    for (const QPointer<MainWindow>& w : windows_)
-        if (w) list.append(w);
+    for (QObject* w : windows_)
+        if (auto* m = qobject_cast<MainWindow*>(w)) list.append(m);
     return list;
 }
 
