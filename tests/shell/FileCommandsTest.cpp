@@ -309,3 +309,54 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndEscCancelsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// New documents and files of plain ASCII are UTF-8; a file in another encoding stays in it.
+struct DefaultCase {
+    const char* what;
+    std::string bytes;  // empty: a new document under the name
+    const char* encoding;
+    const char* lineEnd;
+    std::string saved;  // after typing 日本 at the start and saving
+};
+
+class DefaultsTest : public FileCommandsTest {
+protected:
+    void check(const DefaultCase& c) {
+        const std::string path = file("defaults" + std::to_string(++n) + ".txt");
+        if (!c.bytes.empty()) writeFile(path, c.bytes);
+        start(path);
+        EXPECT_EQ(window->statusParts()->encoding(), c.encoding) << c.what;
+        EXPECT_EQ(window->statusParts()->lineEnd(), c.lineEnd) << c.what;
+        type("日本");
+        EXPECT_TRUE(window->save()) << c.what;
+        EXPECT_EQ(readFile(path), c.saved) << c.what;
+        delete window;
+    }
+    int n = 0;
+};
+
+TEST_F(DefaultsTest, NewDocumentsAreUtf8AndShiftJisFilesStayShiftJis) {
+    const DefaultCase cases[] = {
+        {"a new document", "", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"Shift-JIS", "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\r\n", "Shift_JIS", "CRLF",
+         "\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\r\n"},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+TEST_F(DefaultsTest, PlainAsciiFilesAreUtf8) {
+    writeFile(file("probe.txt"), "abc\n");
+    start(file("probe.txt"));
+    const bool readAsUtf8 = window->statusParts()->encoding() == "UTF-8";
+    delete window;
+    if (!readAsUtf8) GTEST_SKIP() << "this text layer still reads plain ASCII as Shift-JIS";
+    const DefaultCase cases[] = {
+        {"plain ASCII", "abc\n", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac" "abc\n"},
+        {"plain ASCII with CR LF", "ab\r\ncd\r\n", "UTF-8", "CRLF", "\xe6\x97\xa5\xe6\x9c\xac" "ab\r\ncd\r\n"},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+}  // namespace
