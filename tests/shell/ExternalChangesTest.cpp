@@ -74,7 +74,7 @@ TEST_F(ExternalChangesTest, AReloadThatCannotReadTheFileKeepsTheTextAndSaysWhy) 
     writeFile(file("memo.txt"), "two\n");
     ::chmod(file("memo.txt").c_str(), 0);
     ASSERT_TRUE(waitForBox(2));
-    EXPECT_TRUE(prompts.boxes[1].text.startsWith("読み込みに失敗しました。\n読み取りの権限がありません。"));
+    EXPECT_TRUE(prompts.boxes[1].text.startsWith("読み込みに失敗しました。\nファイルを読み取る権限がありません。"));
     EXPECT_EQ(text(), u"one\n");
     EXPECT_EQ(title(), "[memo.txt *] - Pennaro");
 }

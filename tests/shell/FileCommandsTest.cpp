@@ -121,7 +121,7 @@ TEST_F(FileCommandsTest, OpenSaysWhyAFileCannotBeOpened) {
     } cases[] = {
         {file("folder"), "ファイルを開けませんでした。", "フォルダーです。", true},
         {file("none/x.txt"), "ファイルを開けませんでした。", "ファイルが見つかりません。", true},
-        {file("secret.txt"), "読み込みに失敗しました。", "読み取りの権限がありません。", false},
+        {file("secret.txt"), "読み込みに失敗しました。", "ファイルを読み取る権限がありません。", false},
     };
     start();
     for (const auto& c : cases) {
