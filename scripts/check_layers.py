@@ -39,7 +39,7 @@ BELOW = {
 # may drive the toolkit).
 # The first folder that holds a file gives its rule.
 EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
-             "tests/fuzz": ("textfile", True), "bench": ("app", False)}
+             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
