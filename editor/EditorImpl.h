@@ -106,6 +106,7 @@ struct EditorWidget::Impl : DocumentListener {
     // only the rest of its row is painted again.
     TextPosition editFrom{-1, -1};
     int32_t editWidth = 0;  // the width of its line before the edit
+    int32_t editRows = 0;   // and its rows
     bool toldSelection = false;
 
     // Lines laid out lately, each for the revision of the text and the layout it was made for.
