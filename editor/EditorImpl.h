@@ -204,5 +204,6 @@ struct EditorWidget::Impl : DocumentListener {
     QColor gutterColor() const;
 };
 
-// The escape unit shown as its byte's two hex digits; a line break as LF; CR LF as one LF.
+// Text from elsewhere (the clipboard, assistive technology) with its line ends as LF: CR LF and a
+// lone CR are each one LF.
 std::u16string withLineFeeds(const QString& text);
