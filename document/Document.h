@@ -37,7 +37,7 @@ struct DocumentChange {
 class DocumentListener {
 public:
     virtual ~DocumentListener() = default;
-    // After every edit, before the edit's caller goes on.
+    // After every edit, before the edit's caller goes on; the history already holds the edit.
     virtual void documentChanged(const DocumentChange& change) = 0;
     // When isClean() changes.
     virtual void cleanChanged(bool clean) {}
@@ -74,10 +74,14 @@ public:
     void clear();
 
     // Edits. Positions must be in the text (clamp); `text` may hold LF. Each returns where the
-    // edited text now ends (the caret after it).
+    // edited text now ends (the caret after it). An edit that removes and inserts nothing changes
+    // nothing: no step, no revision, nothing told.
     TextPosition insert(TextPosition at, std::u16string_view text);
     TextPosition remove(TextPosition from, TextPosition to);
     TextPosition replace(TextPosition from, TextPosition to, std::u16string_view text);
+    // Gives whole lines new texts (without LF) as one step, in one pass over the text (replace
+    // all): `lines` ascending, their new texts one after the other in `texts`, `lengths` each.
+    void replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts, const std::vector<int32_t>& lengths);
 
     // Undo steps
     enum class Run : uint8_t { Typing, Backspace, Delete };

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> platform/ui -> platform/core -> textfile, tools ->
-textfile, and the resources (res) sit on platform/ui. The text-file layer includes no other layer. Only platform/ui
+Dependencies point one way: app -> view -> document, app -> view -> platform/ui -> platform/core -> textfile,
+tools -> textfile, and the resources (res) sit on platform/ui. The text-file layer includes no other layer. Only platform/ui
 includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
@@ -25,13 +25,13 @@ BELOW = {
     "platform/ui": ["platform/core", "textfile"],
     "textfile": [],
     "tools": ["textfile", "platform/core"],
-    "view": ["platform/ui", "platform/core", "textfile"],
+    "view": ["document", "platform/ui", "platform/core", "textfile"],
     "res": ["platform/ui", "platform/core"],
-    "app": ["view", "textfile", "res", "platform/ui", "platform/core"],
+    "app": ["view", "document", "textfile", "res", "platform/ui", "platform/core"],
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
-    "storage": ["document", "textfile", "platform/core"],
+    "storage": ["document", "textfile"],
     "editor": ["document", "textfile", "platform/core"],
     "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
@@ -135,6 +135,7 @@ def self_test():
         ("view/TextView.cpp", '"platform/core/heap.h"', ok),
         ("view/TextView.cpp", '"textfile/Cp932.h"', ok),
         ("view/TextView.cpp", '"app/App.h"', bad),
+        ("view/TextView.cpp", '"document/CharStep.h"', ok),
         ("view/TextView.cpp", "<QWidget>", bad),
         ("view/TextView.cpp", '"platform/ui/internal/paint.h"', bad),
         ("view/TextView.cpp", '"../textfile/TextFile.h"', bad),
@@ -176,6 +177,7 @@ def self_test():
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),
