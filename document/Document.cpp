@@ -67,6 +67,14 @@ struct Document::Impl {
             for (DocumentListener* l : std::vector<DocumentListener*>(listeners)) l->cleanChanged(now);
     }
 
+    // A position within the lines and their lengths (an edit may well start between the halves of
+    // a pair: a low surrogate typed after a high one).
+    TextPosition inText(TextPosition at) const {
+        at.line = std::clamp<int64_t>(at.line, 0, store.lineCount() - 1);
+        at.index = std::clamp<int32_t>(at.index, 0, store.lineLength(at.line));
+        return at;
+    }
+
     std::u16string textOf(TextPosition from, TextPosition to) const {
         std::u16string out;
         for (int64_t line = from.line; line <= to.line; ++line) {
@@ -187,6 +195,10 @@ std::u16string Document::lineText(int64_t line) const {
 
 void Document::copyLine(int64_t line, std::u16string& out) const { d->store.copyLine(line, out); }
 
+std::u16string_view Document::lineView(int64_t line, std::u16string& scratch) const {
+    return d->store.view(line, scratch);
+}
+
 char16_t Document::unitAt(TextPosition at) const { return d->store.unitAt(at.line, at.index); }
 
 TextPosition Document::end() const {
@@ -249,21 +261,35 @@ void Document::clear() {
     d->reset();
 }
 
-TextPosition Document::insert(TextPosition at, std::u16string_view text) { return d->edit(at, at, text); }
+TextPosition Document::insert(TextPosition at, std::u16string_view text) {
+    at = d->inText(at);
+    return d->edit(at, at, text);
+}
 
 TextPosition Document::remove(TextPosition from, TextPosition to) {
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, u"");
 }
 
 TextPosition Document::replace(TextPosition from, TextPosition to, std::u16string_view text) {
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     return d->edit(from, to, text);
 }
 
 void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts,
                             const std::vector<int32_t>& lengths) {
-    if (lines.empty()) return;
+    // Anything but ascending lines of the text with their texts is refused whole.
+    if (lines.empty() || lines.size() != lengths.size() || texts.find(u'\n') != std::u16string_view::npos) return;
+    size_t total = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k] < 0 || lines[k] >= lineCount() || (k > 0 && lines[k] <= lines[k - 1]) || lengths[k] < 0) return;
+        total += static_cast<size_t>(lengths[k]);
+    }
+    if (total != texts.size()) return;
     d->running = false;
     const bool clean = d->history.isClean();
     EditRecord r;
@@ -277,11 +303,13 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
 }
 
 TextPosition Document::insertRun(TextPosition at, std::u16string_view character, Run run) {
+    at = d->inText(at);
     const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
     const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
     const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
+        if (!goesOn) return false;
         EditRecord& top = d->history.top()->records[0];
-        if (!goesOn || !top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
+        if (!top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
         top.inserted += r.inserted;
         return true;
     });
@@ -290,6 +318,8 @@ TextPosition Document::insertRun(TextPosition at, std::u16string_view character,
 }
 
 TextPosition Document::removeRun(TextPosition from, TextPosition to, Run run) {
+    from = d->inText(from);
+    to = d->inText(to);
     if (to < from) std::swap(from, to);
     const bool backward = run == Run::Backspace;
     const TextPosition before = backward ? to : from;

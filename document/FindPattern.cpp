@@ -247,13 +247,13 @@ int64_t FindPattern::replaceInLine(const char16_t* text, int32_t count, int32_t 
                                    icu::UnicodeString& out) {
     if (lastStatus != Ok) return -1;
     if (!text) count = 0;
-    const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
     int64_t replaced = 0;
     if (!regex) {
         const int32_t n = length;
         int32_t copied = 0;
         int32_t at = plainNext(text, count, from);
         if (at < 0) return 0;
+        const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
         while (at >= 0) {
             if (!wordEdges(text, count, at, at + n)) {
                 at = plainNext(text, count, at + 1);
@@ -269,6 +269,7 @@ int64_t FindPattern::replaceInLine(const char16_t* text, int32_t count, int32_t 
         return replaced;
     }
     if (!matchLine(text, count)) return -1;
+    const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
     UErrorCode status = U_ZERO_ERROR;
     // The matcher copies the text between the matches itself, from the start of the line.
     icu::UnicodeString built;

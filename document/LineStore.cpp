@@ -192,6 +192,16 @@ void LineStore::appendUnits(int64_t line, int32_t from, int32_t to, std::u16stri
     if (to > from) k.copy(base + static_cast<size_t>(from), base + static_cast<size_t>(to), out);
 }
 
+std::u16string_view LineStore::view(int64_t line, std::u16string& scratch) const {
+    const size_t b = blockOf(line);
+    const Block& k = *blocks_[b];
+    const size_t l = static_cast<size_t>(line - firstLine_[b]);
+    if (k.isWide) return std::u16string_view(k.wide.data() + k.starts[l], k.lineEnd(l) - k.starts[l]);
+    scratch.clear();
+    k.copy(k.starts[l], k.lineEnd(l), scratch);
+    return scratch;
+}
+
 char16_t LineStore::unitAt(int64_t line, int32_t index) const {
     const size_t b = blockOf(line);
     const Block& k = *blocks_[b];

@@ -37,6 +37,8 @@ public:
     void copyLine(int64_t line, std::u16string& out) const;
     // Appends the units [from, to) of a line to `out`.
     void appendUnits(int64_t line, int32_t from, int32_t to, std::u16string& out) const;
+    // The line's units in place when its block holds UTF-16, else widened into scratch.
+    std::u16string_view view(int64_t line, std::u16string& scratch) const;
     char16_t unitAt(int64_t line, int32_t index) const;
     // Whether a line holds only units below U+0100 as far as the store knows (its block is narrow).
     bool narrowLine(int64_t line) const;

@@ -21,13 +21,13 @@ SearchResult findMatch(const Document& doc, FindPattern& pattern, TextSpan selec
     selection = ordered(selection);
     const TextPosition from = doc.clamp(backward ? selection.from : selection.to);
     const int64_t lines = doc.lineCount();
-    std::u16string text;
+    std::u16string scratch;
     bool failed = false, found = false;
     // Looks in one line, up to or from `at`; true when the search is over (found or failed).
     auto look = [&](int64_t line, int32_t at) {
-        doc.copyLine(line, text);
+        const std::u16string_view text = doc.lineView(line, scratch);
         int32_t end = -1;
-        const int32_t start = pattern.findIn(text.data(), length(text), at, backward, end);
+        const int32_t start = pattern.findIn(text.data(), static_cast<int32_t>(text.size()), at, backward, end);
         if (start == -2) failed = true;
         if (start >= 0) {
             match = {{line, start}, {line, end}};
@@ -91,26 +91,26 @@ int64_t replaceAll(Document& doc, FindPattern& pattern, std::u16string_view repl
     std::vector<int64_t> lines;
     std::vector<int32_t> lengths;
     std::u16string texts;
-    std::u16string text;
+    std::u16string scratch;
     icu::UnicodeString one;
     bool breaks = false;  // a new text holds a line break (a regular expression's \n)
     int64_t count = 0;
     int32_t endLength = 0;  // the end line's old length
     for (int64_t line = span.from.line; line <= span.to.line; ++line) {
-        doc.copyLine(line, text);
+        const std::u16string_view text = doc.lineView(line, scratch);
         const int32_t from = line == span.from.line ? span.from.index : 0;
-        const int32_t to = line == span.to.line ? span.to.index : length(text);
+        const int32_t to = line == span.to.line ? span.to.index : static_cast<int32_t>(text.size());
         if (to < from) continue;
         one.truncate(0);
         const int64_t n = pattern.replaceInLine(text.data() + from, to - from, 0, with.c_str(), one);
         if (n < 0) return -1;
         if (n == 0) continue;
         const size_t before = texts.size();
-        texts.append(text, 0, static_cast<size_t>(from));
+        texts.append(text.substr(0, static_cast<size_t>(from)));
         texts.append(reinterpret_cast<const char16_t*>(one.getBuffer()), static_cast<size_t>(one.length()));
-        texts.append(text, static_cast<size_t>(to));
+        texts.append(text.substr(static_cast<size_t>(to)));
         const auto newLength = static_cast<int32_t>(texts.size() - before);
-        if (line == span.to.line) endLength = length(text);
+        if (line == span.to.line) endLength = static_cast<int32_t>(text.size());
         breaks = breaks || std::find(texts.begin() + static_cast<ptrdiff_t>(before), texts.end(), u'\n') != texts.end();
         lines.push_back(line);
         lengths.push_back(newLength);

@@ -46,3 +46,33 @@ TEST(WordBreak, SegmentAtAnIndex) {
 }
 
 }  // namespace
+
+#include "DocumentSupport.h"
+#include "document/Words.h"
+
+namespace {
+
+// Word stops over a Document: the line break is a stop of its own.
+TEST(Words, StopsOverLines) {
+    Document doc;
+    loadText(doc, u"日本語の文章です。\nfoo bar\n");
+    const TextPosition forward[] = {P(0, 0), P(0, 3), P(0, 4), P(0, 6), P(0, 8), P(0, 9), P(1, 0), P(1, 4), P(1, 7), P(2, 0), P(2, 0)};
+    for (size_t i = 0; i + 1 < std::size(forward); ++i) EXPECT_EQ(wordStop(doc, forward[i], true), forward[i + 1]) << forward[i];
+    const TextPosition backward[] = {P(2, 0), P(1, 7), P(1, 4), P(1, 0), P(0, 9), P(0, 8), P(0, 6), P(0, 4), P(0, 3), P(0, 0), P(0, 0)};
+    for (size_t i = 0; i + 1 < std::size(backward); ++i) EXPECT_EQ(wordStop(doc, backward[i], false), backward[i + 1]) << backward[i];
+}
+
+TEST(Words, SpansOfAWordAndOfALine) {
+    Document doc;
+    loadText(doc, u"ab  cd,\n\n漢字かな");
+    EXPECT_EQ(wordSpanAt(doc, P(0, 1)), (TextSpan{P(0, 0), P(0, 2)}));
+    EXPECT_EQ(wordSpanAt(doc, P(0, 3)), (TextSpan{P(0, 2), P(0, 4)}));  // the blanks
+    EXPECT_EQ(wordSpanAt(doc, P(0, 7)), (TextSpan{P(0, 6), P(0, 7)}));  // at the end: the one before
+    EXPECT_EQ(wordSpanAt(doc, P(1, 0)), (TextSpan{P(1, 0), P(1, 0)}));  // an empty line
+    EXPECT_EQ(wordSpanAt(doc, P(2, 1)), (TextSpan{P(2, 0), P(2, 2)}));
+    EXPECT_EQ(lineSpanAt(doc, 0), (TextSpan{P(0, 0), P(1, 0)}));
+    EXPECT_EQ(lineSpanAt(doc, 2), (TextSpan{P(2, 0), P(2, 4)}));  // the last line has no break
+    EXPECT_EQ(lineSpanAt(doc, 9), (TextSpan{P(2, 0), P(2, 4)}));
+}
+
+}  // namespace
