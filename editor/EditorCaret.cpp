@@ -1,0 +1,181 @@
+// Caret movement and selection: by characters, rows, lines, words and pages.
+#include <QAccessible>
+#include <algorithm>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include "document/CharStep.h"
+#include "document/Columns.h"
+#include "editor/EditorAccessible.h"
+#include "editor/EditorImpl.h"
+#include "editor/LineGutter.h"
+#include "document/WordBreak.h"
+
+void EditorWidget::Impl::ordered(TextPosition& from, TextPosition& to) const {
+    from = caret < anchor ? caret : anchor;
+    to = caret < anchor ? anchor : caret;
+}
+
+void EditorWidget::Impl::moveTo(TextPosition p, bool extend, bool atRowEnd) {
+    p = doc.clamp(p);
+    caret = p;
+    if (!extend) anchor = p;
+    caretAtRowEnd = atRowEnd && rowWidth() != 0;
+    doc.breakRun();
+    scrollCaretIntoView();
+    notify();
+}
+
+void EditorWidget::Impl::select(TextPosition a, TextPosition c) {
+    anchor = doc.clamp(a);
+    caret = doc.clamp(c);
+    caretAtRowEnd = false;
+    doc.breakRun();
+    scrollCaretIntoView();
+    notify();
+}
+
+void EditorWidget::Impl::moveHorizontally(bool forward, bool extend) {
+    const std::u16string text = doc.lineText(caret.line);
+    const int32_t length = static_cast<int32_t>(text.size());
+    TextPosition p = caret;
+    if (forward) {
+        if (p.index < length) {
+            p.index = nextCharIndex(text.data(), length, p.index);
+        } else if (p.line + 1 < doc.lineCount()) {
+            p = TextPosition{p.line + 1, 0};
+        }
+    } else {
+        if (p.index > 0) {
+            p.index = prevCharIndex(text.data(), length, p.index);
+        } else if (p.line > 0) {
+            p = TextPosition{p.line - 1, doc.lineLength(p.line - 1)};
+        }
+    }
+    moveTo(p, extend);
+}
+
+void EditorWidget::Impl::moveVertically(int64_t rows, bool extend) {
+    const RowRef from = caretRow();
+    const LineLayout& here = layoutOf(from.line);
+    const int32_t column = columnOf(here.text, caretShownIndex(), tabWidth) -
+                           here.rows[from.row].column;
+    int64_t moved = 0;
+    const RowRef to = rowsFrom(from, rows, &moved);
+    if (moved == 0) {
+        // Already at the first or the last row.
+        moveTo(caret, extend, caretAtRowEnd);
+        return;
+    }
+    const LineLayout& there = layoutOf(to.line);
+    bool atRowEnd = false;
+    const int32_t shown = indexAtColumnInRow(there, to.row, there.rows[to.row].column + column, atRowEnd);
+    moveTo(TextPosition{to.line, docIndex(to.line, shown)}, extend, atRowEnd);
+}
+
+void EditorWidget::Impl::moveHome(bool extend) {
+    const RowRef r = caretRow();
+    const LineLayout& l = layoutOf(r.line);
+    const int32_t rowStart = l.rows[r.row].index;
+    // With wrapping: the start of the row first, then of the line.
+    if (rowWidth() != 0 && r.row > 0 && caret.index != rowStart) {
+        moveTo(TextPosition{caret.line, rowStart}, extend);
+        return;
+    }
+    moveTo(TextPosition{caret.line, 0}, extend);
+}
+
+void EditorWidget::Impl::moveEnd(bool extend) {
+    const RowRef r = caretRow();
+    const LineLayout& l = layoutOf(r.line);
+    if (rowWidth() != 0 && r.row + 1 < l.rowCount()) {
+        const int32_t rowEnd = l.rowEnd(r.row);
+        if (!(caret.index == rowEnd && caretAtRowEnd)) {
+            moveTo(TextPosition{caret.line, rowEnd}, extend, true);
+            return;
+        }
+    }
+    moveTo(TextPosition{caret.line, doc.lineLength(caret.line)}, extend);
+}
+
+TextPosition EditorWidget::Impl::wordStop(TextPosition from, bool forward) const {
+    const std::u16string text = doc.lineText(from.line);
+    const int32_t length = static_cast<int32_t>(text.size());
+    // A line break is a stop of its own.
+    if (forward) {
+        if (from.index >= length) {
+            return from.line + 1 < doc.lineCount() ? TextPosition{from.line + 1, 0} : from;
+        }
+        return TextPosition{from.line, wordbreak::nextStop(text.data(), length, from.index)};
+    }
+    if (from.index == 0) return from.line > 0 ? TextPosition{from.line - 1, doc.lineLength(from.line - 1)} : from;
+    return TextPosition{from.line, wordbreak::previousStop(text.data(), length, from.index)};
+}
+
+void EditorWidget::Impl::wordSpanAt(TextPosition p, TextPosition& start, TextPosition& end) const {
+    const std::u16string text = doc.lineText(p.line);
+    int32_t s = 0, e = 0;
+    wordbreak::segmentAt(text.data(), static_cast<int32_t>(text.size()), p.index, s, e);
+    start = TextPosition{p.line, s};
+    end = TextPosition{p.line, e};
+}
+
+void EditorWidget::Impl::lineSpanAt(int64_t line, TextPosition& start, TextPosition& end) const {
+    start = TextPosition{line, 0};
+    end = line + 1 < doc.lineCount() ? TextPosition{line + 1, 0} : TextPosition{line, doc.lineLength(line)};
+}
+
+void EditorWidget::Impl::selectLines(int64_t from, int64_t to) {
+    const int64_t last = doc.lineCount() - 1;
+    from = std::clamp<int64_t>(from, 0, last);
+    to = std::clamp<int64_t>(to, 0, last);
+    TextPosition s, e, s2, e2;
+    lineSpanAt(std::min(from, to), s, e);
+    lineSpanAt(std::max(from, to), s2, e2);
+    if (to < from) {
+        select(e2, s);
+    } else {
+        select(s, e2);
+    }
+}
+
+void EditorWidget::Impl::restartBlink() {
+    caretShown = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash > 0 && q->hasFocus()) {
+        blink.start(flash / 2, q);
+    } else {
+        blink.stop();
+    }
+}
+
+void EditorWidget::Impl::notify() {
+    restartBlink();
+    q->viewport()->update();
+    if (gutter) gutter->update();
+    q->updateMicroFocus();
+    const bool moved = caret != toldCaret || anchor != toldAnchor;
+    const bool selection = hasSelection();
+    const bool selectionMoved = moved && (selection || toldSelection);
+    toldCaret = caret;
+    toldAnchor = anchor;
+    if (moved) {
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent event(q, accessibleOffset(*q, caret));
+            QAccessible::updateAccessibility(&event);
+            if (selection || toldSelection) {
+                TextPosition from, to;
+                ordered(from, to);
+                QAccessibleTextSelectionEvent changed(q, accessibleOffset(*q, from), accessibleOffset(*q, to));
+                changed.setCursorPosition(accessibleOffset(*q, caret));
+                QAccessible::updateAccessibility(&changed);
+            }
+        }
+        emit q->caretMoved();
+    }
+    if (selection != toldSelection) {
+        toldSelection = selection;
+        emit q->selectionChanged(selection);
+    }
+    if (selectionMoved && selection) schedulePrimary();
+}

@@ -1,0 +1,89 @@
+// Editing at the caret: typed characters, line breaks, BackSpace and Delete by characters and by
+// words, and text put in place of the selection. Typing and the runs of BackSpace and Delete go
+// through the document's runs, so that they make the undo steps a person expects.
+#include "document/CharStep.h"
+#include "document/Columns.h"
+#include "editor/EditorImpl.h"
+
+void EditorWidget::Impl::afterEdit(TextPosition at) {
+    caret = anchor = doc.clamp(at);
+    caretAtRowEnd = false;
+    scrollCaretIntoView();
+    notify();
+    emit q->undoStateChanged();
+}
+
+bool EditorWidget::Impl::removeSelection() {
+    if (!hasSelection()) return false;
+    TextPosition from, to;
+    ordered(from, to);
+    afterEdit(doc.remove(from, to));
+    return true;
+}
+
+void EditorWidget::Impl::typeText(const QString& text) {
+    // One character at a time (a surrogate pair together), each joining the typing run.
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        int32_t n = 1;
+        if (isHighSurrogate(units[i]) && i + 1 < length && isLowSurrogate(units[i + 1])) n = 2;
+        const char16_t u = units[i];
+        if ((u >= 0x20 && u != 0x7F) || u == u'\t') {
+            const std::u16string_view ch(units + i, static_cast<size_t>(n));
+            if (hasSelection()) {
+                TextPosition from, to;
+                ordered(from, to);
+                afterEdit(doc.replace(from, to, ch));
+            } else {
+                afterEdit(doc.insertRun(caret, ch, Document::Run::Typing));
+            }
+        }
+        i += n;
+    }
+}
+
+void EditorWidget::Impl::insertText(std::u16string_view text) {
+    TextPosition from, to;
+    ordered(from, to);
+    if (from != to) {
+        afterEdit(doc.replace(from, to, text));
+    } else if (!text.empty()) {
+        afterEdit(doc.insert(caret, text));
+    }
+    doc.breakRun();
+}
+
+void EditorWidget::Impl::newLine() { insertText(u"\n"); }
+
+void EditorWidget::Impl::backspace() {
+    if (removeSelection()) return;
+    if (caret.index > 0) {
+        const std::u16string text = doc.lineText(caret.line);
+        const int32_t from = prevCharIndex(text.data(), static_cast<int32_t>(text.size()), caret.index);
+        afterEdit(doc.removeRun(TextPosition{caret.line, from}, caret, Document::Run::Backspace));
+    } else if (caret.line > 0) {
+        const TextPosition from{caret.line - 1, doc.lineLength(caret.line - 1)};
+        afterEdit(doc.removeRun(from, caret, Document::Run::Backspace));
+    }
+}
+
+void EditorWidget::Impl::deleteForward() {
+    if (removeSelection()) return;
+    const int32_t length = doc.lineLength(caret.line);
+    if (caret.index < length) {
+        const std::u16string text = doc.lineText(caret.line);
+        const int32_t to = nextCharIndex(text.data(), length, caret.index);
+        afterEdit(doc.removeRun(caret, TextPosition{caret.line, to}, Document::Run::Delete));
+    } else if (caret.line + 1 < doc.lineCount()) {
+        afterEdit(doc.removeRun(caret, TextPosition{caret.line + 1, 0}, Document::Run::Delete));
+    }
+}
+
+void EditorWidget::Impl::deleteWord(bool forward) {
+    if (removeSelection()) return;
+    const TextPosition stop = wordStop(caret, forward);
+    if (stop == caret) return;
+    afterEdit(forward ? doc.remove(caret, stop) : doc.remove(stop, caret));
+    doc.breakRun();
+}
