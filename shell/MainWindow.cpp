@@ -9,7 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "editor/CharCells.h"
+#include "document/Columns.h"
 #include "editor/EditorWidget.h"
 #include "shell/FindDialog.h"
 #include "shell/FormatNames.h"
@@ -30,8 +30,7 @@ constexpr int defaultRows = 30;
 
 // The cell column of `at` in its line.
 int32_t columnAt(const Document& document, TextPosition at) {
-    const std::u16string line = document.lineText(at.line);
-    return cells::columnOf(line.data(), static_cast<int32_t>(line.size()), at.index, tabWidth);
+    return columnOf(document.lineText(at.line), at.index, tabWidth);
 }
 
 }  // namespace
