@@ -7,7 +7,7 @@ includes Qt, and only platform/ui includes its own internal headers. Headers are
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
-layer (not Qt) and what they share in bench/.
+layer (not Qt) and what they share in bench/; the print benchmark follows the shell's rule, Qt included.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -38,7 +38,7 @@ BELOW = {
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
 # The first folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench": ("app", False)}
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench/print": ("shell", False), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -172,6 +172,9 @@ def self_test():
         ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
         ("bench/open/bench_open.cpp", '"app/App.h"', ok),
         ("bench/view/bench_view.cpp", "<QWidget>", bad),
+        ("bench/print/bench_print.cpp", '"shell/DocumentPrinter.h"', ok),
+        ("bench/print/bench_print.cpp", "<QPrinter>", ok),
+        ("bench/print/bench_print.cpp", '"app/App.h"', bad),
         ("document/Document.cpp", "<QString>", bad),
         ("document/Document.cpp", "<unicode/regex.h>", ok),
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),

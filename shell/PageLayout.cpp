@@ -46,6 +46,7 @@ void PageLayout::measure(const QPaintDevice& device) {
     const QFontMetricsF m(font_);
     ascent_ = std::round((lineH_ - 2 * cellW_) / 2 + std::min(m.ascent(), 2 * cellW_));
     glyphs_.reset(font_, cellW_);
+    primary_ = QRawFont::fromFont(font_);
 
     width_ = device.width();
     height_ = device.height();
@@ -94,73 +95,93 @@ std::vector<PageLayout::Row> PageLayout::rowsOf(int page) const {
     return rows;
 }
 
-void PageLayout::glyph(char32_t cp, int32_t cells, double x, double baseline, QRgb color) {
+bool PageLayout::fitsGrid(char32_t cp, int32_t cells) {
+    auto it = fits_.find(cp);
+    if (it != fits_.end()) return it.value();
+    bool fits = false;
     const GlyphCache::Glyph& g = glyphs_.glyphOf(cp, cells);
-    if (g.face < 0) return;
-    Batch* b = nullptr;
-    for (Batch& each : batches_)
-        if (each.face == g.face && each.color == color) b = &each;
-    if (!b) {
-        batches_.push_back(Batch{g.face, color, {}, {}});
-        b = &batches_.back();
+    if (g.face >= 0 && glyphs_.face(g.face) == primary_) {
+        const QList<QPointF> advances = primary_.advancesForGlyphIndexes(QList<quint32>{g.index});
+        fits = advances.size() == 1 && std::abs(advances[0].x() - cells * cellW_) < 1.0 / 64;
     }
-    b->glyphs.append(g.index);
-    b->positions.append(QPointF(x + g.offset.x(), baseline + g.offset.y()));
+    fits_.insert(cp, fits);
+    return fits;
 }
 
-void PageLayout::flush(QPainter& painter) {
-    for (Batch& b : batches_) {
-        if (b.glyphs.isEmpty()) continue;
-        painter.setPen(QColor(b.color));
-        QGlyphRun run;
-        run.setRawFont(glyphs_.face(b.face));
-        run.setGlyphIndexes(b.glyphs);
-        run.setPositions(b.positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-        b.glyphs.clear();
-        b.positions.clear();
+void PageLayout::append(char32_t cp, int32_t cells, double x) {
+    if (!run_.isEmpty() && x != runEnd_) flushRun();
+    if (run_.isEmpty()) runX_ = x;
+    if (cp >= 0x10000) {
+        run_.append(QChar::highSurrogate(cp));
+        run_.append(QChar::lowSurrogate(cp));
+    } else {
+        run_.append(QChar(static_cast<char16_t>(cp)));
     }
+    runEnd_ = x + cells * cellW_;
+}
+
+void PageLayout::flushRun() {
+    if (run_.isEmpty()) return;
+    painter_->drawText(QPointF(runX_, runBaseline_), run_);
+    run_.clear();
+}
+
+void PageLayout::drawAlone(char32_t cp, int32_t cells, double x, double baseline) {
+    // A glyph of a fallback font, or one that is not as wide as its cells: placed on its own cell.
+    const GlyphCache::Glyph& g = glyphs_.glyphOf(cp, cells);
+    if (g.face == -1) return;
+    if (g.face == -2) {
+        painter_->drawText(QPointF(x, baseline), QString::fromUcs4(&cp, 1));
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(glyphs_.face(g.face));
+    run.setGlyphIndexes({g.index});
+    run.setPositions({QPointF(x + g.offset.x(), baseline + g.offset.y())});
+    painter_->drawGlyphRun(QPointF(0, 0), run);
 }
 
 void PageLayout::paintRow(const Row& row, double y, const std::u16string& line) {
     const char16_t* text = line.data();
     const int32_t length = static_cast<int32_t>(line.size());
     const double left = gutterCells_ * cellW_, baseline = y + ascent_;
+    runBaseline_ = baseline;
     int32_t column = row.column;
     for (int32_t i = row.from; i < row.to;) {
         int32_t after = column;
         const int32_t next = stepChar(text, length, i, after, options_.tabWidth);
         const double x = left + (column - row.column) * cellW_;
+        const int32_t cells = after - column;
         int32_t units = 1;
         const char32_t cp = codePointAt(text, length, i, units);
         if (cp == U'\t') {
             // Blank up to the next tab stop.
         } else if (units == 1 && isEscapeUnit(cp)) {
             static const char digits[] = "0123456789ABCDEF";
-            glyph(static_cast<char32_t>(digits[(cp >> 4) & 0xF]), 1, x, baseline, textColor);
-            glyph(static_cast<char32_t>(digits[cp & 0xF]), 1, x + cellW_, baseline, textColor);
-        } else if (units == 1 && cp >= 0xD800 && cp <= 0xDFFF) {
-            glyph(U'\uFFFD', 1, x, baseline, textColor);
-        } else if (next - i == units && glyphs_.glyphOf(cp, after - column).face != -2) {
-            glyph(cp, after - column, x, baseline, textColor);
+            append(static_cast<char32_t>(digits[(cp >> 4) & 0xF]), 1, x);
+            append(static_cast<char32_t>(digits[cp & 0xF]), 1, x + cellW_);
+        } else if (next - i == units) {
+            const char32_t shown = units == 1 && cp >= 0xD800 && cp <= 0xDFFF ? U'\uFFFD' : cp;
+            if (fitsGrid(shown, cells)) {
+                append(shown, cells, x);
+            } else {
+                flushRun();
+                drawAlone(shown, cells, x, baseline);
+            }
         } else {
             // A character with the marks that belong to it, shaped together.
-            painter_->setPen(QColor(textColor));
-            painter_->setFont(font_);
+            flushRun();
             painter_->drawText(QPointF(x, baseline), QString::fromUtf16(text + i, static_cast<qsizetype>(next - i)));
         }
         column = after;
         i = next;
     }
+    flushRun();
 }
 
 void PageLayout::paintNumber(int64_t line, double baseline) {
-    const std::string digits = std::to_string(line + 1);
-    double x = (gutterCells_ - 1 - static_cast<int32_t>(digits.size())) * cellW_;
-    for (char c : digits) {
-        glyph(static_cast<char32_t>(c), 1, x, baseline, dimColor);
-        x += cellW_;
-    }
+    const QString digits = QString::number(line + 1);
+    painter_->drawText(QPointF((gutterCells_ - 1 - digits.size()) * cellW_, baseline), digits);
 }
 
 void PageLayout::paintFrame(QPainter& painter, int page) {
@@ -182,19 +203,23 @@ void PageLayout::paintFrame(QPainter& painter, int page) {
 void PageLayout::paint(QPainter& painter, int page) {
     const std::vector<Row> rows = rowsOf(page);
     painter_ = &painter;
+    painter.setFont(font_);
+    // The line numbers first, in their colour, then the text.
+    if (gutterCells_ > 0) {
+        painter.setPen(QColor(dimColor));
+        for (size_t r = 0; r < rows.size(); ++r)
+            if (rows[r].first) paintNumber(rows[r].line, textTop_ + r * lineH_ + ascent_);
+    }
+    painter.setPen(QColor(textColor));
     std::u16string text;
     int64_t held = -1;
-    double y = textTop_;
-    for (const Row& row : rows) {
-        if (row.line != held) {
-            doc_.copyLine(row.line, text);
-            held = row.line;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].line != held) {
+            doc_.copyLine(rows[r].line, text);
+            held = rows[r].line;
         }
-        if (row.first && gutterCells_ > 0) paintNumber(row.line, y + ascent_);
-        paintRow(row, y, text);
-        y += lineH_;
+        paintRow(rows[r], textTop_ + r * lineH_, text);
     }
-    flush(painter);
     paintFrame(painter, page);
     painter_ = nullptr;
 }

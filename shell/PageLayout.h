@@ -8,6 +8,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -49,10 +52,14 @@ private:
     void measure(const QPaintDevice& device);
     void paginate();
     void paintRow(const Row& row, double y, const std::u16string& text);
-    void glyph(char32_t cp, int32_t cells, double x, double baseline, QRgb color);
+    // Whether the printing font's own glyph for `cp` is exactly `cells` cells wide, so that text
+    // drawn in runs stays on the grid.
+    bool fitsGrid(char32_t cp, int32_t cells);
+    void append(char32_t cp, int32_t cells, double x);
+    void flushRun();
+    void drawAlone(char32_t cp, int32_t cells, double x, double baseline);
     void paintNumber(int64_t line, double baseline);
     void paintFrame(QPainter& painter, int page);
-    void flush(QPainter& painter);
 
     const Document& doc_;
     PrintOptions options_;
@@ -61,13 +68,10 @@ private:
     int32_t gutterCells_ = 0, columns_ = 1, rowsPerPage_ = 1;
     std::vector<RowRef> pages_;  // where each page starts
     GlyphCache glyphs_;
-    struct Batch {
-        int32_t face;
-        QRgb color;
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
-    };
-    std::vector<Batch> batches_;
+    QRawFont primary_;                // the printing font itself, not a fallback
+    QHash<char32_t, bool> fits_;
+    QString run_;                     // characters on consecutive cells, drawn as one text
+    double runX_ = 0, runEnd_ = 0, runBaseline_ = 0;
     std::vector<RowStart> scratch_;
     QPainter* painter_ = nullptr;  // while a page is painted
 };
