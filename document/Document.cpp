@@ -98,7 +98,7 @@ struct Document::Impl {
     TextPosition edit(TextPosition from, TextPosition to, std::u16string_view text, Join join) {
         if (from == to && text.empty()) return from;
         const bool clean = history.isClean();
-        EditRecord r;
+        UndoRecord r;
         r.from = from;
         r.removed = textOf(from, to);
         r.inserted = std::u16string(text);
@@ -111,11 +111,11 @@ struct Document::Impl {
     }
     TextPosition edit(TextPosition from, TextPosition to, std::u16string_view text) {
         running = false;
-        return edit(from, to, text, [](EditRecord&) { return false; });
+        return edit(from, to, text, [](UndoRecord&) { return false; });
     }
 
     // Swaps the texts of a line-set record with those of its lines.
-    DocumentChange swapLines(EditRecord& r) {
+    DocumentChange swapLines(UndoRecord& r) {
         std::u16string old;
         std::vector<int32_t> oldLengths;
         oldLengths.reserve(r.lines.size());
@@ -132,7 +132,7 @@ struct Document::Impl {
     }
 
     // Applies a record backward (undo) or forward (redo); the span it leaves.
-    DocumentChange applyRecord(EditRecord& r, bool backward, TextPosition& from, TextPosition& to) {
+    DocumentChange applyRecord(UndoRecord& r, bool backward, TextPosition& from, TextPosition& to) {
         if (r.isLineSet()) {
             from = to = TextPosition{r.lines.front(), 0};
             return swapLines(r);
@@ -153,7 +153,7 @@ struct Document::Impl {
         UndoStep& step = target.back();
         const size_t n = step.records.size();
         for (size_t i = 0; i < n; ++i) {
-            EditRecord& r = step.records[backward ? n - 1 - i : i];
+            UndoRecord& r = step.records[backward ? n - 1 - i : i];
             changed(applyRecord(r, backward, from, to));
         }
         cleanMayChange(clean);
@@ -224,6 +224,10 @@ TextPosition Document::clamp(TextPosition at) const {
     return at;
 }
 
+int64_t Document::offsetOf(TextPosition at) const { return d->store.offsetOf(d->inText(at)); }
+
+TextPosition Document::positionAt(int64_t offset) const { return d->store.positionOf(offset); }
+
 void Document::beginLoad() {
     const bool clean = d->history.isClean();
     d->store.clear();
@@ -292,7 +296,7 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
     if (total != texts.size()) return;
     d->running = false;
     const bool clean = d->history.isClean();
-    EditRecord r;
+    UndoRecord r;
     r.lines = lines;
     r.inserted = std::u16string(texts);
     r.lengths = lengths;
@@ -306,9 +310,9 @@ TextPosition Document::insertRun(TextPosition at, std::u16string_view character,
     at = d->inText(at);
     const int32_t c = character.find(u'\n') != std::u16string_view::npos ? 0x0A : codePointOf(character, false);
     const bool goesOn = d->runGoesOn(Run::Typing) && d->classGoesOn(c);
-    const TextPosition end = d->edit(at, at, character, [&](EditRecord& r) {
+    const TextPosition end = d->edit(at, at, character, [&](UndoRecord& r) {
         if (!goesOn) return false;
-        EditRecord& top = d->history.top()->records[0];
+        UndoRecord& top = d->history.top()->records[0];
         if (!top.removed.empty() || endOf(top.from, top.inserted) != at) return false;
         top.inserted += r.inserted;
         return true;
@@ -325,11 +329,11 @@ TextPosition Document::removeRun(TextPosition from, TextPosition to, Run run) {
     const TextPosition before = backward ? to : from;
     const bool runs = d->runGoesOn(run);
     int32_t c = -1;
-    const TextPosition end = d->edit(from, to, u"", [&](EditRecord& r) {
+    const TextPosition end = d->edit(from, to, u"", [&](UndoRecord& r) {
         // The character that went decides, and a joined line ends the step.
         c = r.removed.find(u'\n') != std::u16string::npos ? 0x0A : codePointOf(r.removed, backward);
         if (!runs || !d->classGoesOn(c)) return false;
-        EditRecord& top = d->history.top()->records[0];
+        UndoRecord& top = d->history.top()->records[0];
         if (!top.inserted.empty() || top.from != before) return false;
         if (backward) {
             top.removed.insert(0, r.removed);

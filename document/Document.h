@@ -63,6 +63,11 @@ public:
     std::u16string text(TextPosition from, TextPosition to) const;  // lines joined by LF
     int64_t unitCount() const;                  // all units, each line break counted as one
     TextPosition clamp(TextPosition at) const;  // to the text, and off the inside of a pair
+    // The units before a position (each line break counts as one), and back: for interfaces that
+    // count the whole text as one string (assistive technology). Fast after the first call that
+    // follows an edit, which counts from the first block the edit touched.
+    int64_t offsetOf(TextPosition at) const;
+    TextPosition positionAt(int64_t offset) const;  // clamped to the text
 
     // Loading without history: the text is replaced by what appendLoaded is given (line breaks as
     // LF; pieces may end inside a line), then finishLoad() makes it clean and tells the listeners

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void UndoHistory::push(EditRecord record) {
+void UndoHistory::push(UndoRecord record) {
     if (depth > 0) {
         open.records.push_back(std::move(record));
         return;

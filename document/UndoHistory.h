@@ -12,7 +12,7 @@
 // A replacement of whole lines (replace all) keeps their other texts instead: `lines` (ascending)
 // with the texts one after the other in `inserted` and their lengths in `lengths`; applying it
 // swaps those texts with the lines' own.
-struct EditRecord {
+struct UndoRecord {
     TextPosition from;
     std::u16string removed;
     std::u16string inserted;
@@ -23,7 +23,7 @@ struct EditRecord {
 };
 
 struct UndoStep {
-    std::vector<EditRecord> records;  // in the order they were made
+    std::vector<UndoRecord> records;  // in the order they were made
     uint64_t serial = 0;
 };
 
@@ -41,7 +41,7 @@ public:
     UndoStep* top() { return undo.empty() ? nullptr : &undo.back(); }
 
     // Adds a record: to the open step, or as a step of its own (which clears the redo stack).
-    void push(EditRecord record);
+    void push(UndoRecord record);
     // Closes the open step: pushed when it holds a record.
     void close();
     void clear();

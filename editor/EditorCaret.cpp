@@ -9,7 +9,8 @@
 #include "editor/EditorAccessible.h"
 #include "editor/EditorImpl.h"
 #include "editor/LineGutter.h"
-#include "document/WordBreak.h"
+#include "document/CaretSteps.h"
+#include "document/Words.h"
 
 void EditorWidget::Impl::ordered(TextPosition& from, TextPosition& to) const {
     from = caret < anchor ? caret : anchor;
@@ -36,23 +37,7 @@ void EditorWidget::Impl::select(TextPosition a, TextPosition c) {
 }
 
 void EditorWidget::Impl::moveHorizontally(bool forward, bool extend) {
-    const std::u16string text = doc.lineText(caret.line);
-    const int32_t length = static_cast<int32_t>(text.size());
-    TextPosition p = caret;
-    if (forward) {
-        if (p.index < length) {
-            p.index = nextCharIndex(text.data(), length, p.index);
-        } else if (p.line + 1 < doc.lineCount()) {
-            p = TextPosition{p.line + 1, 0};
-        }
-    } else {
-        if (p.index > 0) {
-            p.index = prevCharIndex(text.data(), length, p.index);
-        } else if (p.line > 0) {
-            p = TextPosition{p.line - 1, doc.lineLength(p.line - 1)};
-        }
-    }
-    moveTo(p, extend);
+    moveTo(forward ? nextCaretStop(doc, caret) : previousCaretStop(doc, caret), extend);
 }
 
 void EditorWidget::Impl::moveVertically(int64_t rows, bool extend) {
@@ -99,30 +84,19 @@ void EditorWidget::Impl::moveEnd(bool extend) {
 }
 
 TextPosition EditorWidget::Impl::wordStop(TextPosition from, bool forward) const {
-    const std::u16string text = doc.lineText(from.line);
-    const int32_t length = static_cast<int32_t>(text.size());
-    // A line break is a stop of its own.
-    if (forward) {
-        if (from.index >= length) {
-            return from.line + 1 < doc.lineCount() ? TextPosition{from.line + 1, 0} : from;
-        }
-        return TextPosition{from.line, wordbreak::nextStop(text.data(), length, from.index)};
-    }
-    if (from.index == 0) return from.line > 0 ? TextPosition{from.line - 1, doc.lineLength(from.line - 1)} : from;
-    return TextPosition{from.line, wordbreak::previousStop(text.data(), length, from.index)};
+    return ::wordStop(doc, from, forward);
 }
 
 void EditorWidget::Impl::wordSpanAt(TextPosition p, TextPosition& start, TextPosition& end) const {
-    const std::u16string text = doc.lineText(p.line);
-    int32_t s = 0, e = 0;
-    wordbreak::segmentAt(text.data(), static_cast<int32_t>(text.size()), p.index, s, e);
-    start = TextPosition{p.line, s};
-    end = TextPosition{p.line, e};
+    const TextSpan span = ::wordSpanAt(doc, p);
+    start = span.from;
+    end = span.to;
 }
 
 void EditorWidget::Impl::lineSpanAt(int64_t line, TextPosition& start, TextPosition& end) const {
-    start = TextPosition{line, 0};
-    end = line + 1 < doc.lineCount() ? TextPosition{line + 1, 0} : TextPosition{line, doc.lineLength(line)};
+    const TextSpan span = ::lineSpanAt(doc, line);
+    start = span.from;
+    end = span.to;
 }
 
 void EditorWidget::Impl::selectLines(int64_t from, int64_t to) {

@@ -1,6 +1,7 @@
 // Editing at the caret: typed characters, line breaks, BackSpace and Delete by characters and by
 // words, and text put in place of the selection. Typing and the runs of BackSpace and Delete go
 // through the document's runs, so that they make the undo steps a person expects.
+#include "document/CaretSteps.h"
 #include "document/CharStep.h"
 #include "document/Columns.h"
 #include "editor/EditorImpl.h"
@@ -56,27 +57,17 @@ void EditorWidget::Impl::insertText(std::u16string_view text) {
 
 void EditorWidget::Impl::newLine() { insertText(u"\n"); }
 
-void EditorWidget::Impl::backspace() {
+void EditorWidget::Impl::deleteCharacter(bool backward) {
     if (removeSelection()) return;
-    if (caret.index > 0) {
-        const std::u16string text = doc.lineText(caret.line);
-        const int32_t from = prevCharIndex(text.data(), static_cast<int32_t>(text.size()), caret.index);
-        afterEdit(doc.removeRun(TextPosition{caret.line, from}, caret, Document::Run::Backspace));
-    } else if (caret.line > 0) {
-        const TextPosition from{caret.line - 1, doc.lineLength(caret.line - 1)};
-        afterEdit(doc.removeRun(from, caret, Document::Run::Backspace));
-    }
-}
-
-void EditorWidget::Impl::deleteForward() {
-    if (removeSelection()) return;
-    const int32_t length = doc.lineLength(caret.line);
-    if (caret.index < length) {
-        const std::u16string text = doc.lineText(caret.line);
-        const int32_t to = nextCharIndex(text.data(), length, caret.index);
-        afterEdit(doc.removeRun(caret, TextPosition{caret.line, to}, Document::Run::Delete));
-    } else if (caret.line + 1 < doc.lineCount()) {
-        afterEdit(doc.removeRun(caret, TextPosition{caret.line + 1, 0}, Document::Run::Delete));
+    // A removal that has to take marks or a partner along is no part of a run.
+    bool widened = false;
+    const TextSpan span = deletionAt(doc, caret, backward, &widened);
+    if (span.empty()) return;
+    if (widened) {
+        afterEdit(doc.remove(span.from, span.to));
+        doc.breakRun();
+    } else {
+        afterEdit(doc.removeRun(span.from, span.to, backward ? Document::Run::Backspace : Document::Run::Delete));
     }
 }
 

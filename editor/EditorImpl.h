@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/Document.h"
+#include "document/FindPattern.h"
 #include "editor/EditorWidget.h"
 #include "editor/GlyphCache.h"
 #include "document/LineBreaker.h"
@@ -62,6 +63,7 @@ struct EditorWidget::Impl : DocumentListener {
     bool numbers = false;
     bool tabMarks = true, lineEndMarks = true, eofMark = true;
     int newline = 1;
+    FindPattern* highlight = nullptr;  // its matches in the rows shown get a face of their own
     int32_t fontHeight = defaultFontHeight;
     int32_t tabWidth = 4;
 
@@ -171,8 +173,7 @@ struct EditorWidget::Impl : DocumentListener {
     void typeText(const QString& text);
     void insertText(std::u16string_view text);  // in place of the selection, one step
     void newLine();
-    void backspace();
-    void deleteForward();
+    void deleteCharacter(bool backward);  // BackSpace, Delete
     void deleteWord(bool forward);
     bool removeSelection();  // as a step of its own; false when nothing was selected
     void afterEdit(TextPosition at);

@@ -53,8 +53,8 @@ void EditorWidget::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_PageDown: d->moveVertically(d->pageRows(), extend); return;
         case Qt::Key_Home: control ? d->moveTo(TextPosition{}, extend) : d->moveHome(extend); return;
         case Qt::Key_End: control ? d->moveTo(d->doc.end(), extend) : d->moveEnd(extend); return;
-        case Qt::Key_Backspace: control ? d->deleteWord(false) : d->backspace(); return;
-        case Qt::Key_Delete: control ? d->deleteWord(true) : d->deleteForward(); return;
+        case Qt::Key_Backspace: control ? d->deleteWord(false) : d->deleteCharacter(true); return;
+        case Qt::Key_Delete: control ? d->deleteWord(true) : d->deleteCharacter(false); return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (control) break;

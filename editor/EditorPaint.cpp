@@ -42,6 +42,9 @@ public:
         highlightedText_ = palette.color(QPalette::HighlightedText);
         marker_ = d.markerColor();
         d.ordered(selFrom_, selTo_);
+        matching_ = d.highlight && d.highlight->prepareForPaint();
+        const bool dark = palette.color(QPalette::Base).lightness() < 128;
+        matchFace_ = dark ? QColor(120, 100, 20) : QColor(255, 230, 120);
     }
 
     void paint(RowRef r, qreal y);
@@ -58,6 +61,8 @@ private:
     void flush();
     ClauseLook clauseAt(int32_t offset) const;
     void drawMarker(const LineLayout& l, int64_t line, qreal x, bool selected);
+    // The highlighted pattern's matches in a line, in shown indexes.
+    const std::vector<std::pair<int32_t, int32_t>>& matchesIn(int64_t line);
 
     EditorWidget::Impl& d_;
     QPainter& p_;
@@ -66,7 +71,28 @@ private:
     QColor textColor_, highlight_, highlightedText_, marker_;
     TextPosition selFrom_, selTo_;
     std::vector<Batch> batches_;
+    bool matching_ = false;
+    QColor matchFace_;
+    int64_t matchLine_ = -1;
+    std::vector<std::pair<int32_t, int32_t>> matches_;
+    std::u16string scratch_;
 };
+
+const std::vector<std::pair<int32_t, int32_t>>& RowPainter::matchesIn(int64_t line) {
+    if (line == matchLine_) return matches_;
+    matchLine_ = line;
+    matches_.clear();
+    const std::u16string_view text = d_.doc.lineView(line, scratch_);
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at <= length;) {
+        int32_t end = -1;
+        const int32_t start = d_.highlight->findIn(text.data(), length, at, false, end);
+        if (start < 0 || end <= at) break;
+        matches_.emplace_back(d_.shownIndex(line, start), d_.shownIndex(line, end));
+        at = end;
+    }
+    return matches_;
+}
 
 void RowPainter::glyph(char32_t cp, int32_t cells, qreal x, QRgb color) {
     const GlyphCache::Glyph& g = d_.glyphs.glyphOf(cp, cells);
@@ -172,7 +198,12 @@ void RowPainter::paint(RowRef r, qreal y) {
             const bool selected = i >= selStart && i < selEnd;
             QRgb color = (selected ? highlightedText_ : textColor_).rgba();
             QRgb mark = (selected ? highlightedText_ : marker_).rgba();
-            if (selected) p_.fillRect(QRectF(x0, y, x1 - x0, height), highlight_);
+            if (selected) {
+                p_.fillRect(QRectF(x0, y, x1 - x0, height), highlight_);
+            } else if (matching_) {
+                for (const auto& [start, end] : matchesIn(r.line))
+                    if (i >= start && i < end) p_.fillRect(QRectF(x0, y, x1 - x0, height), matchFace_);
+            }
             if (i >= preStart && i < preEnd) {
                 const ClauseLook look = clauseAt(i - preStart);
                 if (look.target) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> document, app -> view -> platform/ui -> platform/core -> textfile,
-tools -> textfile, and the resources (res) sit on platform/ui. The text-file layer includes no other layer. Only platform/ui
-includes Qt, and only platform/ui includes its own internal headers. Headers are included from
+Dependencies point one way: app -> view -> document -> textfile, app -> view -> platform/ui ->
+platform/core -> textfile, tools -> textfile, and the resources (res) sit on platform/ui. The text-file
+layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
@@ -38,7 +38,8 @@ BELOW = {
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
 # The first folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench/print": ("shell", False), "bench": ("app", False)}
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
+             "tests/fuzz": ("textfile", True), "bench/print": ("shell", False), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -181,6 +182,8 @@ def self_test():
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
         ("storage/Saver.cpp", '"platform/core/files.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),

@@ -23,15 +23,15 @@ MainWindow* Application::newWindow() {
     auto* w = new MainWindow;
     windows_.append(w);
     connect(w, &MainWindow::openInNewWindow, this, [this](const std::string& path) { newWindow()->openFile(path); });
-    connect(w, &QObject::destroyed, this, [this] { windows_.removeAll(QPointer<MainWindow>()); });
+    connect(w, &QObject::destroyed, this, [this](QObject* gone) { windows_.removeAll(gone); });
     w->show();
     return w;
 }
 
 QList<MainWindow*> Application::windows() const {
     QList<MainWindow*> list;
-    for (const QPointer<MainWindow>& w : windows_)
-        if (w) list.append(w);
+    for (QObject* w : windows_)
+        if (auto* m = qobject_cast<MainWindow*>(w)) list.append(m);
     return list;
 }
 
@@ -57,21 +57,27 @@ std::vector<std::string> Application::openHandedOver(const std::vector<std::stri
         }
         return failures;
     }
+    QString notice;
     for (const std::string& path : files) {
         MainWindow* front = frontWindow();
         const bool reuse = front && front->isBlank();
         MainWindow* w = reuse ? front : newWindow();
         QString why;
         if (!w->openFile(path, ENC_DETECT, &why)) {
-            failures.push_back(QString(texts::handOverFailed)
-                                   .arg(QString::fromStdU16String(readablePath(path)), why)
-                                   .toStdString());
+            const QString name = QString::fromStdU16String(readablePath(path));
+            failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
+            notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
             if (!reuse && w->isBlank()) w->close();
             continue;
         }
         w->raise();
         w->activateWindow();
     }
+    // The later start has its answer first; the user at the desktop sees the box.
+    if (!notice.isEmpty())
+        QTimer::singleShot(0, this, [this, notice] {
+            Prompts::current().tell(frontWindow(), notice.trimmed(), QMessageBox::Warning);
+        });
     return failures;
 }
 

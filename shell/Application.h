@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <string>
 #include <vector>
 
@@ -34,5 +33,6 @@ private:
     MainWindow* frontWindow() const;
 
     SingleInstance* instance_;
-    QList<QPointer<MainWindow>> windows_;
+    // The windows in the order they were made (as objects: they leave the list while being destroyed).
+    QList<QObject*> windows_;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-QKeySequence keys(int combination) { return QKeySequence(combination); }
+QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
 
 }  // namespace
 
@@ -157,13 +157,13 @@ void MainWindow::buildViewMenu() {
     connect(addAction(m, "zoomIn", "拡大(&I)",
                       {keys(Qt::CTRL | Qt::Key_Plus), keys(Qt::CTRL | Qt::Key_Equal),
                        keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
-                       keys(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)}),
+                       keys(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)}),
             &QAction::triggered, this, [this] { editor_->zoom(1); });
     connect(addAction(m, "zoomOut", "縮小(&O)",
-                      {keys(Qt::CTRL | Qt::Key_Minus), keys(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)}),
+                      {keys(Qt::CTRL | Qt::Key_Minus), keys(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)}),
             &QAction::triggered, this, [this] { editor_->zoom(-1); });
     connect(addAction(m, "zoomReset", "標準の大きさ(&Z)",
-                      {keys(Qt::CTRL | Qt::Key_0), keys(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)}),
+                      {keys(Qt::CTRL | Qt::Key_0), keys(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)}),
             &QAction::triggered, this, [this] { editor_->setFontHeight(EditorWidget::defaultFontHeight); });
 }
 

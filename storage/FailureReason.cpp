@@ -24,8 +24,10 @@ std::u16string reasonText(const FileFailure& failure, bool writing) {
         case EIO: return u"ディスクの読み書きでエラーが起きました。";
         case ENOMEM: return u"メモリが不足しています。";
         case EISDIR: return u"フォルダーです。";
+        case ENXIO:
         case FAILURE_NOT_A_FILE: return u"通常のファイルではありません。";
         case EFBIG: return u"ファイルが大きすぎます。";
+        case EILSEQ:
         case FAILURE_BAD_NAME: return u"ファイル名に使えない文字が含まれています。";
         case FAILURE_CANCELLED: return writing ? u"保存を取り消しました。" : u"読み込みを取り消しました。";
         case FAILURE_NO_RECOVERY:

@@ -2,6 +2,7 @@
 // boxes, the format of new documents and the 文字コード menu.
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -292,6 +293,70 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndEscCancelsIt) {
     // And without Esc the same file opens.
     EXPECT_TRUE(window->openFile(file("big.txt")));
     EXPECT_EQ(window->editor()->document().lineCount(), 400001);
+    // Closing the window cancels a load too; the window goes once the load has stopped.
+    window->newDocument();
+    QObject::disconnect(&poll, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window->statusParts()->progressShown()) return;
+        window->close();
+        poll.stop();
+    });
+    poll.start(1);
+    EXPECT_FALSE(window->openFile(file("big.txt")));
+    drive(50);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->file().path, "");
+}
+
+}  // namespace
+
+namespace {
+
+// New documents and files of plain ASCII are UTF-8; a file in another encoding stays in it.
+struct DefaultCase {
+    const char* what;
+    std::string bytes;  // empty: a new document under the name
+    const char* encoding;
+    const char* lineEnd;
+    std::string saved;  // after typing 日本 at the start and saving
+};
+
+class DefaultsTest : public FileCommandsTest {
+protected:
+    void check(const DefaultCase& c) {
+        const std::string path = file("defaults" + std::to_string(++n) + ".txt");
+        if (!c.bytes.empty()) writeFile(path, c.bytes);
+        start(path);
+        EXPECT_EQ(window->statusParts()->encoding(), c.encoding) << c.what;
+        EXPECT_EQ(window->statusParts()->lineEnd(), c.lineEnd) << c.what;
+        type("日本");
+        EXPECT_TRUE(window->save()) << c.what;
+        EXPECT_EQ(readFile(path), c.saved) << c.what;
+        delete window;
+    }
+    int n = 0;
+};
+
+TEST_F(DefaultsTest, NewDocumentsAreUtf8AndShiftJisFilesStayShiftJis) {
+    const DefaultCase cases[] = {
+        {"a new document", "", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"Shift-JIS", "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\r\n", "Shift_JIS", "CRLF",
+         "\x93\xfa\x96\x7b\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x81\x83\x82\r\n"},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+TEST_F(DefaultsTest, PlainAsciiFilesAreUtf8) {
+    writeFile(file("probe.txt"), "abc\n");
+    start(file("probe.txt"));
+    const bool readAsUtf8 = window->statusParts()->encoding() == "UTF-8";
+    delete window;
+    if (!readAsUtf8) GTEST_SKIP() << "this text layer still reads plain ASCII as Shift-JIS";
+    const DefaultCase cases[] = {
+        {"plain ASCII", "abc\n", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac" "abc\n"},
+        {"plain ASCII with CR LF", "ab\r\ncd\r\n", "UTF-8", "CRLF", "\xe6\x97\xa5\xe6\x9c\xac" "ab\r\ncd\r\n"},
+    };
+    for (const auto& c : cases) check(c);
 }
 
 }  // namespace

@@ -128,9 +128,11 @@ TEST_F(FindDialogTest, ReplaceAndReplaceAllAsOneStep) {
     dialog()->replaceField()->setText("[$1]");
     click("replaceAll");
     EXPECT_EQ(text(), u"xx CD\nCD yy\n[" + std::u16string(40, u'x') + u"]");
+    dialog()->findField()->setText("(C)D");
     dialog()->replaceField()->setText("$2");
     click("replaceAll");
     EXPECT_EQ(messagePart(), "置換後の文字列が正しくありません（$ の後の番号のグループがありません）");
+    EXPECT_EQ(text(), u"xx CD\nCD yy\n[" + std::u16string(40, u'x') + u"]");
     window->action("undo")->trigger();
     EXPECT_EQ(text(), u"xx CD\nCD yy\n" + std::u16string(40, u'x'));
     // The find form hides what only replacing needs.
@@ -165,7 +167,9 @@ TEST_F(FindDialogTest, GoToLine) {
     } numbers[] = {{"12", true, 12}, {" ３ ", true, 3}, {"1a", false, 0}, {"", false, 0}};
     for (const auto& c : numbers) {
         EXPECT_EQ(parseLineNumber(QString(c.typed), n), c.ok) << c.typed;
-        if (c.ok) EXPECT_EQ(n, c.number);
+        if (c.ok) {
+            EXPECT_EQ(n, c.number);
+        }
     }
     QString message;
     QTimer::singleShot(50, [&message] {

@@ -111,6 +111,10 @@ TEST_F(HandOverTest, AFileThatCannotBeOpenedMakesTheLaterStartSayWhyAndFail) {
     EXPECT_EQ(finish(s), 1);
     const std::string errors = readFile(s.errors);
     EXPECT_NE(errors.find(file("folder") + " を開けませんでした: フォルダーです。"), std::string::npos) << errors;
+    // The running copy says so too, once the later start has its answer.
+    drive(50);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_TRUE(prompts.boxes[0].text.startsWith("ファイルを開けませんでした。\nフォルダーです。"));
     // The other file opened all the same, in the blank window.
     ASSERT_EQ(app.windows().size(), 1);
     EXPECT_EQ(app.windows()[0]->windowTitle(), "[good.txt] - Pennaro");

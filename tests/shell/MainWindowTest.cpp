@@ -75,8 +75,8 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsWithTheirMnemonicsAndShortcuts) {
     const QStringList formats = {"Shift_JIS", "EUC-JP",   "ISO-2022-JP", "UTF-8", "UTF-8 BOM",    "UTF-16LE",
                                  "UTF-16BE",  "UTF-32LE", "UTF-32BE",    "UTF-7", "EBCDIC (カナ)"};
     EXPECT_EQ(itemsOf(window->findChild<QMenu*>("saveFormatMenu")), formats);
-    EXPECT_EQ(itemsOf(window->findChild<QMenu*>("lineEndMenu")), (QStringList{"CRLF", "LF", "CR"}));
-    EXPECT_EQ(itemsOf(window->findChild<QMenu*>("newFormatMenu")), formats + QStringList{"-", "CRLF", "LF", "CR"});
+    EXPECT_EQ(itemsOf(window->findChild<QMenu*>("lineEndMenu")), QStringList({"CRLF", "LF", "CR"}));
+    EXPECT_EQ(itemsOf(window->findChild<QMenu*>("newFormatMenu")), formats + QStringList({"-", "CRLF", "LF", "CR"}));
     EXPECT_EQ(itemsOf(window->findChild<QMenu*>("reopenMenu")),
               (QStringList{"Shift_JIS", "EUC-JP", "ISO-2022-JP", "UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE",
                            "UTF-32BE", "UTF-7", "EBCDIC (カナ)"}));
@@ -92,9 +92,9 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsWithTheirMnemonicsAndShortcuts) {
         {"exit", QKeySequence(Qt::CTRL | Qt::Key_F4)},
         {"redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"zoomIn", QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-        {"zoomIn", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)},
-        {"zoomOut", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)},
-        {"zoomReset", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)},
+        {"zoomIn", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        {"zoomOut", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        {"zoomReset", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0)},
         {"minimize", QKeySequence(Qt::CTRL | Qt::Key_M)},
     };
     for (const auto& m : more)
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TitleShowsTheFileNameAndTheModifiedMark) {
     // Undoing back to the text last loaded leaves the document unmodified again.
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(title(), "[memo.txt] - Pennaro");
-    EXPECT_EQ(text(), u"abc");
+    EXPECT_EQ(text(), u"abc\n");
 }
 
 TEST_F(MainWindowTest, StatusShowsTheCaretAndTheSelectionInCells) {
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommands) {
     writeFile(file("memo.txt"), "one\ntwo\n");
     start(file("memo.txt"));
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(caretPart(), "1,1 - 3,1");
+    EXPECT_EQ(window->editor()->selectedText(), u"one\ntwo\n");
     key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(text(), u"");
     key(Qt::Key_Z, Qt::ControlModifier);
@@ -170,6 +170,25 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommands) {
     });
     key(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheContextMenuOpensWhereTheEditorAsks) {
+    start();
+    QMenu* menu = window->findChild<QMenu*>("contextMenu");
+    const QPoint at = window->editor()->mapToGlobal(QPoint(40, 30));
+    emit window->editor()->contextMenuRequested(at);
+    drive();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), at);
+    menu->close();
+    // Its items are the edit menu's commands.
+    type("abc");
+    window->action("context.selectAll")->trigger();
+    EXPECT_EQ(window->editor()->selectedText(), u"abc");
+    window->action("context.cut")->trigger();
+    EXPECT_EQ(text(), u"");
+    window->action("context.undo")->trigger();
+    EXPECT_EQ(text(), u"abc");
 }
 
 TEST_F(MainWindowTest, AboutBoxNamesTheVersionAndClosesWithOk) {

@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -60,13 +63,17 @@ void ShellFixture::SetUp() {
 }
 
 void ShellFixture::TearDown() {
+    Prompts::setCurrent(&prompts);
+    QList<QPointer<MainWindow>> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<MainWindow*>(w)) {
-            // Closed without questions: whatever the test left is given up.
-            prompts.answers.assign(8, QString("保存しない(&N)"));
-            m->close();
-            delete m;
-        }
+        if (auto* m = qobject_cast<MainWindow*>(w)) windows.append(m);
+    for (const QPointer<MainWindow>& m : windows) {
+        if (!m) continue;
+        // Closed without questions: whatever the test left is given up.
+        prompts.answers.assign(8, QString("保存しない(&N)"));
+        m->close();
+        delete m.data();
+    }
     drive();
     Prompts::setCurrent(nullptr);
     StateFile::resetInstanceForTesting(std::string());
@@ -104,7 +111,17 @@ void ShellFixture::key(int k, Qt::KeyboardModifiers modifiers) {
 
 void ShellFixture::type(const QString& text) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window->editor();
-    QTest::keyClicks(target, text);
+    // One key event a character, as a keyboard (or a keyboard layout) types it.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        i += n - 1;
+        const int code = c.size() == 1 && c[0].unicode() < 0x80 ? QChar(c[0]).toUpper().unicode() : 0;
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, c);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, c);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
     drive();
 }
 

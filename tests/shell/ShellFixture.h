@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/TextPosition.h"
 #include "shell/Prompts.h"
 
+// Readable values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const TextPosition& p, std::ostream* os) { *os << "{" << p.line << ", " << p.index << "}"; }
+
 class MainWindow;
-class QTemporaryDir;
 
 // What a box asked or told, and the buttons it offered.
 struct BoxSeen {

@@ -1,9 +1,11 @@
 // Start-up: the first window with the files named, and the recovery files of saves cut short offered
 // back (復元 / 破棄).
 #include <QApplication>
+#include <QTest>
 #include <ctime>
 
 #include "shell/Application.h"
+#include "editor/EditorWidget.h"
 #include "shell/MainWindow.h"
 #include "storage/Recovery.h"
 #include "tests/shell/ShellFixture.h"
@@ -66,6 +68,27 @@ TEST_F(StartupTest, RecoveryFilesAreOfferedBackToRestoreOrDiscard) {
     // Not answered: asked again at the next start.
     EXPECT_TRUE(exists(c));
     EXPECT_EQ(readFile(file("c.txt")), "c as it was\n");
+    closeAll(app);
+}
+
+TEST_F(StartupTest, DroppedFilesTakeTheDocumentsPlaceAfterTheQuestionAndOthersGetWindows) {
+    writeFile(file("a.txt"), "a\n");
+    writeFile(file("b.txt"), "b\n");
+    writeFile(file("c.txt"), "c\n");
+    Application app(nullptr);
+    app.start({file("a.txt")});
+    MainWindow* first = app.windows()[0];
+    QTest::keyClicks(first->editor(), "x");
+    prompts.answers = {"保存しない(&N)"};
+    emit first->editor()->filesDropped({QString::fromStdString(file("b.txt")), QString::fromStdString(file("c.txt"))});
+    drive(50);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "現在の文書を保存しますか？");
+    const QList<MainWindow*> windows = app.windows();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->windowTitle(), "[b.txt] - Pennaro");
+    EXPECT_EQ(windows[1]->windowTitle(), "[c.txt] - Pennaro");
+    EXPECT_EQ(readFile(file("a.txt")), "a\n");
     closeAll(app);
 }
 

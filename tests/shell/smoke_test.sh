@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# The editor in a real X server with a window manager when one is installed, driven by a real X
-# client: start it with a file, type, save with Ctrl+S, check the bytes on disk and the titles, start a
+# The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S, check the bytes on disk and the titles, start a
 # second copy with a file (which must hand it over to the first and end: the first opens it in a window
 # of its own process) and one without (which brings the first to the front), and close with Ctrl+F4;
 # then type into a UTF-8 file and save it in UTF-8.
@@ -22,7 +21,6 @@ cover_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$cover_pid" ] && kill "$cover_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -46,12 +44,6 @@ export LANG=C.UTF-8
 # The program's state, recovery files and socket in folders of the test's own.
 mkdir -m 700 "$work/run" "$work/config" "$work/state"
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-wm_pid=""
-if command -v openbox >/dev/null; then
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 0.5
-fi
 
 # Waits (bounded) until a window with exactly this title exists and prints its id.
 wait_for_title() {
@@ -171,6 +163,21 @@ timeout 10 "$exe" "$work/folder" >"$work/bad.log" 2>&1
 rc=$?
 [ "$rc" -eq 1 ] || fail "a start with a folder ended with $rc"
 grep -q 'を開けませんでした' "$work/bad.log" || { cat "$work/bad.log"; fail "the start with a folder did not say why"; }
+# The running copy says so in a box too.
+box=""
+for _ in $(seq 1 100); do
+  box=$(xdotool search --onlyvisible --name '^Pennaro$' 2>/dev/null | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the running copy showed no box for the folder"
+timeout 10 xdotool windowfocus --sync "$box" || fail "could not focus the box"
+sleep 0.2
+timeout 10 xdotool key Return || fail "xdotool key Return"
+for _ in $(seq 1 50); do
+  [ -z "$(xdotool search --onlyvisible --name '^Pennaro$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
 # Ctrl+F4 closes that window; the program runs on with the first.
 timeout 10 xdotool windowfocus --sync "$other" || fail "could not focus the other window"
 sleep 0.3

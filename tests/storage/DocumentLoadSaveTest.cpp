@@ -127,6 +127,7 @@ TEST_F(DocumentLoadSaveTest, NewDocumentsSaveAsShiftJisWithCrLf) {
 TEST_F(DocumentLoadSaveTest, AFailedOrCancelledLoadLeavesTheDocumentAsItWas) {
     writeFile(file("big.txt"), bigText(3 << 20));
     ASSERT_EQ(::mkdir(file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0644), 0);
     const struct {
         const char* what;
         std::string path;
@@ -137,6 +138,7 @@ TEST_F(DocumentLoadSaveTest, AFailedOrCancelledLoadLeavesTheDocumentAsItWas) {
     } cases[] = {
         {"a missing file", file("none.txt"), -1, -1, false, ENOENT},
         {"a folder", file("folder"), -1, -1, false, EISDIR},
+        {"a FIFO", file("fifo"), -1, -1, false, ENXIO},
         {"a read error at the start", file("big.txt"), 0, -1, false, EIO},
         {"a read error part way", file("big.txt"), 20, -1, false, EIO},
         {"no memory for the buffer", file("big.txt"), -1, 0, false, ENOMEM},

@@ -130,13 +130,17 @@ TEST_F(FileReplacementTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         {"another user's file in a sticky folder", false, 01777, true, userB, 0666, Reason::folderForbidsRename, true},
         {"another user's file in a shared folder", false, 0777, true, userB, 0666, Reason::otherOwner, true},
     };
+    // The superuser acts as other users where they reach the test folder; he himself may write
+    // every folder.
+    const bool twoUsers = superuser() && reachableBy(userA);
     ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.needsTwoUsers && !superuser()) continue;
-        const uid_t writer = superuser() ? userA : ::geteuid();
-        const uid_t owner = superuser() ? c.owner : writer;
+        if (c.needsTwoUsers && !twoUsers) continue;
+        if (superuser() && !twoUsers && c.folderMode == 0555) continue;
+        const uid_t writer = twoUsers ? userA : ::geteuid();
+        const uid_t owner = twoUsers ? c.owner : writer;
         const std::string folder = file("f" + std::to_string(n++));
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         const std::string doc = folder + "/doc.txt", other = folder + "/other.txt";
@@ -145,7 +149,7 @@ TEST_F(FileReplacementTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         if (c.link) {
             ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
         }
-        if (superuser()) {
+        if (twoUsers) {
             ASSERT_EQ(::chown(doc.c_str(), owner, owner), 0);
             ASSERT_EQ(::chown(folder.c_str(), c.rootFolder ? 0 : writer, c.rootFolder ? 0 : writer), 0);
             // The writer's recovery folder.
@@ -182,6 +186,7 @@ TEST_F(FileReplacementTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
 // in place, which keeps it too.
 TEST_F(FileReplacementTest, AWriterThroughTheGroupKeepsTheFilesOwnerAndGroup) {
     if (!superuser()) GTEST_SKIP() << "needs the superuser to act as two users";
+    if (!reachableBy(userA)) GTEST_SKIP() << "TMPDIR is closed to the second user";
     const gid_t group = 4300;
     ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
     const struct {
@@ -247,10 +252,10 @@ TEST_F(FileReplacementTest, WhatCannotBeSavedSaysWhyAndLeavesTheOldFile) {
         {"another user's file he may only read", file("theirs.txt"), EACCES, MissingRight::writeFile,
          u"ファイルに書き込む権限がありません。", true},
     };
-    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const bool twoUsers = superuser() && reachableBy(userA);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.asOther && !superuser()) continue;
+        if (c.asOther && !twoUsers) continue;
         if (c.asOther) {
             ASSERT_EQ(::chmod(file("locked").c_str(), 0555), 0);
             ASSERT_EQ(::chmod(file("closed").c_str(), 0700), 0);

@@ -51,6 +51,12 @@ public:
     // only: anyone else runs it as himself) and gives its exit status; 100 + the signal when killed.
     static int asUser(uid_t uid, const std::vector<gid_t>& groups, const std::function<int()>& body);
     static bool superuser() { return ::geteuid() == 0; }
+    // Opens the test folder to every user and tells whether `uid` reaches it (the folders above it,
+    // from TMPDIR, may be closed to him).
+    bool reachableBy(uid_t uid) {
+        ::chmod(dir.c_str(), 0777);
+        return asUser(uid, {}, [this] { return ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : 1; }) == 0;
+    }
     // Writes and flushes `bytes` to the file a prepared replacement offers; 0 or the errno value.
     static int writeTemporary(const std::string& temporaryPath, const std::string& bytes);
     // The names in a folder, "." and ".." left out, sorted.
