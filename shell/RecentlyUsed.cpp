@@ -45,11 +45,16 @@ XmlNode element(const QString& prefix, const QString& uri, const QString& local)
     return n;
 }
 
-// The list to change: the file's, or a new one when there is none or it cannot be read as one.
+// The list to change: the file's, or a new one when there is none or it cannot be read as one; null
+// when the file is there but cannot be opened (it is then left alone).
 std::unique_ptr<XmlNode> load(const std::string& file) {
     QFile f(nativeName(file));
     std::unique_ptr<XmlNode> root;
-    if (f.open(QIODevice::ReadOnly)) root = parseXml(f.readAll());
+    if (f.open(QIODevice::ReadOnly)) {
+        root = parseXml(f.readAll());
+    } else if (f.exists()) {
+        return nullptr;
+    }
     if (root && root->is(QString(), QStringLiteral("xbel"))) return root;
     root = std::make_unique<XmlNode>(element(QString(), QString(), QStringLiteral("xbel")));
     root->attributes = {{QStringLiteral("version"), QStringLiteral("1.0")}};
@@ -170,6 +175,7 @@ std::string RecentlyUsed::defaultFile() {
 
 bool RecentlyUsed::add(const std::string& path, const QString& mimeType, const QDateTime& when) {
     std::unique_ptr<XmlNode> root = load(file_);
+    if (!root) return false;
     const QString bookmarkPrefix = prefixFor(*root, bookmarkNs, QStringLiteral("bookmark"));
     const QString mimePrefix = prefixFor(*root, mimeNs, QStringLiteral("mime"));
     const QString now = timeText(when);
@@ -221,6 +227,7 @@ bool RecentlyUsed::add(const std::string& path, const QString& mimeType, const Q
 
 bool RecentlyUsed::forget(const std::string& path) {
     std::unique_ptr<XmlNode> root = load(file_);
+    if (!root) return false;
     const ptrdiff_t at = bookmarkOf(*root, path);
     if (at < 0) return true;
     XmlNode* metadata = freedesktopMetadata(root->children[at], false);

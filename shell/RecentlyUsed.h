@@ -4,7 +4,8 @@
 // type), and in it each program that used the file, with the command that opens it, how often and
 // when it last did. Every program's entries stay as they are when this one adds its own; the file is
 // replaced whole, never left half written. A file that cannot be read as such a list counts as
-// empty (and is replaced by the next addition).
+// empty (and is replaced by the next addition); one that is there but cannot be opened is never
+// replaced.
 //
 // Paths are native bytes, as the rest of the file side has them.
 #pragma once
@@ -27,7 +28,7 @@ public:
     // Notes that this program opened or saved `path` (absolute) at `when`: a new bookmark, or the
     // file's one updated (modified and visited, this program's count and time, the MIME type). An
     // empty `mimeType` is worked out from the file's name and contents. False when the list could not
-    // be written; the old file is then left as it was.
+    // be read or written; the old file is then left as it was.
     bool add(const std::string& path, const QString& mimeType = QString(),
              const QDateTime& when = QDateTime::currentDateTimeUtc());
     // Takes this program out of the file's bookmark (the bookmark too when no other program is left

@@ -227,6 +227,17 @@ TEST_F(RecentlyUsedTest, AListThatCannotBeWritten) {
     QFile f(QString::fromStdString(file_));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray(othersList));
+    f.close();
+    // One that is there but cannot be opened is not replaced by a list of this program's file alone
+    // (as root, any file opens: the case needs an ordinary user).
+    ASSERT_TRUE(f.setPermissions(QFileDevice::WriteOwner));
+    if (!f.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(RecentlyUsed(file_).add("/x", "text/plain", at(1)));
+        EXPECT_FALSE(RecentlyUsed(file_).forget("/home/u/shared.txt"));
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(othersList));
+    }
 }
 
 TEST(RecentlyUsedFileTest, UnderXdgDataHome) {
