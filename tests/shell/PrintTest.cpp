@@ -2,12 +2,17 @@
 // pdfinfo (Debian poppler-utils); the cell grid checked on a page painted into an image.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <string>
 
 #include "document/LineBreaker.h"
@@ -153,6 +158,38 @@ TEST_F(PrintTest, LongLinesWrapAtThePageWidthByTheJapaneseRules) {
     ASSERT_EQ(printed.size(), static_cast<qsizetype>(rows.size()));
     for (size_t r = 0; r < rows.size(); ++r)
         EXPECT_EQ(printed[r].toStdU16String(), line.substr(rows[r].from, rows[r].to - rows[r].from)) << r;
+}
+
+// The preview as ファイル → 印刷プレビュー… shows it: the dialog holds every page of the document.
+TEST_F(PrintTest, ThePreviewShowsEveryPage) {
+    PrintOptions options;
+    PageLayout probe(doc_, options, printer_);
+    fill(doc_, numberedLines(2 * probe.rowsPerPage() + 1));
+    int shown = -1, laidOut = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            // Its printer has the paper the system gives by default.
+            laidOut = PageLayout(doc_, options, *dialog->printer()).pageCount();
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) shown = preview->pageCount();
+            dialog->reject();
+        }
+    });
+    previewDocument(nullptr, doc_, options);
+    EXPECT_GE(laidOut, 2);
+    EXPECT_EQ(shown, laidOut);
+}
+
+TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing) {
+    fill(doc_, u"text");
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            found = true;
+            dialog->reject();
+        }
+    });
+    EXPECT_FALSE(printDocument(nullptr, doc_, PrintOptions()));
+    EXPECT_TRUE(found);
 }
 
 TEST_F(PrintTest, AFileThatCannotBeWrittenPrintsNothing) {
