@@ -51,6 +51,12 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Closes whatever dialog is open, so that a test never waits for a dialog it did not find.
+void closeDialogs() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
+
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,8 +177,8 @@ TEST_F(PrintTest, ThePreviewShowsEveryPage) {
             // Its printer has the paper the system gives by default.
             laidOut = PageLayout(doc_, options, *dialog->printer()).pageCount();
             if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) shown = preview->pageCount();
-            dialog->reject();
         }
+        closeDialogs();
     });
     previewDocument(nullptr, doc_, options);
     EXPECT_GE(laidOut, 2);
@@ -185,8 +191,8 @@ TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing) {
     QTimer::singleShot(0, [&] {
         if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
             found = true;
-            dialog->reject();
         }
+        closeDialogs();
     });
     EXPECT_FALSE(printDocument(nullptr, doc_, PrintOptions()));
     EXPECT_TRUE(found);
