@@ -189,9 +189,7 @@ TEST_F(PrintTest, ACancelledPrintDialogPrintsNothing) {
     fill(doc_, u"text");
     bool found = false;
     QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
-            found = true;
-        }
+        found = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr;
         closeDialogs();
     });
     EXPECT_FALSE(printDocument(nullptr, doc_, PrintOptions()));
