@@ -66,10 +66,10 @@ inline bool isDarkPalette(const QPalette& p) {
 
 struct EditorColors {
     QColor text, base;
-    QColor caretLine;      // the background of the caret's line
-    QColor gutter;         // the background of the line numbers
+    QColor caretLine;  // the background of the caret's line
+    QColor gutter;     // the background of the line numbers
     QColor lineNumber;
-    QColor marker;         // tabs, line ends and the end of the text
+    QColor marker;  // tabs, line ends and the end of the text
     QColor selection, selectedText;
 };
 

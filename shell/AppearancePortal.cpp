@@ -31,7 +31,7 @@ AppearancePortal::AppearancePortal(const QDBusConnection& bus, QObject* parent) 
     // The slot's argument types are looked up by name, which finds QDBusVariant only once registered.
     qRegisterMetaType<QDBusVariant>();
     bus_.connect(service, path, settings, QStringLiteral("SettingChanged"), this,
-                 SLOT(settingChanged(QString,QString,QDBusVariant)));
+                 SLOT(settingChanged(QString, QString, QDBusVariant)));
     // Only a portal that runs already is asked: starting one on demand could hold up the start.
     if (bus_.interface() && bus_.interface()->isServiceRegistered(service)) read();
 }
@@ -61,7 +61,8 @@ void AppearancePortal::read() {
 
 void AppearancePortal::vanished() { set(Preference::Unknown); }
 
-void AppearancePortal::settingChanged(const QString& changedGroup, const QString& changedKey, const QDBusVariant& value) {
+void AppearancePortal::settingChanged(const QString& changedGroup, const QString& changedKey,
+                                      const QDBusVariant& value) {
     if (changedGroup == group && changedKey == key) set(fromValue(value.variant()));
 }
 

@@ -32,7 +32,9 @@ QString schemeLabel(SchemeChoice choice) {
 }
 
 ColorScheme::ColorScheme(AppearancePortal* portal, QObject* parent)
-    : QObject(parent), portal_(portal ? portal : new AppearancePortal()), platform_(QGuiApplication::palette()) {
+    : QObject(parent),
+      portal_(portal ? portal : new AppearancePortal()),
+      platform_(QGuiApplication::palette()) {
     portal_->setParent(this);
     connect(portal_, &AppearancePortal::preferenceChanged, this, &ColorScheme::apply);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

@@ -51,8 +51,8 @@ private:
 
     AppearancePortal* portal_;
     SchemeChoice choice_ = SchemeChoice::System;
-    QPalette platform_;      // the palette the platform gave, before any of ours
-    QPalette own_;           // the last palette set here
+    QPalette platform_;  // the palette the platform gave, before any of ours
+    QPalette own_;       // the last palette set here
     bool ownSet_ = false;
     bool applying_ = false;
     bool dark_ = false;

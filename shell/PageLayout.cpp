@@ -27,7 +27,8 @@ int32_t digitsOf(int64_t n) {
 }  // namespace
 
 PageLayout::PageLayout(const Document& doc, const PrintOptions& options, const QPaintDevice& device)
-    : doc_(doc), options_(options) {
+    : doc_(doc),
+      options_(options) {
     if (options_.tabWidth < 1) options_.tabWidth = 1;
     measure(device);
     paginate();

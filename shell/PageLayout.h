@@ -37,7 +37,7 @@ public:
     PageLayout(const Document& doc, const PrintOptions& options, const QPaintDevice& device);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    int32_t columns() const { return columns_; }     // cells of text in a row
+    int32_t columns() const { return columns_; }  // cells of text in a row
     int32_t rowsPerPage() const { return rowsPerPage_; }
     std::vector<Row> rowsOf(int page) const;
     // Paints page `page` (0-based) with `painter`, which is open on a device like the one laid out for.
@@ -68,9 +68,9 @@ private:
     int32_t gutterCells_ = 0, columns_ = 1, rowsPerPage_ = 1;
     std::vector<RowRef> pages_;  // where each page starts
     GlyphCache glyphs_;
-    QRawFont primary_;                // the printing font itself, not a fallback
+    QRawFont primary_;  // the printing font itself, not a fallback
     QHash<char32_t, bool> fits_;
-    QString run_;                     // characters on consecutive cells, drawn as one text
+    QString run_;  // characters on consecutive cells, drawn as one text
     double runX_ = 0, runEnd_ = 0, runBaseline_ = 0;
     std::vector<RowStart> scratch_;
     QPainter* painter_ = nullptr;  // while a page is painted

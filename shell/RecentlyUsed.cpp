@@ -87,7 +87,8 @@ XmlNode* freedesktopMetadata(XmlNode& bookmark, bool make) {
         info = &bookmark.children.back();
     }
     for (XmlNode& c : info->children)
-        if (c.is(QString(), QStringLiteral("metadata")) && c.attribute(QStringLiteral("owner")) == metadataOwner) return &c;
+        if (c.is(QString(), QStringLiteral("metadata")) && c.attribute(QStringLiteral("owner")) == metadataOwner)
+            return &c;
     if (!make) return nullptr;
     XmlNode metadata = element(QString(), QString(), QStringLiteral("metadata"));
     metadata.setAttribute(QStringLiteral("owner"), metadataOwner);
@@ -117,8 +118,9 @@ std::string fileUri(const std::string& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           (c != 0 && std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos);
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            (c != 0 && std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos);
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -159,7 +161,9 @@ bool pathOfFileUri(const std::string& uri, std::string& path) {
 }
 
 RecentlyUsed::RecentlyUsed(std::string file, QString application, QString exec)
-    : file_(std::move(file)), application_(std::move(application)), exec_(std::move(exec)) {}
+    : file_(std::move(file)),
+      application_(std::move(application)),
+      exec_(std::move(exec)) {}
 
 std::string RecentlyUsed::defaultFile() {
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -234,9 +238,8 @@ bool RecentlyUsed::forget(const std::string& path) {
     XmlNode* apps = metadata ? metadata->child(bookmarkNs, QStringLiteral("applications")) : nullptr;
     if (!apps) return true;
     std::erase_if(apps->children, [this](const XmlNode& c) { return named(c, application_); });
-    const bool anyLeft = std::any_of(apps->children.begin(), apps->children.end(), [](const XmlNode& c) {
-        return c.is(bookmarkNs, QStringLiteral("application"));
-    });
+    const bool anyLeft = std::any_of(apps->children.begin(), apps->children.end(),
+                                     [](const XmlNode& c) { return c.is(bookmarkNs, QStringLiteral("application")); });
     if (!anyLeft) root->children.erase(root->children.begin() + at);
     return save(file_, *root);
 }

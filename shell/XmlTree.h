@@ -10,11 +10,11 @@
 #include <vector>
 
 struct XmlNode {
-    QString name;                                          // qualified name; empty for a text
-    QString uri, local;                                    // namespace and local name of an element
-    std::vector<std::pair<QString, QString>> namespaces;   // prefix ("" for the default) and URI
-    std::vector<std::pair<QString, QString>> attributes;   // qualified name and value, in order
-    QString text;                                          // of a text
+    QString name;                                         // qualified name; empty for a text
+    QString uri, local;                                   // namespace and local name of an element
+    std::vector<std::pair<QString, QString>> namespaces;  // prefix ("" for the default) and URI
+    std::vector<std::pair<QString, QString>> attributes;  // qualified name and value, in order
+    QString text;                                         // of a text
     std::vector<XmlNode> children;
 
     bool is(const QString& namespaceUri, const QString& localName) const {

@@ -22,8 +22,9 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 // fifth line wraps.
 void fill(Document& doc, int lines) {
     const std::u16string shortLine = u"吾輩は猫である。名前はまだ無い。 ascii text\tand a tab";
-    const std::u16string longLine = u"どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは"
-                                    u"記憶している。吾輩はここで始めて人間というものを見た。「しかもあとで聞くと」";
+    const std::u16string longLine =
+        u"どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所でニャーニャー泣いていた事だけは"
+        u"記憶している。吾輩はここで始めて人間というものを見た。「しかもあとで聞くと」";
     std::u16string text;
     for (int i = 0; i < lines; ++i) {
         text += i % 5 == 4 ? longLine : shortLine;

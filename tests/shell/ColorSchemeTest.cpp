@@ -100,8 +100,8 @@ TEST(EditorColorsTest, TheEditorDrawsReadablyInBothSchemes) {
         editor.show();
         const QImage shown = editor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int cell = static_cast<int>(editor.cellWidth()), row = static_cast<int>(editor.rowHeight());
-        EXPECT_GE(drawnContrast(shown, QRect(0, 0, 10 * cell, row)), 4.5);           // the text
-        EXPECT_GE(drawnContrast(shown, QRect(10 * cell, 0, 5 * cell, row)), 3.0);    // [EOF]
+        EXPECT_GE(drawnContrast(shown, QRect(0, 0, 10 * cell, row)), 4.5);         // the text
+        EXPECT_GE(drawnContrast(shown, QRect(10 * cell, 0, 5 * cell, row)), 3.0);  // [EOF]
     }
 }
 

@@ -34,9 +34,7 @@ bool eventually(Done done, int ms = 5000) {
     return true;
 }
 
-bool portalOnBus() {
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value();
-}
+bool portalOnBus() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(portalName).value(); }
 
 class PortalTest : public ::testing::Test {
 protected:
@@ -66,13 +64,15 @@ protected:
     }
     // Has the stand-in change its setting and emit SettingChanged.
     static void portalSays(uint value) {
-        QDBusMessage call = QDBusMessage::createMethodCall(portalName, QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                           QStringLiteral("org.freedesktop.portal.Settings"),
-                                                           QStringLiteral("SetColorScheme"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            portalName, QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SetColorScheme"));
         call << value;
         QDBusConnection::sessionBus().call(call);
     }
-    static bool showing(const QPalette& p) { return QGuiApplication::palette().color(QPalette::Base) == p.color(QPalette::Base); }
+    static bool showing(const QPalette& p) {
+        return QGuiApplication::palette().color(QPalette::Base) == p.color(QPalette::Base);
+    }
 
     QPalette platform_;
     std::unique_ptr<QProcess> portal_;

@@ -19,7 +19,8 @@ const char* const othersList = R"(<?xml version="1.0" encoding="UTF-8"?>
       xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
       xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
 >
-  <bookmark href="file:///home/u/notes%20old.txt" added="2026-12-01T10:00:00.123456Z" modified="2026-12-02T10:00:00.123456Z" visited="2026-12-02T10:00:00.123456Z">
+  <bookmark href="file:///home/u/notes%20old.txt" added="2026-12-01T10:00:00.123456Z"
+            modified="2026-12-02T10:00:00.123456Z" visited="2026-12-02T10:00:00.123456Z">
     <info>
       <metadata owner="http://freedesktop.org">
         <mime:mime-type type="text/plain"/>
@@ -27,7 +28,8 @@ const char* const othersList = R"(<?xml version="1.0" encoding="UTF-8"?>
           <bookmark:group>gedit</bookmark:group>
         </bookmark:groups>
         <bookmark:applications>
-          <bookmark:application name="gedit" exec="&apos;gedit %u&apos;" modified="2026-12-02T10:00:00.123456Z" count="3"/>
+          <bookmark:application name="gedit" exec="&apos;gedit %u&apos;" modified="2026-12-02T10:00:00.123456Z"
+                                count="3"/>
         </bookmark:applications>
       </metadata>
       <metadata owner="http://www.kde.org">
@@ -35,12 +37,14 @@ const char* const othersList = R"(<?xml version="1.0" encoding="UTF-8"?>
       </metadata>
     </info>
   </bookmark>
-  <bookmark href="file:///home/u/shared.txt" added="2026-12-01T10:00:00Z" modified="2026-12-01T10:00:00Z" visited="2026-12-01T10:00:00Z">
+  <bookmark href="file:///home/u/shared.txt" added="2026-12-01T10:00:00Z" modified="2026-12-01T10:00:00Z"
+            visited="2026-12-01T10:00:00Z">
     <info>
       <metadata owner="http://freedesktop.org">
         <mime:mime-type type="text/plain"/>
         <bookmark:applications>
-          <bookmark:application name="gedit" exec="&apos;gedit %u&apos;" modified="2026-12-01T10:00:00Z" count="1"/>
+          <bookmark:application name="gedit" exec="&apos;gedit %u&apos;" modified="2026-12-01T10:00:00Z"
+                                count="1"/>
         </bookmark:applications>
       </metadata>
     </info>
@@ -170,8 +174,8 @@ TEST_F(RecentlyUsedTest, OddPathsGoThroughTheirUris) {
     std::string path;
     EXPECT_TRUE(pathOfFileUri("file://localhost/tmp/x", path));
     EXPECT_EQ(path, "/tmp/x");
-    for (const char* uri : {"file://server/tmp/x", "https://example.org/x", "file:///tmp/%zz", "file:///tmp/%4", "file:///a%00b",
-                            "file:///tmp/x#part", "file:relative"})
+    for (const char* uri : {"file://server/tmp/x", "https://example.org/x", "file:///tmp/%zz", "file:///tmp/%4",
+                            "file:///a%00b", "file:///tmp/x#part", "file:relative"})
         EXPECT_FALSE(pathOfFileUri(uri, path)) << uri;
 }
 
@@ -202,8 +206,8 @@ TEST_F(RecentlyUsedTest, DamagedListsCountAsEmpty) {
     const char* damaged[] = {
         "",
         "<xbel version=\"1.0\"><bookmark href=\"file:///x\">",  // cut short
-        "<html><body/></html>",                                // not a list
-        "\x89PNG\r\n\x1a\n",                                   // not XML
+        "<html><body/></html>",                                 // not a list
+        "\x89PNG\r\n\x1a\n",                                    // not XML
     };
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";

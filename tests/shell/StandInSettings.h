@@ -23,7 +23,8 @@ public slots:
             return {};
         }
         if (!has_ || group != QStringLiteral("org.freedesktop.appearance") || key != QStringLiteral("color-scheme")) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("Requested setting not found"));
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("Requested setting not found"));
             return {};
         }
         return QDBusVariant(QVariant::fromValue(value_));
