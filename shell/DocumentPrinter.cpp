@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 
 #include "shell/PageLayout.h"
 
@@ -21,16 +22,24 @@ void setDefaultMargins(QPrinter& printer) {
 
 int printPages(QPagedPaintDevice& device, const Document& doc, const PrintOptions& options) {
     PageLayout layout(doc, options, device);
+    // The pages asked for in the print dialog, when it was asked for some.
+    int first = 0, last = layout.pageCount() - 1;
+    if (auto* printer = dynamic_cast<QPrinter*>(&device);
+        printer && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        first = printer->fromPage() - 1;
+        if (printer->toPage() > 0) last = std::min(last, printer->toPage() - 1);
+    }
+    if (first > last) return 0;
     QPainter painter;
     if (!painter.begin(&device)) return 0;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        if (page > 0 && !device.newPage()) {
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !device.newPage()) {
             painter.end();
             return 0;
         }
         layout.paint(painter, page);
     }
-    return painter.end() ? layout.pageCount() : 0;
+    return painter.end() ? last - first + 1 : 0;
 }
 
 bool printDocument(QWidget* parent, const Document& doc, const PrintOptions& options) {

@@ -9,8 +9,9 @@
 class QPagedPaintDevice;
 class QWidget;
 
-// Paints every page of `doc` on `device` and returns how many there were; 0 when the device would
-// not open (a printer that cannot be reached, a PDF file that cannot be written).
+// Paints the pages of `doc` on `device` (all of them, or on a printer given a page range those of
+// the range) and returns how many it painted; 0 when the device would not open (a printer that cannot
+// be reached, a PDF file that cannot be written) or the range holds no page.
 int printPages(QPagedPaintDevice& device, const Document& doc, const PrintOptions& options);
 // Asks with the print dialog where and how to print, then prints; false when the dialog was
 // cancelled or the printout failed.

@@ -166,6 +166,28 @@ TEST_F(PrintTest, LongLinesWrapAtThePageWidthByTheJapaneseRules) {
         EXPECT_EQ(printed[r].toStdU16String(), line.substr(rows[r].from, rows[r].to - rows[r].from)) << r;
 }
 
+// The pages the print dialog was given: only those are printed, numbered as in the whole.
+TEST_F(PrintTest, APageRangePrintsItsPages) {
+    PrintOptions options;
+    PageLayout probe(doc_, options, printer_);
+    std::u16string text = numberedLines(4 * probe.rowsPerPage());
+    text.pop_back();
+    fill(doc_, text);
+    printer_.setPrintRange(QPrinter::PageRange);
+    struct Case {
+        int from, to, pages;
+        const char* firstNumber;
+    } cases[] = {{2, 3, 2, "2 / 4"}, {4, 9, 1, "4 / 4"}, {5, 6, 0, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        printer_.setFromTo(c.from, c.to);
+        ASSERT_EQ(printPages(printer_, doc_, options), c.pages);
+        if (!c.firstNumber) continue;
+        EXPECT_EQ(pdfPages(), c.pages);
+        EXPECT_TRUE(pdfText().split('\f').at(0).contains(c.firstNumber));
+    }
+}
+
 // The preview as ファイル → 印刷プレビュー… shows it: the dialog holds every page of the document.
 TEST_F(PrintTest, ThePreviewShowsEveryPage) {
     PrintOptions options;
