@@ -123,16 +123,55 @@ void EditorWidget::Impl::restartBlink() {
     }
 }
 
+void EditorWidget::Impl::updateLines(int64_t from, int64_t to) {
+    const int32_t page = pageRows();
+    const int64_t first = rowsBetween(top, RowRef{from, 0}, page + 1);
+    if (first > page) return;
+    int64_t last = page;
+    if (to >= 0) {
+        const RowRef end{to, layoutOf(to).rowCount() - 1};
+        last = rowsBetween(top, end, page + 1);
+        if (last < 0) return;
+    }
+    const qreal y0 = std::max<int64_t>(first, 0) * lineH;
+    const qreal y1 = (std::min<int64_t>(last, page) + 1) * lineH;
+    q->viewport()->update(QRectF(0, y0, q->viewport()->width(), y1 - y0).toAlignedRect());
+    if (gutter) gutter->update(QRectF(0, y0, gutter->width(), y1 - y0).toAlignedRect());
+}
+
 void EditorWidget::Impl::notify() {
     restartBlink();
-    q->viewport()->update();
-    if (gutter) gutter->update();
     q->updateMicroFocus();
     const bool moved = caret != toldCaret || anchor != toldAnchor;
     const bool selection = hasSelection();
+    // The old and the new caret within a line; else the rows of the old and the new caret, and of
+    // whatever the selection covered or covers.
+    const QRectF caretNow = caretRectF();
+    if (toldCaret.line == caret.line && !selection && !toldSelection && preedit.isEmpty()) {
+        if (moved) q->viewport()->update(toldCaretRect.united(caretNow).adjusted(-2, 0, 2, 0).toAlignedRect());
+    } else if (toldCaret.line < 0) {
+        q->viewport()->update();
+    } else {
+        int64_t from = std::min(caret.line, toldCaret.line), to = std::max(caret.line, toldCaret.line);
+        if (toldSelection) {
+            from = std::min({from, toldAnchor.line});
+            to = std::max({to, toldAnchor.line});
+        }
+        if (selection) {
+            from = std::min(from, anchor.line);
+            to = std::max(to, anchor.line);
+        }
+        if (from == to || selection || toldSelection) {
+            updateLines(from, to);
+        } else {
+            updateLines(caret.line, caret.line);
+            updateLines(toldCaret.line, toldCaret.line);
+        }
+    }
     const bool selectionMoved = moved && (selection || toldSelection);
     toldCaret = caret;
     toldAnchor = anchor;
+    toldCaretRect = caretNow;
     if (moved) {
         if (QAccessible::isActive()) {
             QAccessibleTextCursorEvent event(q, accessibleOffset(*q, caret));

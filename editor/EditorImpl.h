@@ -101,16 +101,20 @@ struct EditorWidget::Impl : DocumentListener {
 
     // What the owner was last told.
     TextPosition toldCaret{-1, -1}, toldAnchor{-1, -1};
+    QRectF toldCaretRect;
+    // Where an edit at the caret starts, while it is made: the text before it stays as it was, so
+    // only the rest of its row is painted again.
+    TextPosition editFrom{-1, -1};
+    int32_t editWidth = 0;  // the width of its line before the edit
     bool toldSelection = false;
 
-    // Lines laid out since the last edit (the cache is emptied when the text or the layout changes).
+    // Lines laid out lately, each for the revision of the text and the layout it was made for.
     struct CacheEntry {
         int64_t line = -1;
+        uint64_t revision = 0, generation = 0;  // of the text and the layout it was made for
         LineLayout layout;
     };
     mutable std::vector<CacheEntry> cache;
-    mutable uint64_t cacheRevision = ~0ull;
-    mutable uint64_t cacheGeneration = 0;
     uint64_t layoutGeneration = 1;  // bumped by any change of width, tabs, font or composition
 
     // DocumentListener
@@ -166,8 +170,11 @@ struct EditorWidget::Impl : DocumentListener {
     void lineSpanAt(int64_t line, TextPosition& start, TextPosition& end) const;
     void selectLines(int64_t from, int64_t to);
     void restartBlink();
-    // Tells the owner, the input method and assistive technology what changed, and repaints.
+    // Tells the owner, the input method and assistive technology what changed, and repaints the
+    // rows whose look it changed.
     void notify();
+    // Repaints the rows of the lines from `from` to `to` that are in view (to -1: down to the bottom).
+    void updateLines(int64_t from, int64_t to);
 
     // Editing (EditorEdit.cpp)
     void typeText(const QString& text);
@@ -177,6 +184,9 @@ struct EditorWidget::Impl : DocumentListener {
     void deleteWord(bool forward);
     bool removeSelection();  // as a step of its own; false when nothing was selected
     void afterEdit(TextPosition at);
+    void startEdit(TextPosition from);  // an edit within one line at the caret is about to start
+    // Repaints a line edited from `editFrom` on; false when it is not simply the rest of its row.
+    bool updateEditedRow(int64_t line);
 
     // Clipboard (EditorClipboard.cpp)
     void copyTo(QClipboard::Mode mode) const;

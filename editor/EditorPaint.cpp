@@ -35,8 +35,8 @@ struct ClauseLook {
 
 class RowPainter {
 public:
-    RowPainter(EditorWidget::Impl& d, QPainter& p, const QPalette& palette, qreal width)
-        : d_(d), p_(p), width_(width) {
+    RowPainter(EditorWidget::Impl& d, QPainter& p, const QPalette& palette, qreal left, qreal width)
+        : d_(d), p_(p), left_(left), width_(width) {
         textColor_ = palette.color(QPalette::Text);
         highlight_ = palette.color(QPalette::Highlight);
         highlightedText_ = palette.color(QPalette::HighlightedText);
@@ -66,7 +66,7 @@ private:
 
     EditorWidget::Impl& d_;
     QPainter& p_;
-    qreal width_;
+    qreal left_, width_;  // what the paint pass covers
     qreal y_ = 0, baseline_ = 0;
     QColor textColor_, highlight_, highlightedText_, marker_;
     TextPosition selFrom_, selTo_;
@@ -119,8 +119,7 @@ void RowPainter::flush() {
         if (b.glyphs.isEmpty()) continue;
         QGlyphRun run;
         run.setRawFont(d_.glyphs.face(b.face));
-        run.setGlyphIndexes(b.glyphs);
-        run.setPositions(b.positions);
+        run.setRawData(b.glyphs.constData(), b.positions.constData(), static_cast<int>(b.glyphs.size()));
         p_.setPen(QColor::fromRgba(b.color));
         p_.drawGlyphRun(QPointF(0, 0), run);
         b.glyphs.clear();
@@ -194,7 +193,7 @@ void RowPainter::paint(RowRef r, qreal y) {
         const int32_t next = stepChar(text, length, i, after, d_.tabWidth);
         const qreal x0 = xOf(column), x1 = xOf(after);
         if (x0 >= width_) break;
-        if (x1 > 0) {
+        if (x1 > left_) {
             const bool selected = i >= selStart && i < selEnd;
             QRgb color = (selected ? highlightedText_ : textColor_).rgba();
             QRgb mark = (selected ? highlightedText_ : marker_).rgba();
@@ -259,7 +258,7 @@ void EditorWidget::paintEvent(QPaintEvent* event) {
     const QPalette& pal = palette();
     const QRect area = event->rect();
     p.fillRect(area, pal.color(QPalette::Base));
-    RowPainter rows(*d, p, pal, viewport()->width());
+    RowPainter rows(*d, p, pal, std::max(0, area.left()), std::min(viewport()->width(), area.right() + 1));
     const qreal bottom = viewport()->height();
     RowRef r = d->top;
     for (qreal y = 0; y < bottom; y += d->lineH) {

@@ -33,14 +33,12 @@ int32_t EditorWidget::Impl::caretShownIndex() const {
 }
 
 const LineLayout& EditorWidget::Impl::layoutOf(int64_t line) const {
-    if (cacheRevision != doc.revision() || cacheGeneration != layoutGeneration) {
-        cache.assign(cacheSize, CacheEntry{});
-        cacheRevision = doc.revision();
-        cacheGeneration = layoutGeneration;
-    }
+    if (cache.empty()) cache.resize(cacheSize);
     CacheEntry& e = cache[static_cast<size_t>(line) % cacheSize];
-    if (e.line == line) return e.layout;
+    if (e.line == line && e.revision == doc.revision() && e.generation == layoutGeneration) return e.layout;
     e.line = line;
+    e.revision = doc.revision();
+    e.generation = layoutGeneration;
     LineLayout& l = e.layout;
     shownText(line, l.text);
     const char16_t* text = l.text.data();

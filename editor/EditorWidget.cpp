@@ -37,19 +37,30 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         preedit.clear();
         preeditFormats.clear();
     }
-    std::u16string text;
+    const int32_t widestBefore = maxWidth;
+    // A line of n units is at most n times the widest a unit can be (a tab) wide: only a line
+    // that might be wider than the widest so far is measured.
+    std::u16string scratch;
+    const int32_t widest = std::max(2, tabWidth);
     for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < lines; ++i) {
-        doc.copyLine(i, text);
-        maxWidth = std::max(maxWidth, widthOf(text, tabWidth));
+        if (static_cast<int64_t>(doc.lineLength(i)) * widest <= maxWidth) continue;
+        maxWidth = std::max(maxWidth, widthOf(doc.lineView(i, scratch), tabWidth));
     }
+    const bool barsChanged = change.reset || change.addedLines != change.removedLines || maxWidth != widestBefore;
     // An edit made by someone else may leave the caret, the selection or the top row off the text.
     caret = doc.clamp(caret);
     anchor = doc.clamp(anchor);
     if (top.line >= lines) top = RowRef{lines - 1, 0};
     if (top.row > 0 && top.line >= first && top.line <= last) top.row = 0;
-    updateScrollBars();
-    q->viewport()->update();
-    if (gutter) gutter->update();
+    if (barsChanged) updateScrollBars();
+    // The edited lines; when lines came or went, or rows may have, everything below them too.
+    if (change.reset || change.addedLines != change.removedLines || rowWidth() != 0) {
+        updateLines(first, -1);
+    } else if (first == last && updateEditedRow(first)) {
+    } else {
+        updateLines(first, last);
+    }
+    editFrom = TextPosition{-1, -1};
     if (QAccessible::isActive()) {
         QAccessibleEvent event(q, QAccessible::TextUpdated);
         QAccessible::updateAccessibility(&event);
@@ -69,6 +80,8 @@ EditorWidget::EditorWidget(QWidget* parent) : QAbstractScrollArea(parent), d(std
     setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
+    // The paint pass fills what it paints: Qt may then move the pixels of a row for an edit.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setBackgroundRole(QPalette::Base);
     setFrameShape(QFrame::NoFrame);
     d->gutter = new LineGutter(this);

@@ -8,13 +8,24 @@
 void GlyphCache::reset(const QFont& font, qreal cellWidth) {
     font_ = font;
     cellWidth_ = cellWidth;
-    glyphs_.clear();
+    for (auto& page : pages_) page.reset();
+    astral_.clear();
     faces_.clear();
 }
 
 const GlyphCache::Glyph& GlyphCache::glyphOf(char32_t cp, int32_t cells) {
-    auto it = glyphs_.find(cp);
-    if (it == glyphs_.end()) it = glyphs_.insert(cp, make(cp, cells));
+    if (cp < 0x10000) {
+        std::unique_ptr<Entry[]>& page = pages_[cp >> 8];
+        if (!page) page = std::make_unique<Entry[]>(256);
+        Entry& e = page[cp & 0xFF];
+        if (!e.made) {
+            e.glyph = make(cp, cells);
+            e.made = true;
+        }
+        return e.glyph;
+    }
+    auto it = astral_.find(cp);
+    if (it == astral_.end()) it = astral_.insert(cp, make(cp, cells));
     return it.value();
 }
 

@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QVector>
 #include <cstdint>
+#include <memory>
 
 class GlyphCache {
 public:
@@ -29,6 +30,12 @@ private:
 
     QFont font_;
     qreal cellWidth_ = 1;
-    QHash<char32_t, Glyph> glyphs_;
+    // The BMP in pages of 256 made when first asked for; the other planes in a hash.
+    struct Entry {
+        bool made = false;
+        Glyph glyph;
+    };
+    std::unique_ptr<Entry[]> pages_[256];
+    QHash<char32_t, Glyph> astral_;
     QVector<QRawFont> faces_;
 };

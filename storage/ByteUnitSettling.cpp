@@ -1,4 +1,4 @@
-// Kept apart from the Document's headers: the text layer's pass position has a name of its own.
+// The text layer's settling of byte units in the terms of the saver (SaveLoss, a pass carried between pieces).
 #include "storage/ByteUnitSettling.h"
 
 #include "textfile/ByteUnits.h"
@@ -6,7 +6,7 @@
 bool byteUnitsSettled(Encoding from, Encoding to) { return settlesByteUnits(from, to); }
 
 void settleUnits(char16_t* units, size_t count, char16_t replacement, SettlingPass& pass, SaveLoss& settled) {
-    ::TextPosition at{pass.line, pass.column, pass.last};  // aggregate: no constructor of either kind
+    UnitPosition at{pass.line, pass.column, pass.last};
     TextLoss loss{settled.count, settled.line, settled.column};
     settleByteUnits(units, count, replacement, at, loss);
     pass = SettlingPass{at.line, at.column, at.last};

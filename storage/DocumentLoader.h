@@ -5,8 +5,9 @@
 // into the one shown: only a complete read is exchanged into the target (Document::swapText), so a
 // failed or cancelled load leaves the target as it was, text, history and clean state.
 //
-// A large UTF-8 file is decoded on worker threads in blocks cut at line starts (BlockDecoder.h); the
-// Document still takes the text on the thread that called read(), in the file's order.
+// A large file is decoded on a worker thread while the thread that called read() hands the pieces
+// already decoded to the Document (DecodePipeline.h): one pass of one reader, the two halves
+// overlapping.
 //
 // Progress and cancel: the progress callback gets the fraction of the file read (0..1), at most about
 // a hundred times a load and never more often than once per piece; the cancel flag is looked at
@@ -25,12 +26,13 @@
 #include "textfile/Encoding.h"
 
 class Document;
-struct BlockCounts;
-class StampOnTheSide;
+class TextFile;
 
 struct LoadResult {
     FileFailure failure;      // error 0: read whole; FAILURE_CANCELLED when cancelled
-    DocumentFile file;        // on success: the path, encoding found, signature, line end, notes, stamp
+    // On success: the path, encoding found, signature, line end, notes and stamp. notExact already
+    // holds the UTF-7 check (DocumentSaver::writesBackAs) for files whose reader cannot tell.
+    DocumentFile file;
     NewlineKind newline = NEWLINE_CRLF;  // the line end found most often
     bool exact = true;        // the text written back in the same format gives the same bytes
     int64_t invalidCount = 0; // pieces of invalid input
@@ -47,12 +49,12 @@ public:
     void setProgress(Progress progress) { progress_ = std::move(progress); }
     // Cancels the load when set (by any thread) before it ends.
     void setCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
-    // Worker threads for decoding a large UTF-8 file in blocks (BlockDecoder.h): 0 (the default) takes
-    // one per core, at most eight; 1 reads the file in one pass on the calling thread.
+    // 1: the whole load on the calling thread; otherwise (the default, 0) a large file is decoded on a
+    // thread of its own while the calling thread hands the text to the Document, and stamped on
+    // another.
     void setThreads(unsigned threads) { threads_ = threads; }
-    // Test hook: files from this many bytes are decoded in blocks of this size (0: the usual 1 MiB
-    // blocks from 8 MiB on).
-    static void setBlockBytesForTesting(int64_t bytes);
+    // Test hook: files from this many bytes on are decoded alongside (0: the usual 4 MiB).
+    static void setAlongsideBytesForTesting(int64_t bytes);
 
     // Reads the whole file into `fresh` (beginLoad ... finishLoad; a Document no one else uses). On
     // failure `fresh` holds a part or nothing: throw it away.
@@ -64,9 +66,8 @@ public:
     static void finish(Document& target, Document& fresh);
 
 private:
-    bool readInBlocks(Document& fresh, int64_t size, BlockCounts& counts, FileFailure& why);
-    LoadResult finished(const Document& fresh, int64_t size, const BlockCounts& counts, Encoding used,
-                        StampOnTheSide& side);
+    // What the reader found, as a result.
+    LoadResult found(const TextFile& file, int64_t size) const;
 
     std::string path_;
     Encoding encoding_;

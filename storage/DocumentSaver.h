@@ -56,7 +56,7 @@ public:
     DocumentSaver(const Document& document, const DocumentFile& file) : document_(document), file_(file) {}
 
     // Saves to `path` (native bytes; usually file.path, another for Save As). On success the file as
-    // written is recorded in `file.stamp` when `stamp` is given.
+    // written is recorded in `*stamp` when `stamp` is given.
     SaveResult save(const std::string& path, const SaveOptions& options, DiskStamp* stamp = nullptr);
     // The document in its format, from beginWrite to endWrite, into an open TextFile; byte units are
     // settled as save() does and counted in `settled`. False when cancelled part way.

@@ -2,7 +2,9 @@
 //
 // A failure is an errno value (ENOSPC, EACCES, EIO...) or one of the codes of this program below,
 // plus, for a missing permission, which one it was. The failure box shows reasonText(); the errno
-// value itself is kept for logs and tests.
+// value itself is kept for logs and tests. Some values have a meaning of their own here: ENOTDIR is
+// a folder on the way that is not there, ENXIO (like FAILURE_NOT_A_FILE) a device, FIFO or socket,
+// EILSEQ (like FAILURE_BAD_NAME) a name that names no bytes.
 #pragma once
 
 #include <cstdint>

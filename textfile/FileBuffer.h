@@ -33,6 +33,11 @@ public:
     }
     // The same for a UTF-16 path with escape units for bytes that are not UTF-8 (NativePath.h).
     bool open(const char16_t* path, uint8_t forReading, uint8_t createAlways);
+    // Opens for writing into no file: the bytes are counted (bytesCounted) and dropped. False (errno
+    // ENOMEM) when the buffer cannot be allocated.
+    bool openCounter();
+    // The bytes written since openCounter, held ones included; stays after close.
+    int64_t bytesCounted() const { return counted + (counting ? pos : 0); }
     // Writes the bytes still held (writing), closes the file and frees the buffer.
     void close();
     // Copies up to `n` bytes; fewer only at the end of the file.
@@ -102,4 +107,6 @@ private:
 
     uint8_t failed;
     int failureCode;
+    uint8_t counting;  // open by openCounter
+    int64_t counted;   // bytes passed on since openCounter
 };

@@ -2,6 +2,9 @@
 // one), escape units and lone surrogates, the selection in the palette's highlight, a dark
 // palette's dark text area, and the grid on whole device pixels at a fractional scale factor.
 #include <QApplication>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <set>
 
 #include "EditorFixture.h"
@@ -156,6 +159,79 @@ TEST_F(PaintTest, ADarkPaletteGivesADarkTextAreaWithReadableMarkers) {
     // The gutter in the alternate base colour.
     const QImage whole = editor->grab().toImage();
     EXPECT_EQ(QColor(whole.pixel(1, 5 * 14)), QColor(45, 45, 45));
+}
+
+// Records the region of every paint of a widget.
+class PaintLog : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST_F(PaintTest, AKeystrokePaintsOnlyTheRowsItChanged) {
+    setText(u"one\ntwo\nthree\nfour\nfive");
+    place(P(2, 2), P(2, 2));
+    QApplication::processEvents();
+    PaintLog log;
+    editor->viewport()->installEventFilter(&log);
+    struct Case { int key; QString text; QRect rows; } cases[] = {
+        {Qt::Key_X, QStringLiteral("x"), QRect(2 * 7 - 2, 2 * 14, 280 - 12, 14)},  // within its row from the caret
+        {Qt::Key_Right, QString(), QRect(3 * 7 - 2, 2 * 14, 2 * 7 + 4, 14)},  // the old and the new caret's cells
+        {Qt::Key_Up, QString(), QRect(0, 1 * 14, 280, 2 * 14)},             // the old and the new caret's rows
+        {Qt::Key_Return, QString(), QRect(0, 1 * 14, 280, 9 * 14)},         // a line break: every row below too
+    };
+    for (const auto& c : cases) {
+        log.painted = QRegion();
+        log.paints = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QApplication::sendEvent(editor.get(), &press);
+        QApplication::processEvents();
+        EXPECT_EQ(log.paints, 1) << c.key;
+        if (c.key == Qt::Key_X) {
+            // The rest of the row moves over; only the new cell and the caret's are painted.
+            EXPECT_TRUE(c.rows.contains(log.painted.boundingRect())) << c.key;
+            EXPECT_LE(log.painted.boundingRect().width(), 5 * 7);
+        } else {
+            EXPECT_EQ(log.painted.boundingRect(), c.rows) << c.key;
+        }
+    }
+    editor->viewport()->removeEventFilter(&log);
+}
+
+TEST_F(PaintTest, WhatKeystrokesPaintAddsUpToAWholePicture) {
+    // The screen as the keystrokes left it (rows moved, cells painted) against the widget drawn
+    // afresh.
+    setText(u"abc日本語def\n\tx\nend");
+    place(P(0, 3), P(0, 3));
+    QApplication::processEvents();
+    auto screen = [&] {
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(editor->winId())
+            .toImage()
+            .copy(editor->viewport()->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    struct Step { int key; QString text; } steps[] = {
+        {0, QStringLiteral("x")}, {0, QStringLiteral("漢")}, {Qt::Key_Backspace, QString()},
+        {Qt::Key_Delete, QString()}, {Qt::Key_Left, QString()}, {0, QStringLiteral("😀")},
+        {Qt::Key_Down, QString()}, {0, QStringLiteral("y")}, {Qt::Key_Backspace, QString()},
+        {Qt::Key_End, QString()}, {Qt::Key_Backspace, QString()},
+    };
+    int k = 0;
+    for (const auto& s : steps) {
+        QKeyEvent press(QEvent::KeyPress, s.key, Qt::NoModifier, s.text);
+        QApplication::sendEvent(editor.get(), &press);
+        EXPECT_EQ(screen(), picture()) << "after step " << k;
+        ++k;
+    }
 }
 
 TEST_F(PaintTest, TheGridStaysOnDevicePixels) {

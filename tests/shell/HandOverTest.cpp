@@ -78,11 +78,11 @@ TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALim
     ASSERT_EQ(instance.claim({}), SingleInstance::Claim::Serving);
     Application app(&instance);
     app.start({});
-    // Seventy files from ten starts (a fixed number of child processes once stopped at 64).
+    // Two hundred files from twenty starts (a fixed number of child processes once stopped at 64).
     int n = 0;
-    for (int start = 0; start < 10; ++start) {
+    for (int start = 0; start < 20; ++start) {
         std::vector<std::string> files;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 10; ++i) {
             const std::string name = "f" + std::to_string(n++) + ".txt";
             writeFile(file(name), name + "\n");
             files.push_back(name);
@@ -93,10 +93,10 @@ TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALim
         EXPECT_EQ(finish(s), 0) << readFile(s.errors);
     }
     const QList<MainWindow*> windows = app.windows();
-    ASSERT_EQ(windows.size(), 70);
+    ASSERT_EQ(windows.size(), 200);
     // The blank first window took the first file.
     EXPECT_EQ(windows[0]->windowTitle(), "[f0.txt] - Pennaro");
-    EXPECT_EQ(windows[69]->windowTitle(), "[f69.txt] - Pennaro");
+    EXPECT_EQ(windows[199]->windowTitle(), "[f199.txt] - Pennaro");
     for (MainWindow* w : windows) delete w;
 }
 
