@@ -213,4 +213,6 @@ bool readRecoveryText(const RecoveryEntry& entry, std::string& bytes) {
     return ok;
 }
 
-std::u16string recoveryKeptText() { return u"新しい内容は復元用のファイルに残してあります。次に起動したときに復元できます。"; }
+std::u16string recoveryKeptText() {
+    return u"新しい内容は復元用のファイルに残してあります。次に起動したときに復元できます。";
+}

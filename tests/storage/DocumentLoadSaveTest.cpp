@@ -205,10 +205,8 @@ TEST_F(DocumentLoadSaveTest, AFailedOrCancelledSaveKeepsTheOldFile) {
         bool cancel;
         int error;
     } cases[] = {
-        {"a full disk at the first write", 0, false, false, ENOSPC},
-        {"a full disk part way", 10, false, false, ENOSPC},
-        {"a full disk part way, in place", 10, true, false, ENOSPC},
-        {"cancelled", -1, false, true, FAILURE_CANCELLED},
+        {"a full disk at the first write", 0, false, false, ENOSPC}, {"a full disk part way", 10, false, false, ENOSPC},
+        {"a full disk part way, in place", 10, true, false, ENOSPC}, {"cancelled", -1, false, true, FAILURE_CANCELLED},
         {"cancelled, in place", -1, true, true, FAILURE_CANCELLED},
     };
     doc.clear();
@@ -237,7 +235,8 @@ TEST_F(DocumentLoadSaveTest, AFailedOrCancelledSaveKeepsTheOldFile) {
         EXPECT_EQ(readFile(path), old);
         std::vector<std::string> left = names(dir);
         left.erase(std::remove(left.begin(), left.end(), "state"), left.end());
-        EXPECT_EQ(left, (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(left,
+                  (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(names(dir + "/state/pennaro/recovery").empty());
     }
 }

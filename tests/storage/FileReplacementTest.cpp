@@ -70,11 +70,8 @@ TEST_F(FileReplacementTest, AReplacementKeepsTheModeAndWritesThroughLinksLeaving
         bool unnamed;
         mode_t mode;  // 0: a new file
     } cases[] = {
-        {"a new file", true, 0},
-        {"a private file", true, 0600},
-        {"a shared file", true, 0644},
-        {"an odd mode", true, 0604},
-        {"a named temporary file", false, 0640},
+        {"a new file", true, 0},     {"a private file", true, 0600},          {"a shared file", true, 0644},
+        {"an odd mode", true, 0604}, {"a named temporary file", false, 0640},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -174,8 +171,8 @@ TEST_F(FileReplacementTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(names(folder), (c.link ? std::vector<std::string>{"doc.txt", "other.txt"}
-                                         : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(names(folder),
+                  (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(names(recoveries()).empty());
         ::chmod(folder.c_str(), 0755);
     }
@@ -239,8 +236,7 @@ TEST_F(FileReplacementTest, WhatCannotBeSavedSaysWhyAndLeavesTheOldFile) {
         {"a FIFO", file("fifo"), FAILURE_NOT_A_FILE, MissingRight::none, u"通常のファイルではありません。", false},
         {"a file without write permission", file("readonly.txt"), EACCES, MissingRight::writeFile,
          u"ファイルに書き込む権限がありません。", false},
-        {"a missing folder", file("none/new.txt"), ENOTDIR, MissingRight::none, u"フォルダーが見つかりません。",
-         false},
+        {"a missing folder", file("none/new.txt"), ENOTDIR, MissingRight::none, u"フォルダーが見つかりません。", false},
         {"an empty name", "", FAILURE_BAD_NAME, MissingRight::none, u"ファイル名に使えない文字が含まれています。",
          false},
         {"a name too long", file(std::string(5000, 'x')), ENAMETOOLONG, MissingRight::none, u"パスが長すぎます。",
@@ -303,9 +299,8 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
         if (c.link) {
             ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
         }
-        FileReplacement::setStepHook([&](Step step, int64_t done) {
-            return step == c.step && done >= c.atBytes ? EIO : 0;
-        });
+        FileReplacement::setStepHook(
+            [&](Step step, int64_t done) { return step == c.step && done >= c.atBytes ? EIO : 0; });
         Saved s = save(doc, newText);
         FileReplacement::setStepHook(nullptr);
         EXPECT_FALSE(s.ok);
@@ -410,8 +405,8 @@ TEST_F(FileReplacementTest, AFullDiskKeepsTheOldFile) {
         EXPECT_EQ(s.failure.error, ENOSPC);
         EXPECT_EQ(reasonText(s.failure, true), u"空き容量が不足しています。");
         EXPECT_EQ(readFile(doc), "old");
-        EXPECT_EQ(names(disk), (link ? std::vector<std::string>{"doc.txt", "other.txt"}
-                                     : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(names(disk),
+                  (link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(listRecoveries().empty());
         ::unlink(other.c_str());
     }
