@@ -283,12 +283,13 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
         int64_t atBytes;  // for overwriteChunk: fail once this many bytes are done
         bool oldKept;
         bool recoveryKept;
+        bool offered;  // by the next start (not when the file holds the new text whole)
     } cases[] = {
-        {"replace, at the rename", false, Step::renamed, 0, true, false},
-        {"in place, once the recovery is written", true, Step::recoveryWritten, 0, true, false},
-        {"in place, as the overwrite starts", true, Step::overwriteStarted, 0, true, false},
-        {"in place, part way through", true, Step::overwriteChunk, 131072, false, true},
-        {"in place, once overwritten", true, Step::overwriteDone, 0, false, true},
+        {"replace, at the rename", false, Step::renamed, 0, true, false, false},
+        {"in place, once the recovery is written", true, Step::recoveryWritten, 0, true, false, false},
+        {"in place, as the overwrite starts", true, Step::overwriteStarted, 0, true, false, false},
+        {"in place, part way through", true, Step::overwriteChunk, 131072, false, true, true},
+        {"in place, once overwritten", true, Step::overwriteDone, 0, false, true, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -310,8 +311,11 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
             EXPECT_EQ(readFile(doc), "old");
         }
         std::vector<RecoveryEntry> left = listRecoveries();
-        ASSERT_EQ(left.size(), c.recoveryKept ? 1u : 0u);
-        if (c.recoveryKept) {
+        ASSERT_EQ(left.size(), c.offered ? 1u : 0u);
+        if (c.recoveryKept && !c.offered) {
+            EXPECT_EQ(readFile(doc), newText);
+        }
+        if (c.offered) {
             EXPECT_EQ(left[0].target, doc);
             EXPECT_EQ(left[0].size, static_cast<int64_t>(newText.size()));
             EXPECT_EQ(left[0].targetSize, 3);
