@@ -178,7 +178,7 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
     } cases[] = {
         {"mixed line ends", "a\r\nb\nc\n", u"改行コード混在", "a\nb\nc\n"},
         {"an older kanji designation", "\x1b$@F|K\\8l\x1b(B\n", u"元の形では保存されません",
-         "\x1b(B\x1b$BF|K\\8l\x1b(B\n"},
+         "\x1b$BF|K\\8l\x1b(B\n"},
         {"UTF-7 with runs of its own", "A+ImI-+DkQ-x\n", u"元の形では保存されません", "A+ImIORA-x\n"},
     };
     for (const auto& c : cases) {
@@ -222,13 +222,13 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
         std::string file;  // after the answer
         std::u16string encoding;
     } cases[] = {
-        {'y', SaveOutcome::done, "a\r\nb€c😀\r\nold\r\n", u"UTF-8"},
-        {'n', SaveOutcome::done, "a\r\nb?c?\r\nold\r\n", u"Shift_JIS"},
-        {'c', SaveOutcome::cancelled, "a\r\nold\r\n", u"Shift_JIS"},
+        {'y', SaveOutcome::done, "a\r\nb€c😀\r\nあold\r\n", u"UTF-8"},
+        {'n', SaveOutcome::done, "a\r\nb?c?\r\n\x82\xa0old\r\n", u"Shift_JIS"},
+        {'c', SaveOutcome::cancelled, "a\r\n\x82\xa0old\r\n", u"Shift_JIS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        ASSERT_TRUE(openBytes("a\r\nold\r\n").ok());
+        ASSERT_TRUE(openBytes("a\r\n\x82\xa0old\r\n").ok());  // Shift-JIS (plain ASCII would be UTF-8)
         type(TextPosition{1, 0}, u"b€c😀\n");  // typing them is allowed
         questions.asked.clear();
         questions.answers = {c.answer};
