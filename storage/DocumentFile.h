@@ -23,6 +23,9 @@ struct DocumentFile {
     // sequences...). The first save over the same file asks before it writes; a save clears both.
     bool lineEndsMixed = false;
     bool notExact = false;
+    // The detection took the file for binary (NUL bytes, bytes that are text in no encoding): it is
+    // read as UTF-8, whose escape units give every byte back, and the status bar says バイナリ.
+    bool binary = false;
     bool formatChanged = false;  // the encoding menu changed the format since the last load or save
     DiskStamp stamp;             // the file as last loaded or saved
 

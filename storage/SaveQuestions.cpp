@@ -78,5 +78,6 @@ SaveOutcome saveWithQuestions(const Document& document, DocumentFile& file, cons
     file.notExact = false;
     file.formatChanged = false;
     file.readEncoding = file.encoding;
+    if (file.encoding != ENC_UTF8) file.binary = false;
     return SaveOutcome::done;
 }

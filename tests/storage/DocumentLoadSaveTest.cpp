@@ -89,6 +89,19 @@ TEST_F(DocumentLoadSaveTest, TheLoadGivesTheTextCleanAndWithoutHistory) {
     EXPECT_FALSE(info.stamp.empty());
 }
 
+TEST_F(DocumentLoadSaveTest, BinaryFilesOpenAsUtf8AndSaveBackTheirBytes) {
+    std::string bytes(4096, '\0');
+    bytes += "\x7f" "ELF\x02\x01\x01\xff\xfe\n\x80\x81";
+    ASSERT_TRUE(openBytes(bytes, "ls.bin").ok());
+    EXPECT_TRUE(info.binary);
+    EXPECT_EQ(info.encoding, ENC_UTF8);
+    EXPECT_EQ(save(), SaveOutcome::done);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_TRUE(readFile(file("ls.bin")) == bytes);
+    ASSERT_TRUE(openBytes("plain text\n").ok());
+    EXPECT_FALSE(info.binary);
+}
+
 TEST_F(DocumentLoadSaveTest, MixedLineEndsSaveAsTheMostFrequentOneAfterAsking) {
     ASSERT_TRUE(openBytes("a\r\nb\nc\nd\r").ok());
     EXPECT_EQ(info.lineEnd, LineEnd::lf);
