@@ -33,6 +33,7 @@ TextFile::TextFile()
       exactRoundTrip(true),
       invalidInput{0, 0, 0},
       unmappable{0, 0, 0},
+      nearForm{0, 0, 0},
       ended(0),
       queued(0),
       queue{0, 0, 0},

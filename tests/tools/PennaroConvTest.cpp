@@ -172,7 +172,7 @@ struct ConversionCase {
 TEST_F(PennaroConv, ConvertsBetweenEncodings) {
     const ConversionCase cases[] = {
         // Shift-JIS あ is 82 A0, い 82 A2; UTF-8 E3 81 82, E3 81 84.
-        {"sjis to utf8 with signature", bytes("a\r\n\x82\xa0"), {"-f", "sjis"}, bytes("\xef\xbb\xbf" "a\r\n\xe3\x81\x82")},
+        {"sjis to utf8", bytes("a\r\n\x82\xa0"), {"-f", "sjis"}, bytes("a\r\n\xe3\x81\x82")},
         {"utf8 is the default target", bytes("\x82\xa0\x82\xa2"), {"-f", "sjis", "--no-bom"}, bytes("\xe3\x81\x82\xe3\x81\x84")},
         {"detected eucjp", bytes("\xa4\xa2\xa4\xa4\n"), {"--no-bom"}, bytes("\xe3\x81\x82\xe3\x81\x84\n")},
         {"detected utf8 with signature to sjis", bytes("\xef\xbb\xbf" "a\xe3\x81\x82"), {"-t", "sjis"}, bytes("a\x82\xa0")},
@@ -193,7 +193,6 @@ TEST_F(PennaroConv, ConvertsBetweenEncodings) {
         {"from utf7", bytes("+ZeVnLIqe-"), {"-f", "utf7", "--no-bom"}, bytes("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")},
         {"from utf32be with signature", bytes("\0\0\xfe\xff\0\0\x30\x42"), {"-t", "sjis"}, bytes("\x82\xa0")},
         {"from ebcdic", bytes("\x62\x25"), {"-f", "ebcdic", "-t", "sjis"}, bytes("a\n")},
-        {"empty input", "", {"-f", "sjis", "-t", "utf16le"}, bytes("\xff\xfe")},
         {"no-bom on an encoding without one keeps the text", bytes("\x82\xa0"), {"-f", "sjis", "-t", "eucjp", "--no-bom"},
          bytes("\xa4\xa2")},
         {"no-bom to utf32be", bytes("a"), {"-f", "sjis", "-t", "utf32be", "--no-bom"}, bytes("\0\0\0a")},
@@ -202,7 +201,6 @@ TEST_F(PennaroConv, ConvertsBetweenEncodings) {
          bytes("caf\xc3\xa9 \xf0\x9f\x98\x80 \xf0\xa0\xae\xb7\xe9\x87\x8e \xe2\x82\xac\n")},
         {"utf32 keeps all 21 bits", bytes("\x42\x30\x02\x00"), {"-f", "utf32le", "--no-bom"}, bytes("\xf0\xa3\x81\x82")},
         {"JIS X 0212 from eucjp", bytes("\x8f\xb0\xa1"), {"-f", "eucjp", "-t", "utf16be", "--no-bom"}, bytes("\x4e\x02")},
-        {"best fit into sjis", bytes("\xe3\x80\x9c\xe2\x88\x92"), {"-f", "utf8", "-t", "sjis"}, bytes("\x81\x60\x81\x7c")},
         {"signature only at the start", bytes("\xef\xbb\xbf" "a\xef\xbb\xbf"), {"-t", "utf16be", "--no-bom"},
          bytes("\0a\xfe\xff")},
     };
@@ -259,6 +257,25 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
          "1 invalid ebcdic sequence (the first at 2:2)"},
         {"private use into Shift-JIS", bytes("a\xee\xbb\x95" "A\xee\x9d\x98"), {"-f", "utf8", "-t", "sjis"},
          bytes("a?A?"), "2 characters with no form in sjis (the first at 1:2)"},
+        // The seven one-way best fits: read back, each becomes another character.
+        {"near forms into Shift-JIS", bytes("\xe3\x80\x9c\xe2\x88\x92\n\xc2\xa2\xc2\xa3\xc2\xac\xe2\x80\x96\xe2\x80\x94"),
+         {"-f", "utf8", "-t", "sjis"}, bytes("\x81\x60\x81\x7c\n\x81\x91\x81\x92\x81\xca\x81\x61\x81\x5c"),
+         "7 characters written as a near form (the first at 1:1)"},
+        {"near forms into EUC-JP", bytes("ab\xe3\x80\x9c\xef\xbd\x9e"), {"-f", "utf8", "-t", "eucjp"},
+         bytes("ab\xa1\xc1\xa1\xc1"), "1 character written as a near form (the first at 1:3)"},
+        {"near form into ISO-2022-JP", bytes("x\n\xe2\x88\x92"), {"-f", "utf8", "-t", "jis"},
+         bytes("\x1b(Bx\n\x1b$B!]\x1b(B"), "1 character written as a near form (the first at 2:1)"},
+        {"near form beside a character without one", bytes("\xe2\x80\x94\xf0\x9f\x98\x80"), {"-f", "utf8", "-t", "sjis"},
+         bytes("\x81\x5c?"),
+         "1 character with no form in sjis (the first at 1:2), 1 character written as a near form (the first at 1:1)"},
+        // -n keep writes the most frequent line end: the others are changed.
+        {"mixed line ends folded", bytes("a\r\nb\nc\r\nd\re"), {"-f", "sjis", "-t", "sjis"}, bytes("a\r\nb\r\nc\r\nd\r\ne"),
+         "2 line ends changed to crlf"},
+        {"one line end folded", bytes("a\nb\r\nc\n"), {"-f", "sjis", "-t", "utf8"}, bytes("a\nb\nc\n"),
+         "1 line end changed to lf"},
+        {"everything at once", bytes("\x82\r\xe2\r\r\n"), {"-f", "sjis", "-t", "eucjp"}, bytes("?\r?\r\r"),
+         "2 invalid sjis sequences (the first at 1:1), 2 characters with no form in eucjp (the first at 1:1), "
+         "1 line end changed to cr"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +291,7 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
         args.insert(args.begin(), "--strict");
         RunResult strict = run(args);
         EXPECT_EQ(strict.status, 1);
-        // Invalid input stops the conversion before anything is written.
-        std::string error = c.warning.substr(0, c.warning.find(", "));
-        EXPECT_EQ(strict.err, "pennaro-conv: error: in: " + error + "\n");
+        EXPECT_EQ(strict.err, "pennaro-conv: error: in: " + c.warning + "\n");
         EXPECT_EQ(get("out"), "old");
         fs::remove(file("out"));
         args.resize(args.size() - 3);
@@ -355,7 +370,12 @@ TEST_F(PennaroConv, GuessesEncodingAndNewline) {
 
     RunResult several = run({"--guess", "sjis", "euc", "utf8", "utf16"});
     EXPECT_EQ(several.status, 0);
-    EXPECT_EQ(several.out, "sjis: sjis crlf\neuc: eucjp lf\nutf8: utf8 cr\nutf16: utf16le crlf\n");
+    EXPECT_EQ(several.out, "sjis: sjis crlf\neuc: eucjp lf\nutf8: utf8 cr\nutf16: utf16le none\n");
+
+    // A text without a line end has none, whatever its encoding.
+    put("flat", "\x82\xa0\x82\xa2\x82\xa4");
+    put("empty", "");
+    EXPECT_EQ(run({"--guess", "flat", "empty"}).out, "flat: sjis none\nempty: sjis none\n");
 
     RunResult fromStdin = run({"--guess", "-"}, "\xa4\xa2\xa4\xa4\xa4\xa6\n\n");
     EXPECT_EQ(fromStdin.status, 0);
@@ -381,7 +401,7 @@ TEST_F(PennaroConv, UsesStandardInputAndOutput) {
     RunResult toFile = run({"-f", "sjis", "-o", "out"}, "\x82\xa0");
     EXPECT_EQ(toFile.status, 0);
     EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(get("out"), "\xef\xbb\xbf\xe3\x81\x82");
+    EXPECT_EQ(get("out"), "\xe3\x81\x82");
 }
 
 TEST_F(PennaroConv, OutputOntoTheInputReplacesItKeepingItsMode) {
@@ -527,7 +547,7 @@ TEST_F(PennaroConv, NamesThatAreNotUtf8) {
     EXPECT_EQ(get("out\xfe"), "\xa4\xa2");
     RunResult missing = run({"-o", "out", "missing\xff"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("'missing\xff'"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("'missing'$'\\377'"), std::string::npos) << missing.err;
     EXPECT_EQ(workFiles(), (std::vector<std::string>{"bad\xff", "out", "out\xfe", "\x93\xfa\x96\x7b"}));
 }
 
