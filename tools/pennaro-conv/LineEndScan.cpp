@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tools/pennaro-conv/Diagnostics.h"
@@ -14,46 +17,55 @@ namespace {
 constexpr size_t BLOCK = 1u << 18;  // a multiple of every unit size
 
 // Counts CR, LF and CR LF among units of `width` bytes (1, 2 or 4; `bigEndian` for the wider ones)
-// block by block; `afterCr` carries a CR at the end of one block to the next.
+// block by block; `afterCr` carries a CR at the end of one block to the next. The loops have no
+// branch, so that the compiler does them many units at a time.
 class UnitCounter {
 public:
     UnitCounter(int width, bool bigEndian) : width(width), bigEndian(bigEndian) {}
 
     void add(const uint8_t* p, size_t n) {
-        if (width == 1) return addBytes(p, n);
-        for (size_t i = 0; i + width <= n; i += width) {
-            uint32_t u = 0;
-            for (int k = 0; k < width; ++k) u |= static_cast<uint32_t>(p[i + k]) << (bigEndian ? 8 * (width - 1 - k) : 8 * k);
-            step(u);
-        }
+        if (n == 0) return;
+        if (width == 1) count<uint8_t>(p, n / width, 0x0A, 0x0D);
+        else if (width == 2) count<uint16_t>(p, n / width, bigEndian ? 0x0A00 : 0x0A, bigEndian ? 0x0D00 : 0x0D);
+        else count<uint32_t>(p, n / width, bigEndian ? 0x0A000000u : 0x0A, bigEndian ? 0x0D000000u : 0x0D);
     }
-    void finish(LineEndCounts* counts) {
+    void finish(LineEndCounts* counts) const {
         counts->crlf = crlf;
         counts->lf = lfs - crlf;
         counts->cr = crs - crlf;
     }
 
 private:
-    void step(uint32_t u) {
-        if (u == 0x0A) {
-            ++lfs;
-            if (afterCr) ++crlf;
-        } else if (u == 0x0D) {
-            ++crs;
+    // The units as the machine loads them (little endian): a big-endian unit is compared in its
+    // byte-swapped form.
+    template <typename Unit>
+    void count(const uint8_t* bytes, size_t n, Unit lf, Unit cr) {
+        auto unitAt = [bytes](size_t i) {
+            Unit u;
+            std::memcpy(&u, bytes + i * sizeof(Unit), sizeof(Unit));
+            return u;
+        };
+        if (afterCr && unitAt(0) == lf) ++crlf;
+        // In pieces whose counts fit 32 bits, which keeps the loop many units wide.
+        constexpr size_t PIECE = 1u << 20;
+        for (size_t at = 0; at < n; at += PIECE) {
+            size_t end = std::min(n, at + PIECE);
+            uint32_t l = 0, c = 0, pairs = 0;
+            for (size_t i = at; i + 1 < end; ++i) {
+                Unit u = unitAt(i);
+                l += u == lf;
+                c += u == cr;
+                pairs += (u == cr) & (unitAt(i + 1) == lf);
+            }
+            Unit last = unitAt(end - 1);
+            l += last == lf;
+            c += last == cr;
+            if (end < n) pairs += (last == cr) & (unitAt(end) == lf);
+            lfs += l;
+            crs += c;
+            crlf += pairs;
         }
-        afterCr = u == 0x0D;
-    }
-    void addBytes(const uint8_t* p, size_t n) {
-        if (n == 0) return;
-        if (afterCr && p[0] == 0x0A) ++crlf;
-        int64_t lf = 0;
-        for (size_t i = 0; i < n; ++i) lf += p[i] == 0x0A;
-        lfs += lf;
-        for (const uint8_t* cr = p; (cr = static_cast<const uint8_t*>(std::memchr(cr, 0x0D, n - (cr - p)))); ++cr) {
-            ++crs;
-            if (cr + 1 < p + n && cr[1] == 0x0A) ++crlf;
-        }
-        afterCr = p[n - 1] == 0x0D;
+        afterCr = unitAt(n - 1) == cr;
     }
 
     int width;
@@ -92,7 +104,19 @@ bool scanLineEnds(const char* path, Encoding encoding, LineEndCounts* counts) {
         fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Mapped, the file's pages are counted where they lie, with no copy.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        size_t size = static_cast<size_t>(st.st_size);
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (map != MAP_FAILED) {
+            counter.add(static_cast<const uint8_t*>(map), size - size % static_cast<size_t>(width));
+            munmap(map, size);
+            ::close(fd);
+            counter.finish(counts);
+            return true;
+        }
+    }
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[BLOCK]);
     if (!block) {
         ::close(fd);
@@ -111,7 +135,7 @@ bool scanLineEnds(const char* path, Encoding encoding, LineEndCounts* counts) {
         }
         if (got == 0) break;
         size_t n = held + static_cast<size_t>(got);
-        size_t whole = n - n % width;
+        size_t whole = n - n % static_cast<size_t>(width);
         counter.add(block.get(), whole);
         held = n - whole;
         std::memmove(block.get(), block.get() + whole, held);
