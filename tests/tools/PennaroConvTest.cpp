@@ -956,6 +956,40 @@ TEST_F(PennaroConv, KeepsLineEndsOfAStreamByItsFirstBlock) {
     EXPECT_TRUE(strictAsis.out == mixed);
 }
 
+// The first pass over a file counts its line ends exactly, wherever they fall in its words and
+// blocks: a majority of one decides, in every unit size.
+TEST_F(PennaroConv, KeepCountsTheLineEndsOfAFileExactly) {
+    const struct {
+        int cr, lf, crlf;
+        const char* kept;
+    } mixes[] = {{0, 40, 41, "crlf"}, {0, 41, 40, "lf"}, {41, 0, 40, "cr"}, {40, 0, 41, "crlf"}, {20, 21, 0, "lf"},
+                 {21, 20, 20, "cr"}};
+    for (const char* encoding : {"sjis", "utf16le", "utf16be", "utf32le", "utf32be"}) {
+        for (const auto& m : mixes) {
+            for (int shift = 0; shift < 9; ++shift) {
+                SCOPED_TRACE(std::string(encoding) + " " + m.kept + " shifted by " + std::to_string(shift));
+                // The line ends in a scrambled order, after lines of 0 to 6 characters.
+                std::vector<const char*> ends;
+                ends.insert(ends.end(), static_cast<size_t>(m.cr), "\r");
+                ends.insert(ends.end(), static_cast<size_t>(m.lf), "\n");
+                ends.insert(ends.end(), static_cast<size_t>(m.crlf), "\r\n");
+                std::string text(static_cast<size_t>(shift), 'y');
+                for (size_t i = 0; i < ends.size(); ++i) {
+                    text += std::string((i * 5) % 7, 'x');
+                    text += ends[(i * 37) % ends.size()];
+                }
+                put("text", text);
+                ASSERT_EQ(run({"-f", "sjis", "-t", encoding, "-n", "asis", "--no-bom", "-o", "in", "text"}).status, 0);
+                RunResult r = run({"-f", encoding, "-t", "sjis", "in"});
+                int changed = m.cr + m.lf + m.crlf -
+                              (std::string(m.kept) == "cr" ? m.cr : std::string(m.kept) == "lf" ? m.lf : m.crlf);
+                EXPECT_EQ(r.err, "pennaro-conv: warning: in: " + std::to_string(changed) + " line ends changed to " +
+                                     m.kept + "\n");
+            }
+        }
+    }
+}
+
 // The converter is a filter: it writes converted text while its input still comes, in the same
 // small memory whatever the length, so a pipe much larger than its buffers flows through it.
 TEST_F(PennaroConv, StreamsAPipeLargerThanItsBuffers) {

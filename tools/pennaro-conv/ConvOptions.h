@@ -20,7 +20,7 @@ struct ConvOptions {
     int mode;
     Encoding from;           // ENC_DETECT or an encoding
     Encoding to;             // never ENC_DETECT
-    NewlineKind newline;     // NEWLINE_KEEP, NEWLINE_ASIS or a NewlineKind
+    NewlineKind newline;     // NEWLINE_KEEP, NEWLINE_ASIS (TextTransfer.h) or a NewlineKind
     int signature;           // SIGNATURE_*
     bool strict;             // --strict: anything the conversion changes or loses is an error
     const char* output;      // null or "-": standard output

@@ -1,6 +1,7 @@
 // The converter's input, open in the text layer and read from its start: a named file, or a stream
-// (standard input, a pipe, a device) passed on through a StreamFeeder as it comes, its encoding
-// detected from its start. Nothing of the input is held beyond a few blocks, whatever its size.
+// (standard input, a pipe, a device) read as it comes; a stream whose encoding is to be detected
+// passes through a StreamFeeder, which holds its start for the detection. Nothing of the input is
+// held beyond a few blocks, whatever its size.
 #pragma once
 
 #include <cstdint>

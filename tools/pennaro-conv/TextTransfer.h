@@ -28,8 +28,9 @@ struct TransferResult {
 };
 
 // Reads every character of `in`, after its beginRead, and writes it through `out`, which it begins
-// itself. With `keep` the line end is plan.newline when `known`, else the most frequent one of the
-// first block of text (or the first line end, when the block has none).
+// itself before the first character (an empty text writes nothing). With `keep` every line end is
+// `keptNewline` when `known`, else the most frequent one of the first block of text (or the first
+// line end, when the block has none). Stops early when a write fails.
 void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool known, NewlineKind keptNewline,
                   TransferResult* result);
 
