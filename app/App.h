@@ -9,7 +9,7 @@
 #include "app/PathName.h"
 #include "platform/ui/ui.h"
 #include "textfile/Encoding.h"
-#include "view/FindPattern.h"
+#include "document/FindPattern.h"
 #include "view/TextView.h"
 
 class TextFile;

@@ -25,7 +25,7 @@ unsigned serial = 0;
 void splitNative(const std::string& path, std::string& folder, std::string& name) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        folder = ".";
+        folder.assign(1, '.');
         name = path;
     } else {
         folder = slash == 0 ? "/" : path.substr(0, slash);

@@ -27,11 +27,11 @@ void saveViewState(const App& app) {
     const TextView& view = app.view;
     StateFile::instance().update([&view](std::map<std::string, std::string>& entries) {
         entries["view.fontHeight"] = std::to_string(view.fontHeight());
-        entries["view.tabMarks"] = view.showTabMarks ? "1" : "0";
-        entries["view.lineEndMarks"] = view.showLineEndMarks ? "1" : "0";
-        entries["view.eofMark"] = view.showEofMark ? "1" : "0";
+        entries["view.tabMarks"] = std::string(1, view.showTabMarks ? '1' : '0');
+        entries["view.lineEndMarks"] = std::string(1, view.showLineEndMarks ? '1' : '0');
+        entries["view.eofMark"] = std::string(1, view.showEofMark ? '1' : '0');
         entries["view.wrap"] = std::to_string(view.wrapMode);
         entries["view.wrapColumn"] = std::to_string(view.wrapColumn);
-        entries["view.lineNumbers"] = view.lineNumbers ? "1" : "0";
+        entries["view.lineNumbers"] = std::string(1, view.lineNumbers ? '1' : '0');
     });
 }

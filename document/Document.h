@@ -37,7 +37,7 @@ struct DocumentChange {
 class DocumentListener {
 public:
     virtual ~DocumentListener() = default;
-    // After every edit, before the edit's caller goes on.
+    // After every edit, before the edit's caller goes on; the history already holds the edit.
     virtual void documentChanged(const DocumentChange& change) = 0;
     // When isClean() changes.
     virtual void cleanChanged(bool clean) {}
@@ -55,6 +55,9 @@ public:
     int32_t lineLength(int64_t line) const;     // units, without the line break
     std::u16string lineText(int64_t line) const;
     void copyLine(int64_t line, std::u16string& out) const;  // out = the line's text
+    // The line's units without a copy where the storage holds them as UTF-16, else copied into
+    // `scratch`; valid until the next edit (or the next use of scratch).
+    std::u16string_view lineView(int64_t line, std::u16string& scratch) const;
     char16_t unitAt(TextPosition at) const;     // at.index < lineLength(at.line)
     TextPosition end() const;                   // after the last unit of the last line
     std::u16string text(TextPosition from, TextPosition to) const;  // lines joined by LF
@@ -73,11 +76,17 @@ public:
     // An empty document, without history.
     void clear();
 
-    // Edits. Positions must be in the text (clamp); `text` may hold LF. Each returns where the
-    // edited text now ends (the caret after it).
+    // Edits. Positions are kept to the lines and their lengths (not moved off a pair, so that the
+    // halves of a pair may be typed one after the other); `text` may hold LF. Each returns where the
+    // edited text now ends (the caret after it). An edit that removes and inserts nothing changes
+    // nothing: no step, no revision, nothing told.
     TextPosition insert(TextPosition at, std::u16string_view text);
     TextPosition remove(TextPosition from, TextPosition to);
     TextPosition replace(TextPosition from, TextPosition to, std::u16string_view text);
+    // Gives whole lines new texts (without LF) as one step, in one pass over the text (replace
+    // all): `lines` ascending, their new texts one after the other in `texts`, `lengths` each.
+    // Anything else (a line off the text, lengths that do not add up, an LF) changes nothing.
+    void replaceLines(const std::vector<int64_t>& lines, std::u16string_view texts, const std::vector<int32_t>& lengths);
 
     // Undo steps
     enum class Run : uint8_t { Typing, Backspace, Delete };

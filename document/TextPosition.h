@@ -11,3 +11,12 @@ struct TextPosition {
     friend auto operator<=>(const TextPosition&, const TextPosition&) = default;
     friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
+
+// A stretch of text from one position up to another (from <= to unless a caller says otherwise).
+struct TextSpan {
+    TextPosition from;
+    TextPosition to;
+
+    bool empty() const { return from == to; }
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> platform/ui -> platform/core -> textfile, tools ->
-textfile, and the resources (res) sit on platform/ui. The text-file layer includes no other layer. Only platform/ui
-includes Qt, and only platform/ui includes its own internal headers. Headers are included from
+Dependencies point one way: app -> view -> document -> textfile, app -> view -> platform/ui ->
+platform/core -> textfile, tools -> textfile, and the resources (res) sit on platform/ui. The text-file
+layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
@@ -25,9 +25,9 @@ BELOW = {
     "platform/ui": ["platform/core", "textfile"],
     "textfile": [],
     "tools": ["textfile"],
-    "view": ["platform/ui", "platform/core", "textfile"],
+    "view": ["document", "platform/ui", "platform/core", "textfile"],
     "res": ["platform/ui", "platform/core"],
-    "app": ["view", "textfile", "res", "platform/ui", "platform/core"],
+    "app": ["view", "document", "textfile", "res", "platform/ui", "platform/core"],
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
@@ -135,6 +135,7 @@ def self_test():
         ("view/TextView.cpp", '"platform/core/heap.h"', ok),
         ("view/TextView.cpp", '"textfile/Cp932.h"', ok),
         ("view/TextView.cpp", '"app/App.h"', bad),
+        ("view/TextView.cpp", '"document/CharStep.h"', ok),
         ("view/TextView.cpp", "<QWidget>", bad),
         ("view/TextView.cpp", '"platform/ui/internal/paint.h"', bad),
         ("view/TextView.cpp", '"../textfile/TextFile.h"', bad),

@@ -12,11 +12,11 @@ class FileBuffer {
 public:
     static constexpr uint32_t BUFFER_SIZE = 65535;
 
-    PosixFile file;    // closed while the buffer is
-    uint8_t reading;   // true: open for reading; false: open for writing
-    uint8_t* buffer;   // BUFFER_SIZE bytes while open, null while closed
-    uint32_t filled;   // reading: valid bytes in buffer after the last fill; 0 at the end of the file
-    int32_t pos;    // reading: index of the next byte; writing: number of bytes held
+    PosixFile file;   // closed while the buffer is
+    uint8_t reading;  // true: open for reading; false: open for writing
+    uint8_t* buffer;  // BUFFER_SIZE bytes while open, null while closed
+    uint32_t filled;  // reading: valid bytes in buffer after the last fill; 0 at the end of the file
+    int32_t pos;      // reading: index of the next byte; writing: number of bytes held
 
     FileBuffer();
     virtual ~FileBuffer();
@@ -48,7 +48,8 @@ public:
         return readSlow(dst, n);
     }
     void write(const void* src, int32_t n) {
-        if (n > 0 && n <= 4 && buffer && !reading && BUFFER_SIZE - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
+        if (n > 0 && n <= 4 && buffer && !reading &&
+            BUFFER_SIZE - static_cast<uint32_t>(pos) > static_cast<uint32_t>(n)) {
             std::memcpy(buffer + pos, src, static_cast<size_t>(n));
             pos += n;
             return;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "view/LineBreaker.h"
+#include "document/LineBreaker.h"
 #include "view/TextLine.h"
 
 // How the view wraps its lines.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/wintypes.h"
-#include "view/CharStep.h"
+#include "document/CharStep.h"
 
 // True when the character's code page 932 form starts with a double-byte lead byte
 // (0x81-0x9F or 0xE0-0xFC): such a character takes two cells, every other one cell.

@@ -8,7 +8,7 @@
 #include "view/Caret.h"
 #include "view/DrawPos.h"
 #include "view/EditRecord.h"
-#include "view/FindPattern.h"
+#include "document/FindPattern.h"
 #include "view/RowLayout.h"
 #include "view/TextLine.h"
 #include "view/TextPos.h"

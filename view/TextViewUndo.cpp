@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "platform/core/heap.h"
-#include "view/CharStep.h"
+#include "document/CharStep.h"
 #include "view/TextView.h"
-#include "view/WordBreak.h"
+#include "document/WordBreak.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Word-wise caret movement, deletion and selection.
 #include "view/TextView.h"
-#include "view/WordBreak.h"
+#include "document/WordBreak.h"
 
 TextPos TextView::wordStop(TextPos from, bool forward) const {
     const TextLine* line = lineAt(from.line);

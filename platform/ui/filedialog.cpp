@@ -29,7 +29,7 @@ std::u16string qtPatterns(const std::u16string& patterns) {
         std::u16string one = patterns.substr(start, end - start);
         while (!one.empty() && one.front() == u' ') one.erase(0, 1);
         while (!one.empty() && one.back() == u' ') one.pop_back();
-        if (one == u"*.*") one = u"*";
+        if (one == u"*.*") one.assign(1, u'*');
         if (!one.empty()) {
             if (!out.empty()) out += u' ';
             out += one;
@@ -56,7 +56,10 @@ QStringList nameFilters(LPCWSTR filter) {
             if (open != std::u16string::npos) description.erase(open);
             while (!description.empty() && description.back() == u' ') description.pop_back();
         }
-        std::u16string entry = description + u" (" + qtPatterns(patterns) + u")";
+        std::u16string entry = description;
+        entry += u" (";
+        entry += qtPatterns(patterns);
+        entry += u')';
         list.append(QString::fromUtf16(entry.data(), static_cast<qsizetype>(entry.size())));
     }
     return list;

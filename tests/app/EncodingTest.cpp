@@ -434,7 +434,9 @@ TEST_F(EncodingTest, BytesWithoutACharacterAreSettledBetweenTwoEncodings) {
         if (c.answer) boxAnswers.push_back(c.answer);
         command(IDM_SAVE);
         ASSERT_EQ(boxes.size(), c.answer ? 1u : 0u);
-        if (c.answer) EXPECT_EQ(boxes[0].text.substr(0, c.box.size()), c.box);
+        if (c.answer) {
+            EXPECT_EQ(boxes[0].text.substr(0, c.box.size()), c.box);
+        }
         EXPECT_TRUE(readFile(file("doc.txt")) == c.file) << readFile(file("doc.txt"));
         if (app->modified) boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     }

@@ -38,7 +38,9 @@ protected:
     // The text of a failure box: what failed, why, and the file.
     static std::u16string failure(const std::u16string& headline, const std::u16string& reason,
                                   const std::string& path) {
-        return headline + u"\n" + reason + (path.empty() ? u"" : u"\n" + wide(path));
+        std::u16string text = headline + u"\n" + reason;
+        if (!path.empty()) text.append(u"\n").append(wide(path));
+        return text;
     }
     void expectPrompt(const BoxSeen& box) {
         EXPECT_EQ(box.text, kPrompt);

@@ -73,7 +73,7 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesSurviveARestartMostRecentFirst) {
 TEST_F(RecentFilesTest, TheListKeepsTheLastTenOnceEach) {
     start();
     for (int i = 0; i < 12; ++i) {
-        std::string name = file("f" + std::to_string(i % 11) + ".txt");  // f0 comes twice
+        std::string name = file(std::string("f").append(std::to_string(i % 11)).append(".txt"));  // f0 comes twice
         writeFile(name, "x");
         ASSERT_TRUE(app->openDocument(wide(name).c_str(), true, ENC_SJIS));
     }

@@ -108,12 +108,13 @@ TEST_F(StateFileTest, DamagedOrUnreadableFilesGiveDefaultsAndAreReplacedOnTheNex
 
 TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     const int copies = 4, keys = 25;
+    auto key = [](int c, int k) { return std::string("c").append(std::to_string(c)).append(".").append(std::to_string(k)); };
     for (int c = 0; c < copies; ++c) {
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             StateFile s(path);
-            for (int k = 0; k < keys; ++k) s.setInt("c" + std::to_string(c) + "." + std::to_string(k), k);
+            for (int k = 0; k < keys; ++k) s.setInt(key(c, k), k);
             ::_exit(0);
         }
     }
@@ -124,7 +125,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     }
     StateFile s(path);
     for (int c = 0; c < copies; ++c)
-        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
+        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt(key(c, k), -1, 0, 99), k);
 }
 
 TEST_F(StateFileTest, TheDefaultPlaceFollowsTheEnvironment) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         // The files it would open, as its command line names them.
         std::string line;
         for (const std::u16string& name : commandLineFiles(GetCommandLineW()))
-            line += (line.empty() ? "" : ";") + utf16ToUtf8(name.c_str());
+            line.append(line.empty() ? "" : ";").append(utf16ToUtf8(name.c_str()));
         if (FILE* f = log ? std::fopen(log, "ab") : nullptr) {
             std::fprintf(f, "%s|%s|%s\n", marked ? "marked" : "plain",
                          std::getenv(PENNARO_HANDED_ON_VARIABLE) ? "still-set" : "taken", line.c_str());

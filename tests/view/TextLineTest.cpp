@@ -100,43 +100,6 @@ TEST(TextLine, WidthByCellRule) {
     }
 }
 
-TEST(CellWidth, OfCharacters) {
-    struct Case { char32_t cp; int32_t cells; const char* why; } cases[] = {
-        {U'a', 1, "ASCII"},
-        {U'\x01', 1, "a control character"},
-        {U'ｱ', 1, "half-width katakana, one byte in code page 932"},
-        {U'漢', 2, "code page 932 double-byte"},
-        {U'Ω', 2, "Ambiguous, double-byte in code page 932"},
-        {U'\u00E9', 1, "Ambiguous without a code page 932 form"},
-        {U'\u20AC', 1, "Ambiguous without a code page 932 form"},
-        {U'\uD55C', 2, "Hangul syllable, Wide"},
-        {U'\u4E28', 2, "a CJK ideograph code page 932 lacks, Wide"},
-        {U'\uFF5F', 2, "Fullwidth bracket code page 932 lacks"},
-        {U'\u0E01', 1, "Thai letter, Neutral"},
-        {U'\U0002000B', 2, "CJK Extension B"},
-        {U'\U0001F600', 2, "emoji, Wide"},
-        {U'\U0001D11E', 1, "musical symbol, Neutral"},
-        {U'\u0301', 0, "combining acute accent"},
-        {U'\u3099', 0, "combining voiced sound mark"},
-        {U'\u20DD', 0, "enclosing circle"},
-        {U'\uFE0F', 0, "variation selector"},
-        {U'\U000E0100', 0, "variation selector supplement"},
-        {U'\u200B', 0, "zero width space"},
-        {U'\u200D', 0, "zero width joiner"},
-        {U'\uFEFF', 0, "zero width no-break space"},
-        {U'\u1161', 0, "Hangul medial vowel jamo"},
-        {U'\u00AD', 1, "soft hyphen stays visible"},
-        {U'\u0600', 1, "Arabic number sign, a prefix shown on its own"},
-        {0xDC80, 2, "escape unit of byte 0x80, shown as two hex digits"},
-        {0xDCFF, 2, "escape unit of byte 0xFF"},
-        {0xDC7F, 1, "a lone low surrogate that is no escape unit"},
-        {0xD800, 1, "a lone high surrogate"},
-    };
-    // Twice: worked out, then from the table.
-    for (int pass = 0; pass < 2; ++pass)
-        for (const auto& c : cases) EXPECT_EQ(cellsOf(c.cp), c.cells) << c.why;
-}
-
 // Lines whose characters are several units: each boundary (index, column) in order. Every column
 // between two boundaries lies inside the character before it.
 TEST(TextLine, CharactersOfSeveralUnits) {

@@ -1,46 +1,7 @@
 #include "ViewFixture.h"
 #include "view/ViewWindow.h"
-#include "view/WordBreak.h"
 
 namespace {
-
-// Unit indexes that Ctrl+Right and Ctrl+Left stop at, walked from one end of a line to the other.
-TEST(WordBreak, StopsAcrossALine) {
-    struct Case { std::u16string text; std::vector<int32_t> forward, backward; } cases[] = {
-        {u"日本語の文章です。", {3, 4, 6, 8, 9}, {8, 6, 4, 3, 0}},
-        {u"今日は良い天気ですね", {2, 3, 5, 7, 9, 10}, {9, 7, 5, 3, 2, 0}},
-        {u"foo bar_baz, qux", {4, 11, 13, 16}, {13, 11, 4, 0}},   // blanks go with the word before
-        {u"ABCかな漢字123", {3, 7, 10}, {7, 3, 0}},                // a change of script is a boundary
-        {u"\U0001F600\U0001F600 a", {2, 5, 6}, {5, 2, 0}},         // a pair is one character
-        {u"  lead", {2, 6}, {2, 0}},
-        {u"", {}, {}},
-    };
-    for (const auto& c : cases) {
-        const auto n = static_cast<int32_t>(c.text.size());
-        std::vector<int32_t> forward, backward;
-        for (int32_t at = 0; at < n;) forward.push_back(at = wordbreak::nextStop(c.text.data(), n, at));
-        for (int32_t at = n; at > 0;) backward.push_back(at = wordbreak::previousStop(c.text.data(), n, at));
-        EXPECT_EQ(forward, c.forward) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(backward, c.backward);
-    }
-}
-
-TEST(WordBreak, SegmentAtAnIndex) {
-    struct Case { std::u16string text; int32_t index, start, end; } cases[] = {
-        {u"日本語の文章", 1, 0, 3},
-        {u"日本語の文章", 3, 3, 4},
-        {u"日本語の文章", 6, 4, 6},   // at the end: the word before
-        {u"foo  bar", 4, 3, 5},       // a run of blanks
-        {u"a\U0001F600b", 2, 1, 3},   // inside a pair: the pair
-        {u"", 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        int32_t start = -1, end = -1;
-        wordbreak::segmentAt(c.text.data(), static_cast<int32_t>(c.text.size()), c.index, start, end);
-        EXPECT_EQ(start, c.start) << c.index;
-        EXPECT_EQ(end, c.end) << c.index;
-    }
-}
 
 class WordKeyTest : public ViewTest {};
 

@@ -66,8 +66,9 @@ TEST(Clipboard, LoneSurrogatesGoOutAsReplacementCharactersAndComeBackExactly) {
         CloseClipboard();
 
         ASSERT_TRUE(SetPrimarySelectionText(text.data(), text.size()));
-        if (QGuiApplication::clipboard()->supportsSelection())
+        if (QGuiApplication::clipboard()->supportsSelection()) {
             EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), q(out));
+        }
         HLOCAL primary = GetPrimarySelectionText();
         ASSERT_NE(primary, nullptr);
         EXPECT_EQ(std::u16string(static_cast<const WCHAR*>(LocalLock(primary))), back);

@@ -1,11 +1,11 @@
-#include "view/FindPattern.h"
+#include "document/FindPattern.h"
 
 #include <cstring>
 
-#include "platform/core/heap.h"
-#include "platform/core/stringcompare.h"
-#include "view/CharStep.h"
-#include "view/WordBreak.h"
+#include <unicode/uchar.h>
+
+#include "document/CharStep.h"
+#include "document/WordBreak.h"
 
 namespace {
 
@@ -15,45 +15,42 @@ UBool countSteps(const void* context, int32_t) {
     return ++find->searchSteps < FindPattern::searchStepLimit;
 }
 
-const UChar* uchars(const WCHAR* p) { return reinterpret_cast<const UChar*>(p); }
+const UChar* uchars(const char16_t* p) { return reinterpret_cast<const UChar*>(p); }
 
-}  // namespace
-
-FindPattern::~FindPattern() { freeIfNotNull(pattern); }
-
-bool FindPattern::setPattern(const WCHAR* text) {
-    freeIfNotNull(pattern);
-    pattern = nullptr;
-    if (!text) return true;
-    size_t n = 0;
-    while (text[n]) ++n;
-    pattern = static_cast<WCHAR*>(allocFixed((n + 1) * sizeof(WCHAR)));
-    if (!pattern) return false;
-    std::memcpy(pattern, text, (n + 1) * sizeof(WCHAR));
+// Whether n units compare equal with the simple case folding of each unit (a surrogate as itself).
+bool equalIgnoringCase(const char16_t* a, const char16_t* b, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
+        if (isHighSurrogate(a[i]) || isLowSurrogate(a[i]) || isHighSurrogate(b[i]) || isLowSurrogate(b[i])) return false;
+        if (u_foldCase(a[i], U_FOLD_CASE_DEFAULT) != u_foldCase(b[i], U_FOLD_CASE_DEFAULT)) return false;
+    }
     return true;
 }
 
-int32_t FindPattern::patternLength() const {
-    if (!pattern) return 0;
-    int32_t n = 0;
-    while (pattern[n]) ++n;
-    return n;
+}  // namespace
+
+FindPattern::~FindPattern() = default;
+
+bool FindPattern::setPattern(const char16_t* text) {
+    hasPattern = text != nullptr;
+    pattern = text ? std::u16string(text) : std::u16string();
+    return true;
 }
 
-int32_t FindPattern::search(const WCHAR* chars, int32_t count) const {
+int32_t FindPattern::patternLength() const { return static_cast<int32_t>(pattern.size()); }
+
+bool FindPattern::sameAt(const char16_t* at) const {
+    const int32_t n = patternLength();
+    if (matchCase) return std::memcmp(at, pattern.data(), static_cast<size_t>(n) * sizeof(char16_t)) == 0;
+    return equalIgnoringCase(pattern.data(), at, n);
+}
+
+int32_t FindPattern::search(const char16_t* chars, int32_t count) const {
     const int32_t n = patternLength();
     if (n == 0 || !chars) return -1;
-    const DWORD flags = matchCase ? 0 : NORM_IGNORECASE;
-    const WCHAR* end = chars + count;
-    const WCHAR* c = chars;
-    while (end - c >= n) {
-        if (CompareStringW(LOCALE_USER_DEFAULT, flags, pattern, n, c, n) == CSTR_EQUAL)
-            return static_cast<int32_t>(c - chars);
-        // Only step when another candidate can still fit, so the step never reads past the run;
-        // a step that does not advance (at a zero unit) moves by one unit.
-        if (end - (c + 1) < n) break;
-        const WCHAR* after = CharNextW(c);
-        c = (after > c && after <= end) ? after : c + 1;
+    for (int32_t i = 0; count - i >= n;) {
+        if (sameAt(chars + i)) return i;
+        i += (isHighSurrogate(chars[i]) && i + 1 < count && isLowSurrogate(chars[i + 1])) ? 2 : 1;
     }
     return -1;
 }
@@ -70,7 +67,7 @@ bool FindPattern::prepare() {
         lastStatus = Ok;
         return true;
     }
-    const icu::UnicodeString text(uchars(pattern), n);
+    const icu::UnicodeString text(uchars(pattern.data()), n);
     if (compiled && matcher && compiledCase == matchCase && compiledText == text) {
         lastStatus = Ok;
         return true;
@@ -110,22 +107,21 @@ bool FindPattern::prepareForPaint() {
     return true;
 }
 
-bool FindPattern::plainAt(const WCHAR* text, int32_t count, int32_t at) const {
+bool FindPattern::plainAt(const char16_t* text, int32_t count, int32_t at) const {
     const int32_t n = length;
     if (at < 0 || count - at < n) return false;
     // A candidate never starts inside a surrogate pair.
     if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) return false;
-    if (matchCase) return std::memcmp(text + at, pattern, static_cast<size_t>(n) * sizeof(WCHAR)) == 0;
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, pattern, n, text + at, n) == CSTR_EQUAL;
+    return sameAt(text + at);
 }
 
-int32_t FindPattern::plainNext(const WCHAR* text, int32_t count, int32_t from) const {
+int32_t FindPattern::plainNext(const char16_t* text, int32_t count, int32_t from) const {
     const int32_t n = length;
     if (from < 0) from = 0;
     if (matchCase) {
         // The library's byte scan finds the candidates: the bytes equal to one byte of the first
         // unit, at that byte's place in a unit; only there are the units compared.
-        const WCHAR first = pattern[0];
+        const char16_t first = pattern[0];
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
         unsigned char key;
         size_t place;
@@ -133,15 +129,15 @@ int32_t FindPattern::plainNext(const WCHAR* text, int32_t count, int32_t from) c
         place = 0;
         const size_t last = static_cast<size_t>(count - n);  // the last index a match can start at
         if (count < n) return -1;
-        size_t at = static_cast<size_t>(from) * sizeof(WCHAR) + place;
-        const size_t end = last * sizeof(WCHAR) + place + 1;
+        size_t at = static_cast<size_t>(from) * sizeof(char16_t) + place;
+        const size_t end = last * sizeof(char16_t) + place + 1;
         while (at < end) {
             const void* hit = std::memchr(bytes + at, key, end - at);
             if (!hit) return -1;
             const size_t offset = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes);
             at = offset + 1;
-            if ((offset - place) % sizeof(WCHAR) != 0) continue;
-            const int32_t i = static_cast<int32_t>((offset - place) / sizeof(WCHAR));
+            if ((offset - place) % sizeof(char16_t) != 0) continue;
+            const int32_t i = static_cast<int32_t>((offset - place) / sizeof(char16_t));
             if (text[i] == first && plainAt(text, count, i)) return i;
         }
         return -1;
@@ -153,14 +149,14 @@ int32_t FindPattern::plainNext(const WCHAR* text, int32_t count, int32_t from) c
     return at < 0 ? -1 : from + at;
 }
 
-bool FindPattern::wordEdges(const WCHAR* text, int32_t count, int32_t start, int32_t end) const {
+bool FindPattern::wordEdges(const char16_t* text, int32_t count, int32_t start, int32_t end) const {
     return !wholeWord || (wordbreak::isBoundary(text, count, start) && wordbreak::isBoundary(text, count, end));
 }
 
-bool FindPattern::matchLine(const WCHAR* text, int32_t count) {
+bool FindPattern::matchLine(const char16_t* text, int32_t count) {
     if (!matcher) return false;
     static const UChar empty[1] = {0};
-    line.setTo(FALSE, text && count > 0 ? uchars(text) : empty, text && count > 0 ? count : 0);
+    line.setTo(false, text && count > 0 ? uchars(text) : empty, text && count > 0 ? count : 0);
     matcher->reset(line);
     return true;
 }
@@ -186,7 +182,7 @@ bool FindPattern::regexNext(int32_t from, int32_t& start, int32_t& end) {
     return U_SUCCESS(status);
 }
 
-int32_t FindPattern::findIn(const WCHAR* text, int32_t count, int32_t from, bool backward, int32_t& matchEnd) {
+int32_t FindPattern::findIn(const char16_t* text, int32_t count, int32_t from, bool backward, int32_t& matchEnd) {
     matchEnd = -1;
     if (lastStatus != Ok) return -2;
     if (!text) count = 0;
@@ -218,7 +214,7 @@ int32_t FindPattern::findIn(const WCHAR* text, int32_t count, int32_t from, bool
     return best;
 }
 
-bool FindPattern::matchesAt(const WCHAR* text, int32_t count, int32_t start, int32_t end) {
+bool FindPattern::matchesAt(const char16_t* text, int32_t count, int32_t start, int32_t end) {
     if (lastStatus != Ok || start < 0 || end > count || end <= start) return false;
     if (!regex) return end - start == length && plainAt(text, count, start) && wordEdges(text, count, start, end);
     if (!matchLine(text, count)) return false;
@@ -226,7 +222,7 @@ bool FindPattern::matchesAt(const WCHAR* text, int32_t count, int32_t start, int
     return regexNext(start, s, e) && s == start && e == end && wordEdges(text, count, start, end);
 }
 
-bool FindPattern::replacementFor(const WCHAR* text, int32_t count, int32_t start, int32_t end, const WCHAR* replacement,
+bool FindPattern::replacementFor(const char16_t* text, int32_t count, int32_t start, int32_t end, const char16_t* replacement,
                                  icu::UnicodeString& out) {
     out.remove();
     const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
@@ -247,17 +243,17 @@ bool FindPattern::replacementFor(const WCHAR* text, int32_t count, int32_t start
     return true;
 }
 
-int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t from, const WCHAR* replacement,
+int64_t FindPattern::replaceInLine(const char16_t* text, int32_t count, int32_t from, const char16_t* replacement,
                                    icu::UnicodeString& out) {
     if (lastStatus != Ok) return -1;
     if (!text) count = 0;
-    const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
     int64_t replaced = 0;
     if (!regex) {
         const int32_t n = length;
         int32_t copied = 0;
         int32_t at = plainNext(text, count, from);
         if (at < 0) return 0;
+        const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
         while (at >= 0) {
             if (!wordEdges(text, count, at, at + n)) {
                 at = plainNext(text, count, at + 1);
@@ -273,6 +269,7 @@ int64_t FindPattern::replaceInLine(const WCHAR* text, int32_t count, int32_t fro
         return replaced;
     }
     if (!matchLine(text, count)) return -1;
+    const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
     UErrorCode status = U_ZERO_ERROR;
     // The matcher copies the text between the matches itself, from the start of the line.
     icu::UnicodeString built;

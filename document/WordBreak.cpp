@@ -1,4 +1,4 @@
-#include "view/WordBreak.h"
+#include "document/WordBreak.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "view/CharStep.h"
+#include "document/CharStep.h"
 
 namespace wordbreak {
 namespace {
 
 // One iterator serves every line: making one loads the rules and the dictionaries.
-icu::BreakIterator* iteratorOver(const WCHAR* text, int32_t length) {
+icu::BreakIterator* iteratorOver(const char16_t* text, int32_t length) {
     static std::unique_ptr<icu::BreakIterator> iterator;
     static bool tried = false;
     UErrorCode status = U_ZERO_ERROR;
@@ -35,7 +35,7 @@ icu::BreakIterator* iteratorOver(const WCHAR* text, int32_t length) {
 int32_t clampIndex(int32_t index, int32_t length) { return index < 0 ? 0 : (index > length ? length : index); }
 
 // Without ICU's iterator, a boundary is a change of kind (a pair stays whole).
-int32_t fallbackNext(const WCHAR* text, int32_t length, int32_t i) {
+int32_t fallbackNext(const char16_t* text, int32_t length, int32_t i) {
     if (i >= length) return length;
     int32_t units;
     const CharKind k = kindOf(static_cast<int32_t>(codePointAt(text, length, i, units)));
@@ -44,7 +44,7 @@ int32_t fallbackNext(const WCHAR* text, int32_t length, int32_t i) {
     return i;
 }
 
-int32_t following(const WCHAR* text, int32_t length, int32_t index) {
+int32_t following(const char16_t* text, int32_t length, int32_t index) {
     if (index >= length) return length;
     if (icu::BreakIterator* it = iteratorOver(text, length)) {
         const int32_t b = it->following(index);
@@ -55,7 +55,7 @@ int32_t following(const WCHAR* text, int32_t length, int32_t index) {
     return at;
 }
 
-int32_t preceding(const WCHAR* text, int32_t length, int32_t index) {
+int32_t preceding(const char16_t* text, int32_t length, int32_t index) {
     if (index <= 0) return 0;
     if (icu::BreakIterator* it = iteratorOver(text, length)) {
         const int32_t b = it->preceding(index);
@@ -69,7 +69,7 @@ int32_t preceding(const WCHAR* text, int32_t length, int32_t index) {
     return last;
 }
 
-bool blankRun(const WCHAR* text, int32_t from, int32_t to) {
+bool blankRun(const char16_t* text, int32_t from, int32_t to) {
     if (from >= to) return false;
     for (int32_t i = from; i < to; ++i)
         if (kindOf(text[i]) != CharKind::Blank) return false;
@@ -87,7 +87,7 @@ CharKind kindOf(int32_t c) {
     return CharKind::Punctuation;
 }
 
-int32_t nextStop(const WCHAR* text, int32_t length, int32_t index) {
+int32_t nextStop(const char16_t* text, int32_t length, int32_t index) {
     index = clampIndex(index, length);
     if (!text || index >= length) return length;
     int32_t b = following(text, length, index);
@@ -98,7 +98,7 @@ int32_t nextStop(const WCHAR* text, int32_t length, int32_t index) {
     return b;
 }
 
-int32_t previousStop(const WCHAR* text, int32_t length, int32_t index) {
+int32_t previousStop(const char16_t* text, int32_t length, int32_t index) {
     index = clampIndex(index, length);
     if (!text || index <= 0) return 0;
     int32_t b = preceding(text, length, index);
@@ -106,7 +106,7 @@ int32_t previousStop(const WCHAR* text, int32_t length, int32_t index) {
     return b;
 }
 
-void segmentAt(const WCHAR* text, int32_t length, int32_t index, int32_t& start, int32_t& end) {
+void segmentAt(const char16_t* text, int32_t length, int32_t index, int32_t& start, int32_t& end) {
     index = clampIndex(index, length);
     if (!text || length <= 0) {
         start = end = 0;
@@ -118,7 +118,7 @@ void segmentAt(const WCHAR* text, int32_t length, int32_t index, int32_t& start,
     start = isBoundary(text, length, index) ? index : preceding(text, length, index);
 }
 
-bool isBoundary(const WCHAR* text, int32_t length, int32_t index) {
+bool isBoundary(const char16_t* text, int32_t length, int32_t index) {
     if (index <= 0 || index >= length || !text) return true;
     if (icu::BreakIterator* it = iteratorOver(text, length)) return it->isBoundary(index) != 0;
     int32_t at = 0;

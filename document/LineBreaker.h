@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/wintypes.h"
+#include <cstdint>
 
 // The first character of a row: its index in the line and its column (cells from the line's start).
 struct RowStart {
@@ -27,7 +27,7 @@ bool mayHang(char32_t ch);
 // letters and digits never; between kana, kanji, letters and digits otherwise, and after the Japanese
 // stops, closing brackets and the ideographic space; after spaces that follow one of those; never
 // before the ideographic space. The answers are ICU's own.
-int knownLineBreak(const WCHAR* text, int32_t length, int32_t index);
+int knownLineBreak(const char16_t* text, int32_t length, int32_t index);
 
 // Fills `rows` with the starts of the rows of a line of `length` units when rows are `width` cells
 // wide (at least 1), tabs `tabWidth` cells apart from the line's start. The first row starts at
@@ -35,4 +35,4 @@ int knownLineBreak(const WCHAR* text, int32_t length, int32_t index);
 // rules above agree, as late as the width allows; a word longer than a row is broken at the last
 // character that fits; a hanging stop or comma, and spaces, stand past the wrap column; a surrogate
 // pair is never split.
-void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t width, std::vector<RowStart>& rows);
+void breakRows(const char16_t* text, int32_t length, int32_t tabWidth, int32_t width, std::vector<RowStart>& rows);

@@ -1,4 +1,4 @@
-#include "view/LineBreaker.h"
+#include "document/LineBreaker.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "view/CharStep.h"
+#include "document/CharStep.h"
 
 bool cannotStartRow(char32_t ch) {
     switch (ch) {
@@ -67,13 +67,13 @@ bool mayHang(char32_t ch) {
 namespace {
 
 // The code point that starts at index i.
-char32_t charAt(const WCHAR* text, int32_t length, int32_t i) {
+char32_t charAt(const char16_t* text, int32_t length, int32_t i) {
     int32_t units;
     return codePointAt(text, length, i, units);
 }
 
 // The first code point of the character that ends just before index i.
-char32_t charBefore(const WCHAR* text, int32_t length, int32_t i) { return charAt(text, length, prevCharIndex(text, length, i)); }
+char32_t charBefore(const char16_t* text, int32_t length, int32_t i) { return charAt(text, length, prevCharIndex(text, length, i)); }
 
 // The line-break iterator of the program, made on first use (null when ICU cannot make one).
 icu::BreakIterator* lineIterator() {
@@ -104,7 +104,7 @@ bool asciiAlnum(char32_t ch) { return (ch >= u'0' && ch <= u'9') || (ch >= u'A' 
 
 }  // namespace
 
-int knownLineBreak(const WCHAR* text, int32_t length, int32_t b) {
+int knownLineBreak(const char16_t* text, int32_t length, int32_t b) {
     const char32_t after = charAt(text, length, b);
     const char32_t before = charBefore(text, length, b);
     // Nothing breaks before the ideographic space.
@@ -133,7 +133,7 @@ struct Scratch {
 
 }  // namespace
 
-void breakRows(const WCHAR* text, int32_t length, int32_t tabWidth, int32_t width, std::vector<RowStart>& rows) {
+void breakRows(const char16_t* text, int32_t length, int32_t tabWidth, int32_t width, std::vector<RowStart>& rows) {
     rows.clear();
     rows.push_back({0, 0});
     if (width < 1) width = 1;

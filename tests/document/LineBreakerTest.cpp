@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "view/LineBreaker.h"
-#include "view/TextLine.h"
+#include "document/LineBreaker.h"
+#include "document/Columns.h"
 
 namespace {
 
@@ -64,19 +64,17 @@ TEST(LineBreakerTest, RowsOfLines) {
     };
     std::vector<RowStart> rows;
     for (const auto& c : cases) {
-        TextLine* line = TextLine::create();
-        line->insertChars(0, c.text.data(), static_cast<int32_t>(c.text.size()), 4);
-        breakRows(line->text, line->length, 4, c.width, rows);
+        const auto length = static_cast<int32_t>(c.text.size());
+        breakRows(c.text.data(), length, 4, c.width, rows);
         std::vector<std::u16string> got;
         for (size_t k = 0; k < rows.size(); ++k) {
-            const int32_t to = k + 1 < rows.size() ? rows[k + 1].index : line->length;
+            const int32_t to = k + 1 < rows.size() ? rows[k + 1].index : length;
             got.push_back(c.text.substr(static_cast<size_t>(rows[k].index), static_cast<size_t>(to - rows[k].index)));
-            EXPECT_EQ(rows[k].column, line->indexToColumn(rows[k].index, 4)) << c.name << " row " << k;
+            EXPECT_EQ(rows[k].column, columnOf(c.text, rows[k].index, 4)) << c.name << " row " << k;
         }
         std::string shown;
-        for (const auto& g : got) shown += "[" + narrow(g) + "]";
+        for (const auto& g : got) shown.append("[").append(narrow(g)).append("]");
         EXPECT_EQ(got, c.rows) << c.name << ": " << shown;
-        delete line;
     }
 }
 

@@ -1,9 +1,8 @@
-#include "view/CellWidth.h"
+#include "document/Cells.h"
 
 #include <unicode/uchar.h>
 
-#include "platform/core/wintypes.h"
-#include "textfile/Cp932.h"
+#include "textfile/Cp932Tables.h"
 
 namespace cellwidth {
 
@@ -26,13 +25,10 @@ int32_t work(char32_t cp) {
     if (isEscapeUnit(cp)) return 2;
     if (cp >= 0xD800 && cp <= 0xDFFF) return 1;
     if (cp < 0x10000) {
-        const WCHAR unit = static_cast<WCHAR>(cp);
-        char bytes[2] = {0, 0};
-        bool replaced = false;
-        const int n = cp932::fromUtf16(&unit, 1, bytes, 2, nullptr, &replaced);
-        if (n > 0 && !replaced) {
-            const BYTE lead = static_cast<BYTE>(bytes[0]);
-            return ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
+        const unsigned code = cp932::unitCode(static_cast<char16_t>(cp));
+        if (code != 0) {
+            const unsigned lead = code > 0x100 ? code >> 8 : code & 0xFF;
+            return cp932::isLead(lead) ? 2 : 1;
         }
     }
     return fromUnicode(cp);

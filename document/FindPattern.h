@@ -7,13 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
-#include "platform/core/wintypes.h"
 
 class FindPattern {
 public:
     uint8_t matchCase = 1;     // compare with case distinctions
-    WCHAR* pattern = nullptr;  // zero-terminated, owned; none until set
     uint8_t wholeWord = 0;     // a match must begin and end at word boundaries
     uint8_t regex = 0;         // the pattern is an ICU regular expression
 
@@ -26,16 +25,20 @@ public:
     FindPattern& operator=(const FindPattern&) = delete;
 
     // Replaces the pattern with a copy of the zero-terminated string (null clears it).
-    // False when the copy cannot be allocated; the pattern is then cleared.
-    bool setPattern(const WCHAR* text);
-    const WCHAR* getPattern() const { return pattern; }
+    bool setPattern(const char16_t* text);
+    void setPattern(std::u16string_view text) {
+        hasPattern = true;
+        pattern = std::u16string(text);
+    }
+    // The pattern, zero-terminated; null when none was set.
+    const char16_t* getPattern() const { return hasPattern ? pattern.c_str() : nullptr; }
     uint8_t& matchCaseFlag() { return matchCase; }
     int32_t patternLength() const;
 
     // Index of the first match within the run of `count` units, or -1. Without a pattern,
     // and with an empty one, nothing matches. Plain text only: the flags other than matchCase
     // are not looked at.
-    int32_t search(const WCHAR* chars, int32_t count) const;
+    int32_t search(const char16_t* chars, int32_t count) const;
 
     // Makes the pattern ready for the flags as they are now and starts a new search, whose
     // regular-expression work is bounded as a whole. False when there is no pattern or the regular
@@ -51,17 +54,17 @@ public:
     // The first match in the line that starts at or after `from`, forward; the last one that ends
     // at or before `from` and starts before it, backward. The start, or -1 for none and -2 when the
     // search failed (status()); `matchEnd` gets the end. Empty matches are skipped. Only after prepare.
-    int32_t findIn(const WCHAR* text, int32_t count, int32_t from, bool backward, int32_t& matchEnd);
+    int32_t findIn(const char16_t* text, int32_t count, int32_t from, bool backward, int32_t& matchEnd);
     // Whether text[start, end) is a match, as findIn would find it.
-    bool matchesAt(const WCHAR* text, int32_t count, int32_t start, int32_t end);
+    bool matchesAt(const char16_t* text, int32_t count, int32_t start, int32_t end);
     // The replacement for the match text[start, end): the text itself, or for a regular
     // expression with $1-style groups put in. False when it cannot be made (status()).
-    bool replacementFor(const WCHAR* text, int32_t count, int32_t start, int32_t end, const WCHAR* replacement,
+    bool replacementFor(const char16_t* text, int32_t count, int32_t start, int32_t end, const char16_t* replacement,
                         icu::UnicodeString& out);
     // Appends the line with every match from `from` on replaced to `out`, and nothing when there
     // is none; the number of matches replaced, or -1 when that failed (status()). Regular
     // expressions replace empty matches too.
-    int64_t replaceInLine(const WCHAR* text, int32_t count, int32_t from, const WCHAR* replacement,
+    int64_t replaceInLine(const char16_t* text, int32_t count, int32_t from, const char16_t* replacement,
                           icu::UnicodeString& out);
 
     // Work bound of one regular-expression match, in the matcher's steps (about a millisecond
@@ -72,15 +75,18 @@ public:
     int32_t searchSteps = 0;  // steps the running search has used
 
 private:
-    bool plainAt(const WCHAR* text, int32_t count, int32_t at) const;
-    int32_t plainNext(const WCHAR* text, int32_t count, int32_t from) const;
-    bool wordEdges(const WCHAR* text, int32_t count, int32_t start, int32_t end) const;
+    bool sameAt(const char16_t* at) const;
+    bool plainAt(const char16_t* text, int32_t count, int32_t at) const;
+    int32_t plainNext(const char16_t* text, int32_t count, int32_t from) const;
+    bool wordEdges(const char16_t* text, int32_t count, int32_t start, int32_t end) const;
     // Points the matcher at the line; false when that failed.
-    bool matchLine(const WCHAR* text, int32_t count);
+    bool matchLine(const char16_t* text, int32_t count);
     // The next regular-expression match from `from`: true with its span, false at the end or on
     // failure (lastStatus).
     bool regexNext(int32_t from, int32_t& start, int32_t& end);
 
+    std::u16string pattern;
+    bool hasPattern = false;
     Status lastStatus = NoPattern;
     int32_t length = 0;               // the pattern's length as prepare found it
     bool ranOut = false;              // the compiled regular expression once ran out of its work bound

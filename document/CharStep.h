@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "platform/core/wintypes.h"
-#include "view/CellWidth.h"
+#include <cstdint>
+#include "document/Cells.h"
 
-inline bool isHighSurrogate(WCHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
-inline bool isLowSurrogate(WCHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
+inline bool isHighSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+inline bool isLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // The code point at i (a lone surrogate stands for itself) and the number of its units, 1 or 2.
-inline char32_t codePointAt(const WCHAR* text, int32_t length, int32_t i, int32_t& units) {
-    const WCHAR u = text[i];
+inline char32_t codePointAt(const char16_t* text, int32_t length, int32_t i, int32_t& units) {
+    const char16_t u = text[i];
     if (isHighSurrogate(u) && i + 1 < length && isLowSurrogate(text[i + 1])) {
         units = 2;
         return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -25,8 +25,8 @@ inline char32_t codePointAt(const WCHAR* text, int32_t length, int32_t i, int32_
 }
 
 // The cells of the code point at i (0 for one of no width) and its number of units.
-inline int32_t cellsAt(const WCHAR* text, int32_t length, int32_t i, int32_t& units) {
-    const WCHAR u = text[i];
+inline int32_t cellsAt(const char16_t* text, int32_t length, int32_t i, int32_t& units) {
+    const char16_t u = text[i];
     units = 1;
     if (u < 0x80) return 1;
     if (u < 0xD800 || u > 0xDFFF) {
@@ -39,8 +39,8 @@ inline int32_t cellsAt(const WCHAR* text, int32_t length, int32_t i, int32_t& un
 // One character: its end index and the column after it, for a character starting at index i and
 // column x (i < length). A tab reaches the next multiple of the tab width; a character whose first
 // code point has no width (at the start of a line) takes one cell.
-inline int32_t stepChar(const WCHAR* text, int32_t length, int32_t i, int32_t& x, int32_t tabWidth) {
-    const WCHAR u = text[i];
+inline int32_t stepChar(const char16_t* text, int32_t length, int32_t i, int32_t& x, int32_t tabWidth) {
+    const char16_t u = text[i];
     if (u == 0x0009) {
         x = tabWidth * (x / tabWidth + 1);
         ++i;
@@ -59,13 +59,13 @@ inline int32_t stepChar(const WCHAR* text, int32_t length, int32_t i, int32_t& x
 }
 
 // The index after the character at i (i < length).
-inline int32_t nextCharIndex(const WCHAR* text, int32_t length, int32_t i) {
+inline int32_t nextCharIndex(const char16_t* text, int32_t length, int32_t i) {
     int32_t x = 0;
     return stepChar(text, length, i, x, 1);
 }
 
 // The index where the character before index i starts (0 < i <= length).
-inline int32_t prevCharIndex(const WCHAR* text, int32_t length, int32_t i) {
+inline int32_t prevCharIndex(const char16_t* text, int32_t length, int32_t i) {
     for (;;) {
         --i;
         if (i > 0 && isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1])) --i;
@@ -77,7 +77,7 @@ inline int32_t prevCharIndex(const WCHAR* text, int32_t length, int32_t i) {
 
 // Whether the units at `at` become part of the character that ends with `before` when they meet
 // it: a mark of no width, or a low surrogate after a lone high one.
-inline bool joinsCharacter(WCHAR before, const WCHAR* at, int32_t count) {
+inline bool joinsCharacter(char16_t before, const char16_t* at, int32_t count) {
     if (isLowSurrogate(at[0])) return isHighSurrogate(before);
     int32_t units;
     return at[0] != 0x0009 && cellsAt(at, count, 0, units) == 0;

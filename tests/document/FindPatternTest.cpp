@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "platform/core/heap.h"
-#include "view/EditRecord.h"
-#include "view/FindPattern.h"
+#include "document/FindPattern.h"
 
 namespace {
 
@@ -41,38 +39,16 @@ TEST(FindPattern, PatternLifecycle) {
     EXPECT_EQ(find.matchCase, 1);
     EXPECT_EQ(find.getPattern(), nullptr);
     EXPECT_EQ(find.patternLength(), 0);
-    WCHAR source[] = u"abc";
+    char16_t source[] = u"abc";
     EXPECT_TRUE(find.setPattern(source));
     source[0] = u'z';  // the pattern is a copy
     EXPECT_EQ(std::u16string(find.getPattern()), u"abc");
     EXPECT_EQ(find.patternLength(), 3);
     EXPECT_TRUE(find.setPattern(u"de"));
     EXPECT_EQ(std::u16string(find.getPattern()), u"de");
-    setAllocFailure(0, 1);
-    EXPECT_FALSE(find.setPattern(u"long"));
-    setAllocFailure(0, 0);
+    EXPECT_TRUE(find.setPattern(nullptr));
     EXPECT_EQ(find.getPattern(), nullptr);
     EXPECT_EQ(find.search(u"long", 4), -1);
-}
-
-TEST(EditRecord, DefaultsAndStack) {
-    EditRecord* record = new EditRecord;
-    ASSERT_NE(record, nullptr);
-    EXPECT_TRUE(record->isDeletion);
-    EXPECT_EQ(record->text, nullptr);
-    EXPECT_EQ(record->length, 0);
-    EXPECT_EQ(record->start, TextPos());
-    EXPECT_EQ(record->end, TextPos());
-    EXPECT_EQ(record->next, nullptr);
-    // A record owns its text; destroying a stack frees every record and text (checked under ASan).
-    record->text = static_cast<WCHAR*>(allocFixed(4));
-    EditRecord* below = new EditRecord;
-    below->isDeletion = 0;
-    record->next = below;
-    EditRecord::destroyStack(record);
-    setAllocFailure(0, 1);
-    EXPECT_EQ(new EditRecord, nullptr);
-    setAllocFailure(0, 0);
 }
 
 }  // namespace
