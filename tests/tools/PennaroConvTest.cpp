@@ -254,6 +254,8 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
         std::string output;  // without --strict
         std::string warning;
     };
+    std::string lines70000;
+    for (int i = 0; i < 70000; ++i) lines70000 += "a\n";
     const Case cases[] = {
         {"stray bytes of UTF-8 are kept", bytes("a\xc0\xaf\n\xff"), {"-f", "utf8", "-t", "utf8", "--no-bom"},
          bytes("a\xc0\xaf\n\xff"), "3 invalid utf8 sequences (the first at 1:2)"},
@@ -288,6 +290,11 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
         {"near form beside a character without one", bytes("\xe2\x80\x94\xf0\x9f\x98\x80"), {"-f", "utf8", "-t", "sjis"},
          bytes("\x81\x5c?"),
          "1 character with no form in sjis (the first at 1:2), 1 character written as a near form (the first at 1:1)"},
+        // Far into the text, past many blocks, the places are still counted from the start.
+        {"invalid input on line 70001", lines70000 + bytes("\x82" "A"), {"-f", "eucjp", "-t", "utf8"},
+         lines70000 + bytes("\xef\xbf\xbd" "A"), "1 invalid eucjp sequence (the first at 70001:1)"},
+        {"a near form on line 70001", lines70000 + bytes("x\xe2\x80\x94"), {"-f", "utf8", "-t", "sjis"},
+         lines70000 + bytes("x\x81\x5c"), "1 character written as a near form (the first at 70001:2)"},
         // -n keep writes the most frequent line end: the others are changed.
         {"mixed line ends folded", bytes("a\r\nb\nc\r\nd\re"), {"-f", "sjis", "-t", "sjis"}, bytes("a\r\nb\r\nc\r\nd\r\ne"),
          "2 line ends changed to crlf"},

@@ -123,16 +123,13 @@ int runGuess(const ConvOptions& options) {
             status = 1;
             continue;
         }
-        skipAllText(input.file);
+        LineEndCounts counts;
+        skipAllText(input.file, &counts);
         if (input.readFailed()) {
             status = 1;
             continue;
         }
         const TextFile& f = input.file;
-        LineEndCounts counts;
-        counts.cr = f.crCount;
-        counts.lf = f.lfCount;
-        counts.crlf = f.crlfCount;
         if (options.inputCount > 1) std::printf("%s: ", shownName(name).c_str());
         std::printf("%s %s\n", encodingName(f.encoding), counts.total() == 0 ? "none" : newlineName(counts.dominant()));
     }

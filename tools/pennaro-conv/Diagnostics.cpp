@@ -11,5 +11,3 @@ void reportFileError(const char* action, const char* name, int error) {
 }
 
 int failureOf(const FileBuffer& file) { return file.failure() != 0 ? file.failure() : EIO; }
-
-void reportError(const char* message) { std::fprintf(stderr, "pennaro-conv: %s\n", message); }

@@ -7,5 +7,3 @@
 void reportFileError(const char* action, const char* name, int error);
 // The errno value of the first failure of `file` since it was opened (EIO when it gave none).
 int failureOf(const FileBuffer& file);
-// "pennaro-conv: MESSAGE".
-void reportError(const char* message);

@@ -12,6 +12,7 @@
 
 #include "textfile/WordLanes.h"
 #include "tools/pennaro-conv/Diagnostics.h"
+#include "tools/pennaro-conv/TextTransfer.h"
 
 namespace {
 
@@ -129,16 +130,11 @@ bool scanByDecoding(const char* path, Encoding encoding, LineEndCounts* counts) 
     TextFile file;
     if (!file.open(path, 1, 0)) return false;
     file.beginRead(encoding);
-    char16_t units[4096];
-    while (file.readRun(units, 4096) > 0) {
-    }
+    skipAllText(file, counts);
     if (file.readFailed()) {
         errno = failureOf(file);
         return false;
     }
-    counts->cr = file.crCount;
-    counts->lf = file.lfCount;
-    counts->crlf = file.crlfCount;
     return true;
 }
 

@@ -13,13 +13,27 @@ constexpr int32_t BLOCK_UNITS = 32768;
 constexpr char16_t LF = 0x0A;
 constexpr char16_t CR = 0x0D;
 
-LineEndCounts countsOf(const TextFile& file) {
-    LineEndCounts c;
-    c.cr = file.crCount;
-    c.lf = file.lfCount;
-    c.crlf = file.crlfCount;
-    return c;
-}
+// The reader counts line ends in 32 bits: after each block its counts are taken into these 64-bit
+// totals and cleared, so that no text is too long for them. The line of the first invalid input,
+// which the reader numbers by its own counts, moves on by the lines taken before it.
+class LineEndTally {
+public:
+    void take(TextFile& in) {
+        if (in.invalidInput.count > 0 && !invalidPlaced) {
+            in.invalidInput.line += totals.total();
+            invalidPlaced = true;
+        }
+        totals.cr += in.crCount;
+        totals.lf += in.lfCount;
+        totals.crlf += in.crlfCount;
+        in.crCount = in.lfCount = in.crlfCount = 0;
+    }
+
+    LineEndCounts totals;
+
+private:
+    bool invalidPlaced = false;
+};
 
 // Copies units[0..count) to `to` with each LF as CR LF (`crlf`) or CR; returns the units written.
 int32_t expandLineEnds(const char16_t* units, int32_t count, char16_t* to, bool crlf) {
@@ -83,10 +97,12 @@ int32_t readKeepingLineEnds(TextFile& in, char16_t* out, int32_t room, bool sett
 
 }  // namespace
 
-void skipAllText(TextFile& file) {
+void skipAllText(TextFile& file, LineEndCounts* counts) {
     char16_t units[4096];
-    while (file.readRun(units, 4096) > 0) {
-    }
+    LineEndTally tally;
+    while (file.readRun(units, 4096) > 0) tally.take(file);
+    tally.take(file);
+    *counts = tally.totals;
 }
 
 void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool known, NewlineKind keptNewline,
@@ -101,16 +117,18 @@ void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool kn
         decided = true;
     }
     TextPosition at;
+    LineEndTally tally;
     for (;;) {
         int32_t n = asis ? readKeepingLineEnds(in, block.get(), BLOCK_UNITS, plan.settle, at, result->settled)
                          : in.readRun(block.get(), BLOCK_UNITS);
         if (n == 0) break;
+        tally.take(in);
         // Shift-JIS counts every byte unit it makes as invalid input: none counted, none there.
         if (plan.settle && !asis && !(in.encoding == ENC_SJIS && in.invalidInput.count == 0))
             settleByteUnits(block.get(), static_cast<size_t>(n), 0xFFFD, at, result->settled);
-        if (!decided && countsOf(in).total() > 0) {
+        if (!decided && tally.totals.total() > 0) {
             // Not known before the text: the first block decides, or the first line end after it.
-            newline = countsOf(in).dominant();
+            newline = tally.totals.dominant();
             decided = true;
         }
         if (!result->begun) {
@@ -129,5 +147,6 @@ void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool kn
     }
     if (result->begun) out.endWrite();
     result->written = decided && !asis ? newline : NEWLINE_LF;
-    result->lineEnds = countsOf(in);
+    tally.take(in);
+    result->lineEnds = tally.totals;
 }

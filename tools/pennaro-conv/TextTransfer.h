@@ -34,5 +34,6 @@ struct TransferResult {
 void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool known, NewlineKind keptNewline,
                   TransferResult* result);
 
-// Reads every character of `file`, after its beginRead, keeping nothing: the line end counts only.
-void skipAllText(TextFile& file);
+// Reads every character of `file`, after its beginRead, keeping nothing but the line end counts.
+// Both take the reader's line end counts as they go (TextFile's counts are left at 0).
+void skipAllText(TextFile& file, LineEndCounts* counts);
