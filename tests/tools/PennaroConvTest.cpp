@@ -995,6 +995,15 @@ TEST_F(PennaroConv, KeepCountsTheLineEndsOfAFileExactly) {
             }
         }
     }
+    // A large file is counted in parts side by side: a CR LF across every 4 KB boundary, one more of
+    // them than lone LFs, so that a pair lost where two parts meet would make LF the majority.
+    const int blocks = 2560;
+    std::string large;
+    for (int i = 0; i < blocks; ++i) large += "\n" + std::string(4094, 'x') + "\r";
+    for (int i = 0; i < blocks - 3; ++i) large += "z\n";
+    put("large", large);
+    RunResult r = run({"-f", "sjis", "-t", "sjis", "large"});
+    EXPECT_EQ(r.err, "pennaro-conv: warning: large: " + std::to_string(blocks - 1) + " line ends changed to crlf\n");
 }
 
 // The converter is a filter: it writes converted text while its input still comes, in the same

@@ -59,8 +59,8 @@ bool fail(char* error, size_t errorSize, const char* format, const char* arg = "
 void printUsage(FILE* to) { std::fputs(USAGE, to); }
 
 bool parseOptions(int argc, char** argv, ConvOptions* options, char* error, size_t errorSize) {
-    *options = ConvOptions{MODE_CONVERT, ENC_DETECT, ENC_UTF8, NEWLINE_KEEP, SIGNATURE_DEFAULT, false, nullptr,
-                           nullptr,      0};
+    *options =
+        ConvOptions{MODE_CONVERT, ENC_DETECT, ENC_UTF8, NEWLINE_KEEP, SIGNATURE_DEFAULT, false, nullptr, nullptr, 0};
     bool conversionOption = false;
     bool optionsEnded = false;
     bool list = false;

@@ -50,7 +50,7 @@ private:
     bool detectFromStart(Encoding* detected);
 
     bool stream;
-    int streamFd;      // a stream opened here, closed here; -1 otherwise
+    int streamFd;  // a stream opened here, closed here; -1 otherwise
     StreamFeeder feeder;
 };
 

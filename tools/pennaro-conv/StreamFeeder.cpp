@@ -40,7 +40,13 @@ void closeIfOpen(int& fd) {
 }  // namespace
 
 StreamFeeder::StreamFeeder()
-    : source(-1), pipeRead(-1), pipeWrite(-1), stopRead(-1), stopWrite(-1), readError(0), atEnd(false) {}
+    : source(-1),
+      pipeRead(-1),
+      pipeWrite(-1),
+      stopRead(-1),
+      stopWrite(-1),
+      readError(0),
+      atEnd(false) {}
 
 StreamFeeder::~StreamFeeder() {
     cancel();

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 // "/.pennaro-conv.PID.XXXXXXXXXXXX": the process that made a file can be told from its name, and

@@ -14,9 +14,9 @@ constexpr NewlineKind NEWLINE_ASIS = -2;
 
 struct TransferPlan {
     Encoding to;
-    bool signature;        // the writer starts with its signature
-    NewlineKind newline;   // a NewlineKind, NEWLINE_KEEP or NEWLINE_ASIS
-    bool settle;           // byte units become U+FFFD (see ByteUnits.h)
+    bool signature;       // the writer starts with its signature
+    NewlineKind newline;  // a NewlineKind, NEWLINE_KEEP or NEWLINE_ASIS
+    bool settle;          // byte units become U+FFFD (see ByteUnits.h)
 };
 
 struct TransferResult {

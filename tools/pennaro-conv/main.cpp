@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.mode == MODE_HELP || options.mode == MODE_LIST) {
-        if (options.mode == MODE_HELP) printUsage(stdout);
-        else printEncodingList(stdout);
+        if (options.mode == MODE_HELP)
+            printUsage(stdout);
+        else
+            printEncodingList(stdout);
         if (std::fflush(stdout) != 0) {
             reportFileError("write", "standard output", errno);
             return 1;
