@@ -927,6 +927,18 @@ TEST_F(PennaroConv, KeepsLineEndsOfAStreamByItsFirstBlock) {
     EXPECT_EQ(file.err, "pennaro-conv: warning: in: 20000 line ends changed to crlf\n");
     EXPECT_TRUE(get("out") == asCrlf);
 
+    // Converted ahead with the first block's line end, the text is converted again once the count of
+    // the whole file disagrees: into standard output written in place, and through a temporary file.
+    RunResult toStdout = run({"-f", "sjis", "-t", "sjis", "in"});
+    EXPECT_EQ(toStdout.err, "pennaro-conv: warning: in: 20000 line ends changed to crlf\n");
+    EXPECT_TRUE(toStdout.out == asCrlf);
+    put("appended", "head\n");
+    EXPECT_EQ(runShell("\"$C\" -f sjis -t sjis in >> appended").status, 0);
+    EXPECT_TRUE(get("appended") == "head\n" + asCrlf);
+    // Into a pipe, which cannot be started again, the count comes first.
+    RunResult intoPipe = runShell("\"$C\" -f sjis -t sjis in | cat");
+    EXPECT_TRUE(intoPipe.out == asCrlf);
+
     RunResult pipe = runShell("cat in | \"$C\" -f sjis -t sjis");
     EXPECT_EQ(pipe.status, 0);
     EXPECT_EQ(pipe.err, "pennaro-conv: warning: standard input: 30000 line ends changed to lf\n");

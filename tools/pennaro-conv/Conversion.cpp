@@ -10,6 +10,7 @@
 #include "tools/pennaro-conv/Diagnostics.h"
 #include "tools/pennaro-conv/EncodingNames.h"
 #include "tools/pennaro-conv/InputSource.h"
+#include "tools/pennaro-conv/LineEndScan.h"
 #include "tools/pennaro-conv/OutputFile.h"
 #include "tools/pennaro-conv/ShownName.h"
 #include "tools/pennaro-conv/TextTransfer.h"
@@ -68,21 +69,37 @@ int runConversion(const ConvOptions& options) {
     InputSource input;
     if (!input.open(options.inputCount > 0 ? options.inputs[0] : nullptr, options.from)) return 1;
     const Encoding from = input.file.encoding;
-    // Only a file can be read twice: then its line ends are counted before the text is converted.
-    bool known = false;
-    NewlineKind kept = NEWLINE_LF;
-    if (options.newline == NEWLINE_KEEP && input.rereadable()) {
-        LineEndCounts counts;
-        if (!input.countLineEnds(&counts)) return 1;
-        kept = counts.dominant();
-        known = true;
-    }
+    // Only a file can be read twice: then its line ends are counted by a pass of their own, which
+    // runs beside the conversion.
+    const bool counting = options.newline == NEWLINE_KEEP && input.rereadable();
+    LineEndPass pass;
+    LineEndCounts counts;
+    if (counting) pass.start(input.path, from);
     OutputFile target;
     TextFile output;
     if (!target.open(output, options.output, options.strict)) return 1;
+    // Output that can be started again need not wait for the count: the text is converted with the
+    // line end of its first block, and converted again in the rare text whose first block misleads.
+    const bool ahead = counting && target.restartable();
+    if (counting && !ahead && !pass.result(&counts)) {
+        reportFileError("read", input.shown, errno);
+        return 1;
+    }
     TransferPlan plan{options.to, wantsSignature(options), options.newline, settlesByteUnits(from, options.to)};
     TransferResult result;
-    transferText(input.file, output, plan, known, kept, &result);
+    transferText(input.file, output, plan, counting && !ahead, counts.dominant(), &result);
+    if (ahead && !result.stopped) {
+        if (!pass.result(&counts)) {
+            reportFileError("read", input.shown, errno);
+            return 1;
+        }
+        if (counts.total() > 0 && counts.dominant() != result.written) {
+            if (!target.restart(output)) return 1;
+            input.file.beginRead(from);
+            result = TransferResult{};
+            transferText(input.file, output, plan, true, counts.dominant(), &result);
+        }
+    }
     if (result.stopped) {
         // The message names the output once it is closed.
         input.close();

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "tools/pennaro-conv/Diagnostics.h"
-#include "tools/pennaro-conv/LineEndScan.h"
 #include "tools/pennaro-conv/TempFile.h"
 
 namespace {
@@ -121,14 +120,6 @@ bool InputSource::detectFromStart(Encoding* detected) {
     ::close(fd);
     if (!opened) reportFileError("read", shown, reason);
     return opened;
-}
-
-bool InputSource::countLineEnds(LineEndCounts* counts) {
-    if (!scanLineEnds(path, file.encoding, counts)) {
-        reportFileError("read", shown, errno);
-        return false;
-    }
-    return true;
 }
 
 bool InputSource::readFailed() {

@@ -32,9 +32,6 @@ public:
     bool open(const char* name, Encoding from);
     // True for a regular file, which can be read a second time.
     bool rereadable() const { return !stream; }
-    // Counts the line ends of a rereadable input by a pass of its own over the bytes, before the
-    // text is read. False, after a message, when that pass cannot read the input.
-    bool countLineEnds(LineEndCounts* counts);
     // True, after a message naming the input, when reading the text failed: it is not whole.
     // Called once the text has been read to its end.
     bool readFailed();

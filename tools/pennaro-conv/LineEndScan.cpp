@@ -274,3 +274,27 @@ bool scanLineEnds(const char* path, Encoding encoding, LineEndCounts* counts) {
     counter.finish(counts);
     return true;
 }
+
+LineEndPass::~LineEndPass() {
+    if (worker.joinable()) worker.join();
+}
+
+void LineEndPass::run(const char* path, Encoding encoding) {
+    counted = scanLineEnds(path, encoding, &counts);
+    error = counted ? 0 : errno;
+}
+
+void LineEndPass::start(const char* path, Encoding encoding) {
+    try {
+        worker = std::thread(&LineEndPass::run, this, path, encoding);
+    } catch (...) {
+        run(path, encoding);
+    }
+}
+
+bool LineEndPass::result(LineEndCounts* out) {
+    if (worker.joinable()) worker.join();
+    *out = counts;
+    errno = error;
+    return counted;
+}

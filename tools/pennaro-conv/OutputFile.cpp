@@ -177,6 +177,20 @@ bool OutputFile::openSpooled(TextFile& file, int targetFd) {
     return true;
 }
 
+bool OutputFile::restart(TextFile& file) {
+    if (streaming) return false;
+    file.close();
+    bool ok;
+    if (direct) {
+        ok = ::ftruncate(STDOUT_FILENO, 0) == 0 && file.open("/proc/self/fd/1", 0, 0);
+    } else {
+        // The temporary file, emptied, is written again through its own descriptor.
+        ok = ::ftruncate(temp.fd, 0) == 0 && ::lseek(temp.fd, 0, SEEK_SET) == 0 && file.openDescriptor(temp.fd, 0);
+    }
+    if (!ok) reportFileError("write", displayName, errno);
+    return ok;
+}
+
 bool OutputFile::commit(TextFile& file) {
     if (target) return commitReplacing(file);
     if (direct) return commitDirect(file);

@@ -25,6 +25,11 @@ public:
     // Prepares the output `name` (null or "-": standard output) and opens `file` for writing into it.
     // On failure writes a message naming the output and returns false.
     bool open(TextFile& file, const char* name, bool holdBack);
+    // True when the output can be started again: it goes to a file, not straight into a stream.
+    bool restartable() const { return !streaming; }
+    // Drops what `file` wrote and opens it again on the emptied output, when restartable. On
+    // failure writes a message naming the output and returns false.
+    bool restart(TextFile& file);
     // Finishes `file` (after its endWrite) and puts the text in place. On failure writes a message
     // naming the output, leaves the target as it was where it can and returns false.
     bool commit(TextFile& file);
