@@ -19,7 +19,7 @@
 namespace {
 
 constexpr size_t BLOCK = 1u << 18;    // a multiple of every unit size
-constexpr size_t WINDOW = 16u << 20;  // likewise, and of the page size
+constexpr size_t WINDOW = 4u << 20;  // likewise, and of the page size
 // A large file is counted in parts side by side, each of at least PART_MIN bytes.
 constexpr size_t PART_MIN = 4u << 20;
 constexpr size_t MAX_PARTS = 4;
