@@ -224,6 +224,10 @@ TextPosition Document::clamp(TextPosition at) const {
     return at;
 }
 
+int64_t Document::offsetOf(TextPosition at) const { return d->store.offsetOf(d->inText(at)); }
+
+TextPosition Document::positionAt(int64_t offset) const { return d->store.positionOf(offset); }
+
 void Document::beginLoad() {
     const bool clean = d->history.isClean();
     d->store.clear();

@@ -14,6 +14,11 @@
 //   - any other edit is a step of its own.
 // The clean state is the top of the undo stack when markClean() was last called; undoing or
 // redoing back to it makes isClean() true again.
+//
+// Over a Document: Search.h (find, replace and find, replace all), Words.h (word stops and spans),
+// CaretSteps.h (character steps and what BackSpace and Delete take), WrapLayout.h (the rows of
+// wrapped lines), Columns.h (cell columns of a line), LineEnds.h (outside text to LF). The storage
+// is LineStore.h.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +68,11 @@ public:
     std::u16string text(TextPosition from, TextPosition to) const;  // lines joined by LF
     int64_t unitCount() const;                  // all units, each line break counted as one
     TextPosition clamp(TextPosition at) const;  // to the text, and off the inside of a pair
+    // The units before a position (each line break counts as one), and back: for interfaces that
+    // count the whole text as one string (assistive technology). Fast after the first call that
+    // follows an edit, which counts from the first block the edit touched.
+    int64_t offsetOf(TextPosition at) const;
+    TextPosition positionAt(int64_t offset) const;  // clamped to the text
 
     // Loading without history: the text is replaced by what appendLoaded is given (line breaks as
     // LF; pieces may end inside a line), then finishLoad() makes it clean and tells the listeners

@@ -148,6 +148,8 @@ void LineStore::swap(LineStore& other) noexcept {
     blocks_.swap(other.blocks_);
     firstLine_.swap(other.firstLine_);
     std::swap(units_, other.units_);
+    touched(0);
+    other.touched(0);
     std::swap(blockUnits, other.blockUnits);
     std::swap(maxLines, other.maxLines);
     hint_ = 0;
@@ -160,6 +162,7 @@ void LineStore::clear() {
     firstLine_ = {0, 1};
     units_ = 0;
     hint_ = 0;
+    touched(0);
 }
 
 size_t LineStore::blockOf(int64_t line) const {
@@ -211,6 +214,7 @@ char16_t LineStore::unitAt(int64_t line, int32_t index) const {
 bool LineStore::narrowLine(int64_t line) const { return !blocks_[blockOf(line)]->isWide; }
 
 void LineStore::append(const char16_t* units, size_t count) {
+    touched(blocks_.size() - 1);
     size_t at = 0;
     units_ += static_cast<int64_t>(count);
     int64_t breaks = 0;
@@ -243,6 +247,7 @@ void LineStore::renumberFrom(size_t block) {
 }
 
 void LineStore::rebalance(size_t block) {
+    touched(block == 0 ? 0 : block - 1);
     Block& k = *blocks_[block];
     if ((k.size() > 2 * blockUnits && k.lines() > 1) || static_cast<size_t>(k.lines()) > maxLines) {
         // Cut into blocks of about blockUnits units and at most maxLines lines, from the back.
@@ -293,6 +298,7 @@ TextPosition LineStore::replace(TextPosition from, TextPosition to, std::u16stri
     Block& k = *blocks_[bf];
     const size_t lf = static_cast<size_t>(from.line - firstLine_[bf]);
     const bool breaks = text.find(u'\n') != std::u16string_view::npos;
+    touched(bf);
     if (from.line == to.line && !breaks) {
         const size_t base = k.starts[lf];
         k.replaceUnits(lf, base + static_cast<size_t>(from.index), base + static_cast<size_t>(to.index), text.data(),
@@ -324,7 +330,7 @@ void LineStore::setLines(const std::vector<int64_t>& lines, std::u16string_view 
                          const std::vector<int32_t>& lengths) {
     size_t i = 0, offset = 0;
     size_t firstTouched = blocks_.size();
-    std::vector<size_t> touched;
+    std::vector<size_t> rebuilt;
     while (i < lines.size()) {
         const size_t b = blockOf(lines[i]);
         const int64_t first = firstLine_[b];
@@ -365,13 +371,48 @@ void LineStore::setLines(const std::vector<int64_t>& lines, std::u16string_view 
         k.starts.swap(fresh.starts);
         k.isWide = fresh.isWide;
         firstTouched = std::min(firstTouched, b);
-        touched.push_back(b);
+        rebuilt.push_back(b);
     }
     // Oversized blocks are cut from the last one back, so that the indexes of the others hold.
-    for (auto b = touched.rbegin(); b != touched.rend(); ++b)
+    for (auto b = rebuilt.rbegin(); b != rebuilt.rend(); ++b)
         if (blocks_[*b]->size() > 2 * blockUnits) rebalance(*b);
     if (firstTouched < blocks_.size()) renumberFrom(firstTouched);
+    touched(firstTouched);
     hint_ = 0;
+}
+
+void LineStore::countUnitsTo(size_t block) const {
+    if (unitsBefore_.size() < blocks_.size() + 1) unitsBefore_.resize(blocks_.size() + 1);
+    for (; unitsKnown_ <= block && unitsKnown_ <= blocks_.size(); ++unitsKnown_) {
+        const Block& k = *blocks_[unitsKnown_ - 1];
+        unitsBefore_[unitsKnown_] = unitsBefore_[unitsKnown_ - 1] + static_cast<int64_t>(k.size()) + k.lines();
+    }
+}
+
+int64_t LineStore::offsetOf(TextPosition at) const {
+    const size_t b = blockOf(at.line);
+    countUnitsTo(b);
+    const size_t l = static_cast<size_t>(at.line - firstLine_[b]);
+    return unitsBefore_[b] + blocks_[b]->starts[l] + static_cast<int64_t>(l) + at.index;
+}
+
+TextPosition LineStore::positionOf(int64_t offset) const {
+    if (offset <= 0) return {0, 0};
+    countUnitsTo(blocks_.size() - 1);
+    auto it = std::upper_bound(unitsBefore_.begin(), unitsBefore_.begin() + static_cast<ptrdiff_t>(blocks_.size()), offset);
+    const size_t b = static_cast<size_t>(it - unitsBefore_.begin()) - 1;
+    const Block& k = *blocks_[b];
+    const int64_t within = offset - unitsBefore_[b];
+    // The last line of the block that starts at or before the offset (line l starts at starts[l] + l).
+    size_t lo = 0, hi = k.starts.size() - 1;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (static_cast<int64_t>(k.starts[mid] + mid) <= within) lo = mid; else hi = mid - 1;
+    }
+    const int64_t line = firstLine_[b] + static_cast<int64_t>(lo);
+    const int64_t index = within - static_cast<int64_t>(k.starts[lo] + lo);
+    const int32_t length = static_cast<int32_t>(k.lineEnd(lo) - k.starts[lo]);
+    return {line, index > length ? length : static_cast<int32_t>(index)};
 }
 
 size_t LineStore::bytesHeld() const {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ public:
     // Whether a line holds only units below U+0100 as far as the store knows (its block is narrow).
     bool narrowLine(int64_t line) const;
 
+    // The units before a position, each line break counted as one, and the position that many
+    // units from the start (clamped to the text). The counts before each block are worked out
+    // when first asked for after an edit, from the first block the edit touched on.
+    int64_t offsetOf(TextPosition at) const;
+    TextPosition positionOf(int64_t offset) const;
+
     // One empty line.
     void clear();
     // Appends text (LF separates lines) at the end; pieces may end inside a line.
@@ -69,6 +76,10 @@ public:
 private:
     struct Block;
     size_t blockOf(int64_t line) const;
+    // The counts before the blocks from `block` on are no longer known.
+    void touched(size_t block) { unitsKnown_ = std::min(unitsKnown_, block + 1); }
+    // Works out the counts before the blocks up to `block`.
+    void countUnitsTo(size_t block) const;
     void renumberFrom(size_t block);
     // Splits an oversized block into blocks of whole lines and merges a small one with its
     // neighbour; returns nothing, renumbers from the first block touched.
@@ -80,4 +91,6 @@ private:
     std::vector<int64_t> firstLine_;  // first line of each block, then the line count
     int64_t units_ = 0;               // units of all lines, line breaks not counted
     mutable size_t hint_ = 0;         // the block found last
+    mutable std::vector<int64_t> unitsBefore_{0};  // units and line breaks before each block
+    mutable size_t unitsKnown_ = 1;                // how many of them are right
 };

@@ -3,7 +3,16 @@
 #include "textfile/FailureHooks.h"
 #include "textfile/NativePath.h"
 
-FileBuffer::FileBuffer() : reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0), refilled(0) {}
+FileBuffer::FileBuffer()
+    : reading(1),
+      buffer(nullptr),
+      filled(0),
+      pos(0),
+      failed(0),
+      failureCode(0),
+      refilled(0),
+      counting(0),
+      counted(0) {}
 
 FileBuffer::~FileBuffer() { close(); }
 
@@ -54,11 +63,33 @@ bool FileBuffer::start(uint8_t forReading) {
     return true;
 }
 
+bool FileBuffer::openCounter() {
+    close();
+    failed = 0;
+    failureCode = 0;
+    counted = 0;
+    buffer = textfile::allocateArray<uint8_t>(BUFFER_SIZE);
+    if (!buffer) {
+        errno = ENOMEM;
+        return false;
+    }
+    counting = 1;
+    reading = 0;
+    pos = 0;
+    filled = 0;
+    return true;
+}
+
 void FileBuffer::close() {
-    if (!file.isOpen()) return;
-    if (!reading) transfer();
-    int error = file.close();
-    if (error && !reading) recordFailure(error);
+    if (counting) {
+        transfer();
+        counting = 0;
+    } else {
+        if (!file.isOpen()) return;
+        if (!reading) transfer();
+        int error = file.close();
+        if (error && !reading) recordFailure(error);
+    }
     delete[] buffer;
     buffer = nullptr;
 }
@@ -77,6 +108,8 @@ void FileBuffer::transfer() {
         } else {
             filled = static_cast<uint32_t>(got);
         }
+    } else if (counting) {
+        counted += pos;
     } else {
         int error = file.write(buffer, static_cast<uint32_t>(pos));
         if (error) recordFailure(error);

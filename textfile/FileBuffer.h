@@ -36,6 +36,11 @@ public:
     // The same for the open descriptor `fd` (see PosixFile::openDescriptor), which stays open: a
     // stream is read or written as it comes.
     bool openDescriptor(int fd, uint8_t forReading);
+    // Opens for writing into no file: the bytes are counted (bytesCounted) and dropped. False (errno
+    // ENOMEM) when the buffer cannot be allocated.
+    bool openCounter();
+    // The bytes written since openCounter, held ones included; stays after close.
+    int64_t bytesCounted() const { return counted + (counting ? pos : 0); }
     // Writes the bytes still held (writing), closes the file and frees the buffer.
     void close();
     // Copies up to `n` bytes; fewer only at the end of the file.
@@ -111,4 +116,6 @@ private:
     uint8_t failed;
     int failureCode;
     uint8_t refilled;  // reading: the buffer no longer holds the first fill after the open
+    uint8_t counting;  // open by openCounter
+    int64_t counted;   // bytes passed on since openCounter
 };

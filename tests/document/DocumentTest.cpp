@@ -142,6 +142,22 @@ TEST(Document, ReadingParts) {
     EXPECT_EQ(doc.unitCount(), 8);
 }
 
+TEST(Document, OffsetsCountLineBreaksAsOneUnit) {
+    Document doc;
+    loadText(doc, u"ab\n\nc😀d");
+    struct Case { TextPosition at; int64_t offset; } cases[] = {
+        {P(0, 0), 0}, {P(0, 2), 2}, {P(1, 0), 3}, {P(2, 0), 4}, {P(2, 4), 8},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(doc.offsetOf(c.at), c.offset) << c.at;
+        EXPECT_EQ(doc.positionAt(c.offset), c.at) << c.offset;
+    }
+    EXPECT_EQ(doc.positionAt(99), P(2, 4));
+    doc.insert(P(1, 0), u"xyz\n");
+    EXPECT_EQ(doc.offsetOf(P(3, 0)), 8);
+    EXPECT_EQ(doc.positionAt(7), P(2, 0));
+}
+
 TEST(Document, ClampKeepsPositionsInTheTextAndOffPairs) {
     Document doc;
     loadText(doc, u"ab\nc😀d");

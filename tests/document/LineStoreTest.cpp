@@ -23,6 +23,19 @@ void expectSame(const LineStore& store, const Lines& model, int step) {
         units += static_cast<int64_t>(model[i].size());
     }
     ASSERT_EQ(store.unitCount(), units) << "step " << step;
+    // Offsets count each line break as one unit, and lead back to where they came from.
+    int64_t offset = 0;
+    for (size_t i = 0; i < model.size(); i += 1 + i % 3) {
+        for (int32_t index : {0, static_cast<int32_t>(model[i].size())}) {
+            const TextPosition at{static_cast<int64_t>(i), index};
+            offset = 0;
+            for (size_t k = 0; k < i; ++k) offset += static_cast<int64_t>(model[k].size()) + 1;
+            ASSERT_EQ(store.offsetOf(at), offset + index) << "step " << step << " line " << i;
+            ASSERT_EQ(store.positionOf(offset + index), at) << "step " << step << " line " << i;
+        }
+    }
+    ASSERT_EQ(store.positionOf(units + 5), (TextPosition{store.lineCount() - 1, static_cast<int32_t>(model.back().size())}));
+    ASSERT_EQ(store.positionOf(-1), (TextPosition{0, 0}));
 }
 
 // Replaces [from, to) of the model by text, as LineStore::replace does.

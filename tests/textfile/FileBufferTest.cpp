@@ -298,4 +298,26 @@ TEST_F(FileBufferTest, ReadsAndWritesAPipeByItsDescriptor) {
     ::close(folderFd);
 }
 
+// A counter takes writes of every size, counts them across buffer fills and keeps the count after
+// close; it writes no file, and reopening starts from zero.
+TEST_F(FileBufferTest, CounterCountsWithoutAFile) {
+    FileBuffer f;
+    ASSERT_TRUE(f.openCounter());
+    const Bytes big = pattern(3 * FileBuffer::BUFFER_SIZE + 5);
+    f.write(big.data(), static_cast<int32_t>(big.size()));
+    f.writeByte(1);
+    f.write("abc", 3);
+    EXPECT_EQ(f.bytesCounted(), static_cast<int64_t>(big.size()) + 4);
+    f.close();
+    EXPECT_EQ(f.bytesCounted(), static_cast<int64_t>(big.size()) + 4);
+    EXPECT_FALSE(f.writeFailed());
+    ASSERT_TRUE(f.openCounter());
+    EXPECT_EQ(f.bytesCounted(), 0);
+    textfile::setAllocFailure(0, 1);
+    EXPECT_FALSE(f.openCounter());
+    textfile::setAllocFailure(0, 0);
+    f.write("x", 1);
+    EXPECT_EQ(f.bytesCounted(), 0);
+}
+
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(PennaroConv, ConvertsBetweenEncodings) {
         {"detected utf8 with signature to sjis", bytes("\xef\xbb\xbf" "a\xe3\x81\x82"), {"-t", "sjis"}, bytes("a\x82\xa0")},
         {"to eucjp", bytes("\x82\xa0\xb1" "A"), {"-f", "sjis", "-t", "eucjp"}, bytes("\xa4\xa2\x8e\xb1" "A")},
         {"to jis", bytes("\x82\xa0" "A\xb1"), {"-f", "sjis", "-t", "jis"},
-         bytes("\x1b(B\x1b$B$\"\x1b(BA\x1b(I1\x1b(B")},
+         bytes("\x1b$B$\"\x1b(BA\x1b(I1\x1b(B")},
         {"to utf16le", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf16le"}, bytes("\xff\xfe\x42\x30")},
         {"to utf16be", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf16be"}, bytes("\xfe\xff\x30\x42")},
         {"to utf32le", bytes("\x82\xa0"), {"-f", "sjis", "-t", "utf32le"}, bytes("\xff\xfe\0\0\x42\x30\0\0")},
@@ -286,7 +286,7 @@ TEST_F(PennaroConv, ReportsLossesAndFailsOnThemWhenStrict) {
         {"near forms into EUC-JP", bytes("ab\xe3\x80\x9c\xef\xbd\x9e"), {"-f", "utf8", "-t", "eucjp"},
          bytes("ab\xa1\xc1\xa1\xc1"), "1 character written as a near form (the first at 1:3)"},
         {"near form into ISO-2022-JP", bytes("x\n\xe2\x88\x92"), {"-f", "utf8", "-t", "jis"},
-         bytes("\x1b(Bx\n\x1b$B!]\x1b(B"), "1 character written as a near form (the first at 2:1)"},
+         bytes("x\n\x1b$B!]\x1b(B"), "1 character written as a near form (the first at 2:1)"},
         {"near form beside a character without one", bytes("\xe2\x80\x94\xf0\x9f\x98\x80"), {"-f", "utf8", "-t", "sjis"},
          bytes("\x81\x5c?"),
          "1 character with no form in sjis (the first at 1:2), 1 character written as a near form (the first at 1:1)"},
@@ -402,7 +402,7 @@ TEST_F(PennaroConv, GuessesEncodingAndNewline) {
     // A text without a line end has none, whatever its encoding.
     put("flat", "\x82\xa0\x82\xa2\x82\xa4");
     put("empty", "");
-    EXPECT_EQ(run({"--guess", "flat", "empty"}).out, "flat: sjis none\nempty: sjis none\n");
+    EXPECT_EQ(run({"--guess", "flat", "empty"}).out, "flat: sjis none\nempty: utf8 none\n");
 
     RunResult fromStdin = run({"--guess", "-"}, "\xa4\xa2\xa4\xa4\xa4\xa6\n\n");
     EXPECT_EQ(fromStdin.status, 0);
@@ -891,6 +891,8 @@ TEST_F(PennaroConv, WritesASignatureOnlyWhereWanted) {
         {"empty into utf8 with --bom", "", {"-f", "sjis", "-t", "utf8", "--bom"}, ""},
         {"empty into utf16le", "", {"-f", "sjis", "-t", "utf16le"}, ""},
         {"empty into jis", "", {"-f", "sjis", "-t", "jis"}, ""},
+        {"jis without an opening ESC ( B, as iconv writes it", bytes("a\x82\xa0"), {"-f", "sjis", "-t", "jis"},
+         bytes("a\x1b$B$\"\x1b(B")},
         {"empty detected", "", {"-t", "utf32be"}, ""},
         {"signature alone", bytes("\xff\xfe"), {"-t", "utf16le"}, ""},
     };

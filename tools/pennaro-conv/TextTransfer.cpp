@@ -73,7 +73,7 @@ int32_t expandLineEnds(const char16_t* units, int32_t count, char16_t* to, bool 
 
 // Reads up to about `room` units of whole characters, each line end as the input has it (CR, LF or
 // CR LF); 0 at the end.
-int32_t readKeepingLineEnds(TextFile& in, char16_t* out, int32_t room, bool settle, TextPosition& at,
+int32_t readKeepingLineEnds(TextFile& in, char16_t* out, int32_t room, bool settle, UnitPosition& at,
                             TextLoss& settled) {
     char16_t* o = out;
     while (room - (o - out) >= 3) {
@@ -116,15 +116,16 @@ void transferText(TextFile& in, TextFile& out, const TransferPlan& plan, bool kn
         newline = keptNewline;
         decided = true;
     }
-    TextPosition at;
+    UnitPosition at;
     LineEndTally tally;
     for (;;) {
         int32_t n = asis ? readKeepingLineEnds(in, block.get(), BLOCK_UNITS, plan.settle, at, result->settled)
                          : in.readRun(block.get(), BLOCK_UNITS);
         if (n == 0) break;
         tally.take(in);
-        // Shift-JIS counts every byte unit it makes as invalid input: none counted, none there.
-        if (plan.settle && !asis && !(in.encoding == ENC_SJIS && in.invalidInput.count == 0))
+        // The Shift-JIS and ISO-2022-JP readers count every byte unit they make as invalid input:
+        // none counted, none there.
+        if (plan.settle && !asis && !((in.encoding == ENC_SJIS || in.encoding == ENC_JIS) && in.invalidInput.count == 0))
             settleByteUnits(block.get(), static_cast<size_t>(n), 0xFFFD, at, result->settled);
         if (!decided && tally.totals.total() > 0) {
             // Not known before the text: the first block decides, or the first line end after it.
