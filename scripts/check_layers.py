@@ -31,14 +31,15 @@ BELOW = {
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
-    "storage": ["document", "textfile", "platform/core"],
+    "storage": ["document", "textfile"],
     "editor": ["document", "textfile", "platform/core"],
     "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
 # The first folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench": ("app", False)}
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
+             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -177,6 +178,9 @@ def self_test():
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),

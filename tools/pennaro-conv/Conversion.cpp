@@ -51,7 +51,7 @@ void settleText(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
     if (!settlesByteUnits(from, to)) return;
     // The Shift-JIS reader counts every byte unit it makes as invalid input: none counted, none there.
     if (from == ENC_SJIS && invalid->count == 0) return;
-    TextPosition at;
+    UnitPosition at;
     TextLoss settled{0, 0, 0};
     settleByteUnits(text.units, text.length, 0xFFFD, at, settled);
     if (from != ENC_EBCDIC || settled.count == 0) return;
