@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QObject>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/common/sample_text.h"
 #include "editor/EditorWidget.h"
@@ -79,6 +82,30 @@ inline void waitForPaint(const PaintCounter& counter, int before) {
     const auto start = Clock::now();
     while (counter.paints <= before && since(start) < 10) QApplication::processEvents();
 }
+
+// The reference for a full repaint: the same rows, each drawn with one drawText call in the editor's
+// font and row height.
+class RowReference : public QWidget {
+public:
+    std::vector<QString> lines;
+    QFont font;
+    qreal rowHeight = 14;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setFont(font);
+        p.setPen(palette().color(QPalette::Text));
+        const qreal ascent = QFontMetricsF(font).ascent();
+        qreal y = 0;
+        for (const QString& line : lines) {
+            p.drawText(QPointF(0, y + ascent), line);
+            y += rowHeight;
+            if (y >= height()) break;
+        }
+    }
+};
 
 // The best wall-clock time of a shell command over `runs` runs; -1 when it failed.
 inline double timeCommand(const std::string& command, int runs) {
