@@ -6,9 +6,10 @@ platform/core -> textfile, tools -> textfile, and the resources (res) sit on pla
 layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
-tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
-layer (not Qt) and what they share in bench/; the editor widget's benchmark (bench/editor) follows
-the widget's rule and drives it on Qt.
+tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks follow the rule of the
+top folder, the shell (every layer of the program, and Qt), and include what they share in bench/;
+the storage benchmark (bench/storage) follows the rule of storage, the editor widget's (bench/editor)
+the widget's.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -40,7 +41,7 @@ BELOW = {
 # may drive the toolkit).
 # The longest folder that holds a file gives its rule.
 EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
-             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False), "bench": ("app", False),
+             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False), "bench": ("shell", False),
              "bench/editor": ("editor", True)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
@@ -171,10 +172,17 @@ def self_test():
         ("tests/textfile/ReaderTest.cpp", '"view/TextLine.h"', bad),
         ("tests/fuzz/fuzz_reader.cpp", '"textfile/TextFile.h"', ok),
         ("tests/fuzz/fuzz_reader.cpp", '"platform/ui/ui.h"', bad),
-        ("bench/view/bench_view.cpp", '"view/TextView.h"', ok),
-        ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
-        ("bench/open/bench_open.cpp", '"app/App.h"', ok),
-        ("bench/view/bench_view.cpp", "<QWidget>", bad),
+        ("bench/view/bench_view.cpp", '"editor/EditorWidget.h"', ok),
+        ("bench/view/bench_view.cpp", '"bench/common/editor_support.h"', ok),
+        ("bench/view/bench_view.cpp", "<QWidget>", ok),
+        ("bench/open/bench_open.cpp", '"shell/MainWindow.h"', ok),
+        ("bench/search/bench_search.cpp", '"document/FindPattern.h"', ok),
+        ("bench/open/bench_open.cpp", '"app/App.h"', bad),
+        ("bench/view/bench_view.cpp", '"view/TextView.h"', bad),
+        ("bench/wrap/bench_wrap.cpp", '"platform/ui/ui.h"', bad),
+        ("bench/storage/bench_storage.cpp", '"storage/DocumentLoader.h"', ok),
+        ("bench/storage/bench_storage.cpp", "<QWidget>", bad),
+        ("bench/storage/bench_storage.cpp", '"shell/MainWindow.h"', bad),
         ("bench/editor/bench_editor.cpp", "<QWidget>", ok),
         ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
         ("bench/editor/bench_editor.cpp", '"bench/common/sample_text.h"', ok),
