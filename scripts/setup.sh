@@ -14,6 +14,8 @@ packages=(
   xvfb xdotool x11-utils xclip
   python3
   libicu-dev
+  # The benchmarks in bench/ (Kate, for bench/kate.sh, is left to whoever runs that one).
+  bc valgrind
 )
 
 missing=()
