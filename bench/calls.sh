@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Calls per typed key: bench_view --keys N (a document of 1,000 lines, the caret in the middle of the
-# page, N letters typed as key events, each painted) under valgrind --tool=callgrind, for two numbers
+# Calls per typed key: bench_view --keys N (a document of 1,000 lines, N letters typed as key events
+# into rows of the page, each painted; the caret put on the next row with setSelection every ten keys,
+# which is counted too) under valgrind --tool=callgrind, for two numbers
 # of keys; the difference of the two runs divided by the difference of the keys is what one key costs,
 # without the start-up and the load. Counted: the calls of functions defined in the program's own
 # source (document/, editor/, storage/, shell/, textfile/; bench/common/callgrind_calls.py), in a

@@ -88,15 +88,19 @@ int shortLines(long long count) {
     return 0;
 }
 
-// The driver for counting calls per key: a document of 1,000 lines, the caret in the middle of the
-// page, `count` letters typed, each painted.
+// The driver for counting calls per key: a document of 1,000 lines, rows 10-49 of the page typed
+// into, `count` letters, each painted; ten letters on a row from its column 4 (the caret put there
+// with setSelection before each ten), so that no row grows out of the view.
 int typeKeys(int count) {
     auto editor = bench::makeEditor();
     bench::loadText(editor->document(), bench::sampleText(1000));
     showInMiddle(*editor, 500);
-    editor->setSelection(TextPosition{500, 4}, TextPosition{500, 4});
-    QApplication::processEvents();
+    const int64_t firstRow = editor->topLine();
     for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0) {
+            const TextPosition at{firstRow + 10 + (i / 10) % 40, 4 + 10 * (i / 400)};
+            editor->setSelection(at, at);
+        }
         bench::typeLetter(*editor, i);
         QApplication::processEvents();
     }
