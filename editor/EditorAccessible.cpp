@@ -29,11 +29,7 @@ void installEditorAccessibleFactory() {
 }
 
 int accessibleOffset(const EditorWidget& editor, TextPosition p) {
-    const Document& doc = editor.document();
-    int64_t offset = 0;
-    for (int64_t line = 0; line < p.line; ++line) offset += doc.lineLength(line) + 1;
-    offset += p.index;
-    return static_cast<int>(std::min<int64_t>(offset, INT32_MAX));
+    return static_cast<int>(std::min<int64_t>(editor.document().offsetOf(p), INT32_MAX));
 }
 
 EditorAccessible::EditorAccessible(EditorWidget* editor) : QAccessibleWidget(editor, QAccessible::EditableText) {}
@@ -66,13 +62,7 @@ QString EditorAccessible::text(QAccessible::Text t) const {
 
 TextPosition EditorAccessible::positionOf(int offset) const {
     const Document& doc = editor()->document();
-    int64_t rest = std::max(offset, 0);
-    for (int64_t line = 0; line < doc.lineCount(); ++line) {
-        const int32_t length = doc.lineLength(line);
-        if (rest <= length) return doc.clamp(TextPosition{line, static_cast<int32_t>(rest)});
-        rest -= length + 1;
-    }
-    return doc.end();
+    return doc.clamp(doc.positionAt(std::max(offset, 0)));
 }
 
 int EditorAccessible::offsetOf(TextPosition p) const { return accessibleOffset(*editor(), p); }

@@ -6,8 +6,12 @@
 
 namespace {
 
-// The editing commands a key sequence names; false for any other key.
+// The editing commands a key sequence names; false for any other key. Only a key with Ctrl, or
+// Insert or Delete with a modifier (Shift+Delete cuts), can be one: the others are not looked up.
 bool command(EditorWidget& w, QKeyEvent* e) {
+    const bool withControl = e->modifiers() & Qt::ControlModifier;
+    const bool insertOrDelete = (e->key() == Qt::Key_Insert || e->key() == Qt::Key_Delete) && e->modifiers();
+    if (!withControl && !insertOrDelete) return false;
     if (e == QKeySequence::Undo) {
         w.undo();
     } else if (e == QKeySequence::Redo || (e->key() == Qt::Key_Y && e->modifiers() == Qt::ControlModifier)) {
@@ -33,7 +37,32 @@ bool command(EditorWidget& w, QKeyEvent* e) {
     return true;
 }
 
+// The keys the editor acts on itself, which a shortcut of the same key (Delete in a menu, say)
+// must not take from it: caret keys, BackSpace, Delete, Enter, Tab and typed text.
+bool ownKey(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (e->key()) {
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Backspace: case Qt::Key_Delete:
+            return true;
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
+            return !(mods & Qt::ControlModifier);
+        default:
+            return !(mods & Qt::ControlModifier) && !e->text().isEmpty() && e->text().at(0) >= QChar(0x20);
+    }
+}
+
 }  // namespace
+
+bool EditorWidget::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride && ownKey(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
 
 void EditorWidget::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();

@@ -36,6 +36,7 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         scrollCol = 0;
         preedit.clear();
         preeditFormats.clear();
+        toldCaret = toldAnchor = TextPosition{-1, -1};  // of another text: everything is painted
     }
     const int32_t widestBefore = maxWidth;
     // A line of n units is at most n times the widest a unit can be (a tab) wide: only a line
@@ -288,6 +289,8 @@ void EditorWidget::changeEvent(QEvent* event) {
     }
 }
 
-void EditorWidget::scrollContentsBy(int, int) { viewport()->update(); }
+// The bars count lines and columns, not pixels: their moves come to scrollTo and setScrollColumn,
+// which repaint what they must.
+void EditorWidget::scrollContentsBy(int, int) {}
 
 bool EditorWidget::focusNextPrevChild(bool) { return false; }

@@ -105,6 +105,7 @@ signals:
     void contextMenuRequested(const QPoint& globalPos);
 
 protected:
+    bool event(QEvent* event) override;  // takes its editing keys before any shortcut does
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

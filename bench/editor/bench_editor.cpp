@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -141,10 +142,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     report("load", since(start), "line", lines);
 
-    if (const int repeat = qEnvironmentVariableIntValue("BENCH_TYPE_ONLY")) {  // typing alone, for a profiler
+    // BENCH_ONLY=type_10000 or type_painted, BENCH_REPEAT=N: that line alone, N times over (for a
+    // profiler).
+    const QByteArray only = qgetenv("BENCH_ONLY");
+    if (!only.isEmpty()) {
+        const int repeat = std::max(1, qEnvironmentVariableIntValue("BENCH_REPEAT"));
         double seconds = 0;
-        for (int i = 0; i < repeat; ++i) seconds += typeInRow(*editor, lines / 2);
-        report("type_painted", seconds, "char", 2000LL * repeat);
+        for (int i = 0; i < repeat; ++i)
+            seconds += only == "type_10000" ? typeAtEnd(*editor, 10000, false) : typeInRow(*editor, lines / 2);
+        report(only.constData(), seconds, "char", (only == "type_10000" ? 10000LL : 2000LL) * repeat);
         return 0;
     }
     constexpr int typed = 10000, paintedTyped = 2000;

@@ -1,5 +1,8 @@
 // Editing keys: typing, Enter, Tab, BackSpace and Delete by characters and words, and the undo
 // steps they make through the document's runs.
+#include <QAction>
+#include <QApplication>
+
 #include "EditorFixture.h"
 
 namespace {
@@ -75,6 +78,32 @@ TEST_F(EditKeysTest, UndoStepsOfTypingAndDeleting) {
     EXPECT_EQ(text(), u"abc de");
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), u"abc");
+}
+
+TEST_F(EditKeysTest, EditingKeysComeBeforeShortcutsOfTheSameKey) {
+    // A window whose menu has Delete and Ctrl+Z as shortcuts, as the main window's has.
+    QWidget window;
+    editor->setParent(&window);
+    QAction deleteAction(QStringLiteral("削除"), &window), undoAction(QStringLiteral("元に戻す"), &window);
+    deleteAction.setShortcut(QKeySequence::Delete);
+    undoAction.setShortcut(QKeySequence::Undo);
+    window.addAction(&deleteAction);
+    window.addAction(&undoAction);
+    int deletes = 0, undos = 0;
+    QObject::connect(&deleteAction, &QAction::triggered, [&] { ++deletes; });
+    QObject::connect(&undoAction, &QAction::triggered, [&] { ++undos; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    setText(u"abc");
+    place(P(0, 1), P(0, 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(text(), u"ac");
+    EXPECT_EQ(deletes, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);  // the menu's command
+    editor->setParent(nullptr);
 }
 
 TEST_F(EditKeysTest, UndoSelectsWhatItPutBack) {
