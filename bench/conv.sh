@@ -8,6 +8,8 @@
 #   utf16le_to_utf8 pennaro-conv -f utf16le -t utf8 --no-bom iconv -f UTF-16LE -t UTF-8 nkf --ic=UTF-16LE -w
 #   utf8_emoji     pennaro-conv -f utf8 -t utf8 --no-bom   iconv -f UTF-8 -t UTF-8    nkf -W -w
 #                  (the UTF-8 text with an emoji after every full stop)
+#   jis_to_utf8    pennaro-conv -f jis -t utf8 --no-bom    iconv -f ISO-2022-JP -t UTF-8 nkf -J -w
+#   jis_dict_to_utf8  the same on a dictionary CSV in ISO-2022-JP that switches sets at every field
 #   guess_16k      pennaro-conv --guess (200 runs)         -                          nkf --guess (200 runs)
 # The programs take turns; each time is the best of RUNS runs (default 5), output to a file.
 # ratio = pennaro / iconv.
@@ -65,6 +67,26 @@ if [ ! -s "$data/text.utf16le" ] || [ "$data/text.utf16le" -ot "$sjis" ]; then
   iconv -f CP932 -t UTF-16LE "$sjis" > "$data/text.utf16le"
   sed 's/\xe3\x80\x82/\xe3\x80\x82\xf0\x9f\x98\x80/g' "$data/text.utf8" > "$data/emoji.utf8"
 fi
+if [ ! -s "$data/dict.jis" ] || [ "$data/dict.jis" -ot "$sjis" ]; then
+  # ISO-2022-JP as iconv writes it (the characters it has no form for left out), and a dictionary
+  # in the shape of a morphological analyser's CSV (surface form, three numbers, part of speech,
+  # readings), made of the words of the text: ASCII and kanji switch at every field.
+  iconv -c -f CP932 -t ISO-2022-JP "$sjis" > "$data/text.jis"
+  python3 - "$data/text.utf8" "$data/dict.utf8" "$size_mb" <<'PY'
+import random, re, sys
+words = re.findall(r'[\u3040-\u30ff\u4e00-\u9fff]{2,6}', open(sys.argv[1], encoding='utf-8').read())
+rng = random.Random(4)
+lines, size = [], 0
+while size < int(sys.argv[3]) * 1000000:
+    w, r = rng.choice(words), rng.choice(words)
+    line = '%s,%d,%d,%d,名詞,一般,*,*,*,*,%s,%s,%s\n' % (w, rng.randrange(2000), rng.randrange(2000),
+                                                   rng.randrange(10000), w, r, r)
+    lines.append(line)
+    size += len(line.encode('utf-8'))
+open(sys.argv[2], 'w', encoding='utf-8').write(''.join(lines))
+PY
+  iconv -c -f UTF-8 -t ISO-2022-JP "$data/dict.utf8" > "$data/dict.jis"
+fi
 
 # Wall-clock nanoseconds of one run of the command, its output sent to $data/out.
 once() {
@@ -115,6 +137,8 @@ compare eucjp_to_utf8 "$data/text.eucjp" eucjp utf8 EUC-JP UTF-8 "-E -w" --no-bo
 compare utf8_to_utf16le "$data/text.utf8" utf8 utf16le UTF-8 UTF-16LE "-W -w16L0" --no-bom
 compare utf16le_to_utf8 "$data/text.utf16le" utf16le utf8 UTF-16LE UTF-8 "--ic=UTF-16LE -w" --no-bom
 compare utf8_emoji "$data/emoji.utf8" utf8 utf8 UTF-8 UTF-8 "-W -w" --no-bom
+compare jis_to_utf8 "$data/text.jis" jis utf8 ISO-2022-JP UTF-8 "-J -w" --no-bom
+compare jis_dict_to_utf8 "$data/dict.jis" jis utf8 ISO-2022-JP UTF-8 "-J -w" --no-bom
 gp="" gn=""
 for _ in $(seq "$runs"); do
   t=$(once guess_loop "$conv" --guess); if [ -z "$gp" ] || [ "$t" -lt "$gp" ]; then gp=$t; fi

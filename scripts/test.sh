@@ -2,7 +2,7 @@
 # Sets up the machine, builds everything and runs every test:
 #   1. the test suite in a normal build,
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. each fuzz target for a short bounded time (libFuzzer, clang).
+#   3. each fuzz target for a bounded time, all at once (libFuzzer, clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,19 +25,10 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-fuzz -j "$jobs"
 
 echo "== fuzzing"
-fuzz_seconds=${PENNARO_FUZZ_SECONDS:-15}
-shopt -s nullglob
-for target in build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target")
-  corpus="build-fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  echo "-- $name (${fuzz_seconds}s)"
-  ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$corpus" tests/fuzz/seeds 2>"build-fuzz/$name.log" \
-    || { tail -n 60 "build-fuzz/$name.log"; echo "fuzz target $name failed"; exit 1; }
-  tail -n 1 "build-fuzz/$name.log"
-done
+# Every target at once, each for PENNARO_FUZZ_SECONDS (default 60) from its own corpus and the seeds
+# (tests/fuzz/seeds, which keep every input that ever failed). scripts/fuzz-long.sh runs them longer.
+fuzz_seconds=${PENNARO_FUZZ_SECONDS:-60}
+bash scripts/fuzz-long.sh "$fuzz_seconds"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

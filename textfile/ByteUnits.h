@@ -12,13 +12,15 @@
 #include "textfile/Cp932Tables.h"
 #include "textfile/TextFile.h"
 
+// ISO-2022-JP keeps the ESC of an escape sequence it does not know the same way, as the unit after
+// them (jis::escapeUnit).
 inline bool isByteUnit(char16_t u) {
-    return static_cast<char16_t>(u - cp932::mendFirst) <= cp932::mendLast - cp932::mendFirst;
+    return static_cast<char16_t>(u - cp932::mendFirst) <= cp932::mendLast + 1 - cp932::mendFirst;
 }
 
 // Whether text read in `from` and written in `to` has its byte units settled.
 inline bool settlesByteUnits(Encoding from, Encoding to) {
-    auto keepsBytes = [](Encoding e) { return e == ENC_SJIS || e == ENC_EBCDIC; };
+    auto keepsBytes = [](Encoding e) { return e == ENC_SJIS || e == ENC_EBCDIC || e == ENC_JIS; };
     return from != to && (keepsBytes(from) || keepsBytes(to));
 }
 

@@ -86,5 +86,28 @@ inline uint8_t base64Value(uint8_t b) { return base64Values[b]; }
 // The base64 character of the low six bits of `v`.
 inline char base64Char(uint32_t v) { return base64Alphabet[v & 0x3F]; }
 
+// The characters UTF-7 writes as themselves (RFC 2152): Set D, space, TAB, CR, LF and Set O but
+// '\' and '~', which some readers take for other characters and iconv refuses. '+' opens a run.
+constexpr bool directInUtf7(unsigned u) {
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) return true;
+    for (const char* p = "'(),-./:? \t\r\n!\"#$%&*;<=>@[]^_`{|}"; *p; ++p)
+        if (u == static_cast<unsigned char>(*p)) return true;
+    return false;
+}
+
+struct Utf7DirectSet {
+    bool direct[128];
+};
+
+constexpr Utf7DirectSet makeUtf7DirectSet() {
+    Utf7DirectSet set{};
+    for (unsigned u = 0; u < 128; ++u) set.direct[u] = directInUtf7(u);
+    return set;
+}
+
+inline constexpr Utf7DirectSet utf7DirectSet = makeUtf7DirectSet();
+
+inline bool utf7Direct(uint32_t u) { return u < 128 && utf7DirectSet.direct[u]; }
+
 inline uint8_t ebcdicToSjis(uint8_t b) { return ebcdicToSjisTable[b]; }
 inline uint8_t sjisToEbcdic(uint8_t b) { return sjisToEbcdicTable[b]; }

@@ -1,4 +1,10 @@
 // ISO-2022-JP, read as an ISO 2022 stream with four designations G0-G3.
+//
+// An escape sequence that names nothing this reader knows (or that the end of the file or a byte
+// outside 0x20-0x7E cuts short) is read as one unit for its ESC byte alone, jis::escapeUnit, and
+// the bytes after the ESC are read again as text in the set in force, as WHATWG's decoder reads
+// them. The ISO-2022-JP writer writes that unit back as the ESC byte, so the file comes back as it
+// was; between encodings it is a byte unit like those of Shift-JIS and becomes U+FFFD.
 #include "textfile/CodeTables.h"
 #include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
@@ -26,16 +32,87 @@ int twoByteSet(int f) {
     if (f == 0x40 || f == 0x42) return SET_KANJI;
     return f == 0x44 ? SET_SUPPLEMENT : -1;
 }
+
+// What an escape sequence does.
+struct Escape {
+    enum Kind { UNKNOWN, SHIFT_RIGHT, SINGLE_SHIFT, DESIGNATE } kind = UNKNOWN;
+    int slot = 0;       // DESIGNATE: 0-3 for G0-G3
+    int set = 0;        // DESIGNATE: the set; SINGLE_SHIFT: 2 or 3
+    bool exact = true;  // the writer would write this sequence itself
+};
+
+// The escape sequence whose bytes after ESC are seq[0..n): complete, or UNKNOWN; `more` is set when
+// it could still become one with another byte.
+Escape parseEscape(const int* seq, int n, bool* more) {
+    Escape e;
+    *more = false;
+    if (n == 0) {
+        *more = true;
+        return e;
+    }
+    int c = seq[0];
+    if (c == 0x7E) {
+        e.kind = Escape::SHIFT_RIGHT;
+        e.exact = false;
+        return e;
+    }
+    if (c == 0x4E || c == 0x4F) {
+        e.kind = Escape::SINGLE_SHIFT;
+        e.set = c == 0x4E ? 2 : 3;
+        e.exact = false;
+        return e;
+    }
+    if (c >= 0x28 && c <= 0x2B) {
+        if (n < 2) {
+            *more = true;
+            return e;
+        }
+        if (oneByteSet(seq[1]) < 0) return e;
+        e.kind = Escape::DESIGNATE;
+        e.slot = c - 0x28;
+        e.set = oneByteSet(seq[1]);
+        e.exact = c == 0x28 && seq[1] != 0x4A;
+        return e;
+    }
+    if (c != 0x24) return e;
+    if (n < 2) {
+        *more = true;
+        return e;
+    }
+    int d = seq[1];
+    if (twoByteSet(d) >= 0) {
+        e.kind = Escape::DESIGNATE;
+        e.set = twoByteSet(d);
+        e.exact = d == 0x42;  // the writer designates JIS X 0208 with ESC $ B
+        return e;
+    }
+    if (d < 0x28 || d > 0x2B) return e;
+    if (n < 3) {
+        *more = true;
+        return e;
+    }
+    if (twoByteSet(seq[2]) < 0) return e;
+    e.kind = Escape::DESIGNATE;
+    e.slot = d - 0x28;
+    e.set = twoByteSet(seq[2]);
+    e.exact = false;
+    return e;
+}
 }  // namespace
 
+int TextFile::jisByte() {
+    if (queued) {
+        --queued;
+        return queue[queueAt++];
+    }
+    return readByte();
+}
+
+int TextFile::jisPeek() const { return queued ? queue[queueAt] : peekByte(); }
+
 int32_t TextFile::decodeIso2022(char16_t* out) {
-    // The end of the file inside an escape sequence or after a single shift: its bytes are lost.
-    auto cutShort = [this] {
-        noteInvalid(true);
-        return 0;
-    };
     for (;;) {
-        int b = readByte();
+        int b = jisByte();
         if (b < 0) {
             if (g0 != SET_ASCII || gl != &g0) exactRoundTrip = false;  // the writer ends in ASCII
             return 0;
@@ -46,60 +123,54 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
             continue;
         }
         if (b == ESC) {
-            // The bytes of an escape sequence lie in 0x20-0x7E. A byte outside that range, such as a
-            // CR or LF, ends the sequence where it stands (as an unknown one) and is read next.
-            int before = g0;
-            bool known = true;
-            bool opening = false;  // the ESC ( B the writer starts every file with
-            int c = escapeByte();
-            if (c == END_OF_FILE) return cutShort();
-            if (c == 0x7E) {  // locking shift one right
+            // The bytes of an escape sequence lie in 0x20-0x7E; an ESC only comes from the file, so
+            // nothing is waiting to be read again here.
+            int seq[3];
+            int n = 0;
+            bool more = true;
+            Escape e;
+            while (more) {
+                e = parseEscape(seq, n, &more);
+                if (!more) break;
+                int c = peekByte();
+                if (c < 0x20 || c > 0x7E) break;
+                seq[n++] = readByte();
+            }
+            if (e.kind == Escape::UNKNOWN) {
+                for (int i = 0; i < n; ++i) queue[i] = static_cast<char16_t>(seq[i]);
+                queued = static_cast<uint8_t>(n);
+                queueAt = 0;
+                noteInvalid(false);  // written back as the ESC byte
+                // ...but before a designation just read, which the writer makes only for the next
+                // character.
+                if (jisDesignated) exactRoundTrip = false;
+                jisDesignated = 0;
+                atStart = 0;
+                out[0] = jis::escapeUnit;
+                return 1;
+            }
+            if (!e.exact) exactRoundTrip = false;
+            if (e.kind == Escape::SHIFT_RIGHT) {
                 gr = &g1;
-                exactRoundTrip = false;
                 continue;
             }
-            if (c == 0x4E || c == 0x4F) {  // single shift 2 or 3
-                b = c == 0x4E ? SS2 : SS3;
-                exactRoundTrip = false;
-            } else {
-                int d = c < 0 ? NOT_IN_ESCAPE : escapeByte();
-                if (d == END_OF_FILE) return cutShort();
-                if (d < 0) {
-                    known = false;
-                } else if (c == 0x24) {
-                    if (twoByteSet(d) >= 0) {
-                        g0 = twoByteSet(d);
-                    } else if (d == 0x28 && twoByteSet(peekByte()) < 0) {
-                        known = false;  // ESC $ ( and a byte that is read again as text
-                    } else if (d >= 0x28 && d <= 0x2B) {
-                        int f = escapeByte();
-                        if (f == END_OF_FILE) return cutShort();
-                        int set = twoByteSet(f);
-                        if (set < 0) known = false;
-                        else (d == 0x28 ? g0 : d == 0x29 ? g1 : d == 0x2A ? g2 : g3) = set;
-                        exactRoundTrip = false;  // the writer designates JIS X 0208 with ESC $ B
-                    } else {
-                        known = false;
-                    }
-                    if (d == 0x40) exactRoundTrip = false;
-                } else if (c >= 0x28 && c <= 0x2B && oneByteSet(d) >= 0) {
-                    int32_t& slot = c == 0x28 ? g0 : c == 0x29 ? g1 : c == 0x2A ? g2 : g3;
-                    slot = oneByteSet(d);
-                    if (c != 0x28 || d == 0x4A) exactRoundTrip = false;
-                    opening = atStart && c == 0x28 && d == 0x42;
-                } else {
-                    known = false;
-                }
-                if (!known) {
-                    // Consumed, with G0 back to ASCII; counted, as its bytes are lost.
-                    g0 = SET_ASCII;
+            if (e.kind == Escape::SINGLE_SHIFT) {
+                // A single shift with nothing after it: lost, and counted (the writer never writes one).
+                if (peekByte() < 0) {
                     noteInvalid(true);
+                    return 0;
                 }
-                // The writer designates only to change the set, and only before a character.
-                if (!atStart && (jisDesignated || g0 == before)) exactRoundTrip = false;
+                b = e.set == 2 ? SS2 : SS3;
+            } else {
+                int32_t& slot = e.slot == 0 ? g0 : e.slot == 1 ? g1 : e.slot == 2 ? g2 : g3;
+                int before = g0;
+                slot = e.set;
+                // The opening ESC ( B is the file's signature; the writer designates only to change
+                // the set, and only before a character.
+                bool opening = atStart && signatureRead && e.slot == 0 && e.set == SET_ASCII;
+                if (!opening && !atStart && (jisDesignated || g0 == before)) exactRoundTrip = false;
+                if (!opening && atStart && g0 == before) exactRoundTrip = false;
                 atStart = 0;
-                // After the opening ESC ( B the writer designates the set of a first character that is
-                // not ASCII at once.
                 jisDesignated = !opening;
                 continue;
             }
@@ -107,22 +178,19 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
         jisDesignated = 0;
         atStart = 0;
         if (b == SS2 || b == SS3) {
-            int next = readByte();
-            if (next < 0) return cutShort();
+            int next = jisByte();
             exactRoundTrip = false;
+            if (next < 0) {
+                noteInvalid(true);
+                return 0;
+            }
             return decodeInSet(out, b == SS2 ? g2 : g3, static_cast<uint8_t>(next));
         }
-        if (b >= 0x80) exactRoundTrip = false;
+        // The writer writes every byte above 0x7F as a designation and 7-bit bytes, and every
+        // character below 0x80 (control bytes among them) in ASCII.
+        if (b >= 0x80 || (b < 0x20 && *gl != SET_ASCII)) exactRoundTrip = false;
         return decodeInSet(out, b >= 0x80 ? *gr : *gl, static_cast<uint8_t>(b));
     }
-}
-
-int TextFile::escapeByte() {
-    int c = peekByte();
-    if (c < 0) return END_OF_FILE;
-    if (c < 0x20 || c > 0x7E) return NOT_IN_ESCAPE;
-    readByte();
-    return c;
 }
 
 int32_t TextFile::decodeInSet(char16_t* out, int32_t set, uint8_t b) {
@@ -149,16 +217,16 @@ int32_t TextFile::decodeInSet(char16_t* out, int32_t set, uint8_t b) {
         case SET_SUPPLEMENT: {
             // A control byte cannot be the second byte of a pair: the first byte stands alone and the
             // control byte, often a CR or LF, is read as the next character.
-            int d = peekByte();
+            int d = jisPeek();
             if (d < 0 || (d & 0x7F) < 0x20) break;
-            readByte();
+            jisByte();
+            if (d >= 0x80) exactRoundTrip = false;  // the writer writes 7-bit pairs
             unsigned d7 = static_cast<unsigned>(d & 0x7F);
             if (b7 > 0x20 && b7 < 0x7F && d7 > 0x20 && d7 < 0x7F)
                 return jisPair(out, set == SET_SUPPLEMENT, b7 - 0x20u, d7 - 0x20u);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     noteInvalid(true);
     out[0] = REPLACEMENT;

@@ -74,6 +74,13 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 ++i;
                 continue;
             }
+            // The ESC of an escape sequence the reader did not know, as that byte; but before what
+            // would make it a sequence the reader knows (an edit may have put that after it).
+            if (e == ENC_JIS && u == jis::escapeUnit && !jis::beginsKnownEscape(units + i + 1, count - i - 1)) {
+                *p++ = 0x1B;
+                ++i;
+                continue;
+            }
             bool pair = utf8::isHighSurrogate(u) && i + 1 < count && utf8::isLowSurrogate(units[i + 1]);
             bool mapped = false;
             if (pair || (u < 0x80 && e != ENC_EBCDIC)) {
@@ -145,7 +152,8 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 }
                 *p++ = e == ENC_EBCDIC ? sjisToEbcdic('?') : '?';
             }
-            i += pair ? 2 : 1;
+            // Invalid UTF-8 kept as escape units: one '?' for each maximal subpart.
+            i += pair ? 2 : !mapped && utf8::isEscape(u) ? subpartLength(units, i, count) : 1;
         }
         pos += static_cast<int32_t>(p - start);
     }

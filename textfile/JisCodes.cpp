@@ -26,6 +26,18 @@ unsigned bestFit(char16_t u) {
     }
 }
 
+bool beginsKnownEscape(const char16_t* units, int32_t count) {
+    auto at = [units, count](int32_t i) { return i < count ? static_cast<unsigned>(units[i]) : 0u; };
+    auto oneByteFinal = [](unsigned f) { return f == 'B' || f == 'I' || f == 'J'; };
+    auto twoByteFinal = [](unsigned f) { return f == '@' || f == 'B' || f == 'D'; };
+    auto slot = [](unsigned c) { return c >= '(' && c <= '+'; };
+    unsigned c = at(0);
+    if (c == '~' || c == 'N' || c == 'O') return true;
+    if (slot(c)) return oneByteFinal(at(1));
+    if (c != '$') return false;
+    return twoByteFinal(at(1)) || (slot(at(1)) && twoByteFinal(at(2)));
+}
+
 uint32_t codeOf(char16_t u, bool extended) {
     if (u < 0x80) return ASCII | u;
     if (isMendUnit(u)) return NONE;

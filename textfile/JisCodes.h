@@ -16,6 +16,10 @@ constexpr char16_t userFirst = 0xE000;
 constexpr int userRows = 10;  // rows 85-94
 constexpr int userCount = userRows * 94;
 
+// ISO-2022-JP: the ESC byte of an escape sequence its reader does not know, which its writer writes
+// back as that byte; the first unit after code page 932's own byte units.
+constexpr char16_t escapeUnit = cp932::mendLast + 1;
+
 inline bool isMendUnit(uint32_t u) { return u - cp932::mendFirst <= static_cast<uint32_t>(cp932::mendLast - cp932::mendFirst); }
 
 // The character at `row` and `cell` (1-94) of JIS X 0208, 0 when there is none.
@@ -36,6 +40,11 @@ inline char16_t supplementUnit(unsigned row, unsigned cell) {
 // The characters of JIS X 0208 by row and cell less one, for the readers' inline paths; 0 for the
 // places without a character and for row 13, whose characters may have a second code.
 const uint16_t (&mainSetTable())[94][94];
+
+// Whether the `count` units after an ESC begin an escape sequence that the ISO-2022-JP reader knows
+// (a designation, a shift): the writer then cannot write a kept ESC before them as that byte. An
+// escape sequence ends at a line end, so a call that holds the rest of the line tells it.
+bool beginsKnownEscape(const char16_t* units, int32_t count);
 
 // What a character becomes in EUC-JP or ISO-2022-JP.
 constexpr uint32_t NONE = 0;

@@ -7,9 +7,11 @@
 // Invalid input: a byte of a UTF-8 file that is not part of a well-formed sequence is read as an
 // escape unit, U+DC80-U+DCFF for the bytes 0x80-0xFF, which the UTF-8 writer writes back as that
 // byte, so that any UTF-8 file is written back unchanged. Every other writer writes an escape unit
-// as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others) and counts it as unmappable. Invalid input of
-// the other encodings is read as U+FFFD; Shift-JIS keeps code page 932's own units for bytes
-// without a character (see textfile/Cp932.h), which its writer writes back as those bytes.
+// as U+FFFD (UTF-16, UTF-32, UTF-7) or '?' (the others), one for each maximal subpart of the
+// invalid sequence, and counts it as unmappable. Invalid input of the other encodings is read as
+// U+FFFD; Shift-JIS keeps code page 932's own units for bytes without a character (see
+// textfile/Cp932.h), and ISO-2022-JP the ESC of an escape sequence it does not know
+// (jis::escapeUnit), which their writers write back as those bytes (see textfile/ByteUnits.h).
 // The reader counts every piece of invalid input, the writer every character it had no form for.
 #pragma once
 
@@ -52,10 +54,14 @@ public:
     uint32_t utf7Bits;      // UTF-7 bits not yet part of a unit (reading: the low utf7BitCount bits)
     int32_t utf7BitCount;
 
-    bool signatureRead;   // the file began with its encoding's signature (not part of the text)
+    bool signatureRead;   // the file began with its encoding's signature (not part of the text;
+                          // ISO-2022-JP: an opening ESC ( B)
     bool exactRoundTrip;  // what was read so far would be written back byte for byte (line ends aside)
     TextLoss invalidInput;  // counted by the reader
     TextLoss unmappable;    // counted by the writer: characters written as '?' or U+FFFD
+    // Set by detectEncoding for a file with NUL bytes or mostly invalid sequences: it was chosen as
+    // UTF-8, whose escape units give every byte back, and is to be shown as binary.
+    bool binary;
 
     TextFile();
     TextFile(const TextFile&) = delete;
@@ -136,7 +142,12 @@ public:
 
     // Writing: chooses the encoding (ENC_DETECT writes Shift-JIS) and writes its signature when
     // `signature` is set and the encoding has one (UTF-16, UTF-32, UTF-8: the byte-order mark; UTF-7:
-    // U+FEFF as its first character). beginWrite(e) writes the signatures of all but UTF-7.
+    // U+FEFF as its first character; ISO-2022-JP: an opening ESC ( B). beginWrite(e) writes the
+    // signatures of all but UTF-7.
+    //
+    // Escape units of invalid UTF-8 are written back as their bytes in UTF-8; in any other
+    // encoding each maximal subpart of them (a lead byte with the continuation bytes that may follow
+    // it, or a byte on its own) becomes one U+FFFD or '?', counted once.
     void beginWrite(Encoding e, bool signature);
     void beginWrite(Encoding e) { beginWrite(e, e != ENC_UTF7); }
     // Converts and writes `count` UTF-16 units holding whole characters.
@@ -147,7 +158,8 @@ public:
     void endWrite();
 
     // Picks the encoding of the open file from its signature and first 16 KB or, when those are plain
-    // ASCII, the 16 KB from the first byte that is not; moves the file position.
+    // ASCII, the 16 KB from the first byte that is not; moves the file position. Plain ASCII (and an
+    // empty file) is UTF-8; a binary file is UTF-8 with `binary` set (see EncodingDetection.cpp).
     Encoding detectEncoding();
     // ISO-2022-JP: the character of the set `set` that begins with byte `b` (the second byte of a
     // two-byte set read from the file); U+FFFD, counted, when it is none.
@@ -211,9 +223,14 @@ private:
     // A character of a JIS set read from its two bytes; checks what the writer would make of it.
     int32_t jisPair(char16_t* out, bool supplement, unsigned row, unsigned cell);
     int32_t readRawSjis(uint8_t* out);
-    int escapeByte();
-    static constexpr int END_OF_FILE = -1;
-    static constexpr int NOT_IN_ESCAPE = -2;
+    // ISO-2022-JP: the next byte and a look at it, the bytes of an unknown escape sequence first.
+    int jisByte();
+    int jisPeek() const;
+    // The number of units from units[i], an escape unit, that make one maximal subpart of invalid
+    // UTF-8 (one that began in an earlier call included).
+    int32_t subpartLength(const char16_t* units, int32_t i, int32_t count);
+    // Units at the start of a call that end a subpart begun in the call before.
+    int32_t subpartCarried(const char16_t* units, int32_t count);
 
     // The writers of each kind of encoding.
     void writeUnicode(const char16_t* units, int32_t count);
@@ -226,7 +243,8 @@ private:
 
     uint8_t ended;         // readChar has reported the end of the text
     uint8_t queued;        // UTF-8: escape units left of an invalid sequence, in queue[];
-    char16_t queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it
+    char16_t queue[3];     // UTF-16: the unit read after a high surrogate that did not pair with it;
+                           // ISO-2022-JP: the bytes after the ESC of an unknown escape, to be read again
     uint8_t queueAt;
     uint8_t atStart;       // UTF-7: no character has been read yet
     char16_t utf7High;     // UTF-7: a high surrogate waiting for its low one
@@ -239,4 +257,6 @@ private:
     int64_t writeLine;   // the line and column the writer is at (1-based line, 0-based column)
     int64_t writeColumn;
     uint8_t writeAfterCr;   // the last unit written was a CR
+    uint8_t subpartLead;    // the lead byte of the subpart of invalid UTF-8 the last call ended in, or 0
+    uint8_t subpartTaken;   // how many of its bytes were written
 };

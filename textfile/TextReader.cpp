@@ -1,7 +1,7 @@
 // Reading set-up, the character reader with its newline handling, the system-code-page adapter,
+// and the Shift-JIS and EBCDIC decoders.
 #include <cstring>
 
-// and the Shift-JIS and EBCDIC decoders.
 #include "textfile/Cp932.h"
 #include "textfile/CodeTables.h"
 #include "textfile/JisCodes.h"
@@ -33,6 +33,7 @@ TextFile::TextFile()
       exactRoundTrip(true),
       invalidInput{0, 0, 0},
       unmappable{0, 0, 0},
+      binary(false),
       ended(0),
       queued(0),
       queue{0, 0, 0},
@@ -47,7 +48,9 @@ TextFile::TextFile()
       column(0),
       writeLine(1),
       writeColumn(0),
-      writeAfterCr(0) {}
+      writeAfterCr(0),
+      subpartLead(0),
+      subpartTaken(0) {}
 
 void TextFile::beginRead(Encoding e) {
     encoding = e;
@@ -110,9 +113,9 @@ void TextFile::beginRead(Encoding e) {
         {ENC_UTF16BE, 2, {0xFE, 0xFF, 0, 0}},   {ENC_UTF32LE, 4, {0xFF, 0xFE, 0x00, 0x00}},
         {ENC_UTF32BE, 4, {0x00, 0x00, 0xFE, 0xFF}},
     };
-    // The writer starts with ESC ( B.
-    if (encoding == ENC_JIS && !(buffer && reading && filled >= 3 && std::memcmp(buffer, "\x1B(B", 3) == 0))
-        exactRoundTrip = false;
+    // ISO-2022-JP's signature is an opening ESC ( B, which its decoder reads as the designation it is.
+    if (encoding == ENC_JIS && buffer && reading && filled >= 3 && std::memcmp(buffer, "\x1B(B", 3) == 0)
+        signatureRead = true;
     for (const auto& s : signatures) {
         if (s.encoding != encoding || !buffer || !reading || filled < s.length) continue;
         if (std::memcmp(buffer, s.bytes, s.length) == 0) {
@@ -247,9 +250,11 @@ int32_t TextFile::readRawSjis(uint8_t* out) {
     out[0] = static_cast<uint8_t>(b);
     if (!cp932::isLead(static_cast<unsigned>(b))) return 1;
     // A byte below 0x40 cannot be a trail byte: the lead byte stands alone and that byte, often a
-    // CR or LF, is read as the next character.
+    // CR or LF, is read as the next character. So does an ASCII byte that makes no character with
+    // the lead byte (81 7F, FC 4C), as WHATWG's decoder reads it.
     int t = peekByte();
     if (t < 0x40) return 1;
+    if (t < 0x80 && jis::isMendUnit(cp932::pairUnit(static_cast<unsigned>(b), static_cast<unsigned>(t)))) return 1;
     out[1] = static_cast<uint8_t>(t);
     readByte();
     return 2;

@@ -1,6 +1,6 @@
-// Reading many characters per call: for the common characters of Shift-JIS, EUC-JP, UTF-8 and
-// UTF-16LE a loop over the buffer that keeps its state in registers; anything else, and the bytes
-// near the end of the buffer, through readUnits.
+// Reading many characters per call: for the common characters of Shift-JIS, EUC-JP, ISO-2022-JP,
+// UTF-8 and UTF-16LE a loop over the buffer that keeps its state in registers; anything else, and
+// the bytes near the end of the buffer, through readUnits.
 #include <cstring>
 
 #include "textfile/JisCodes.h"
@@ -86,6 +86,69 @@ int32_t TextFile::readRun(char16_t* out, int32_t room) {
                         p += 2;
                         ++col;
                     }
+                    break;
+                }
+                case ENC_JIS: {
+                    // ASCII and JIS X 0208 with the two designations the writer uses between them;
+                    // the rest (other sets and escapes, shifts, row 13 and the rows past 84, control
+                    // bytes inside kanji, the opening ESC ( B) through readUnits.
+                    if (gl != &g0 || atStart) break;
+                    const uint16_t(&table)[94][94] = jis::mainSetTable();
+                    int32_t set = g0;
+                    bool designated = jisDesignated != 0, exact = exactRoundTrip;
+                    while (p < end && oend - o >= 8) {
+                        unsigned b = p[0];
+                        if (b == 0x1B) {
+                            int32_t next = p[1] == 0x24 && p[2] == 0x42   ? SET_KANJI
+                                           : p[1] == 0x28 && p[2] == 0x42 ? SET_ASCII
+                                                                          : -1;
+                            if (next < 0) break;
+                            // The writer designates only to change the set, and only before a character.
+                            if (designated || set == next) exact = false;
+                            set = next;
+                            designated = true;
+                            p += 3;
+                            continue;
+                        }
+                        const char16_t* const from = o;
+                        if (set == SET_KANJI) {
+                            while (p < end && o < oend) {
+                                unsigned row = p[0] - 0x21u, cell = p[1] - 0x21u;
+                                if (row >= 84 || cell >= 94 || table[row][cell] == 0) break;
+                                *o++ = static_cast<char16_t>(table[row][cell]);
+                                p += 2;
+                            }
+                            col += o - from;
+                        } else if (set == SET_ASCII) {
+                            // Bytes 0x20-0x7F eight at a time (all eight widened, the plain ones kept);
+                            // control bytes, ESC and line ends one by one.
+                            if (lanes::wordLanes) {
+                                uint64_t marks = 0;
+                                while (end - p >= 8 && oend - o >= 8) {
+                                    const uint64_t x = lanes::load(p);
+                                    marks = (x | ((x - lanes::byteOnes * 0x20) & ~x)) & lanes::byteHighs;
+                                    for (int k = 0; k < 8; ++k) o[k] = p[k];
+                                    if (marks != 0) break;
+                                    o += 8;
+                                    p += 8;
+                                }
+                                if (marks != 0) {
+                                    const int n = lanes::bytesBefore(marks);
+                                    o += n;
+                                    p += n;
+                                }
+                                col += o - from;
+                            }
+                            if (o == from) {
+                                if (b >= 0x80 || b == 0x0E || b == 0x0F || !asciiInRun(b, p, o, col, lfs, crlfs)) break;
+                            }
+                        }
+                        if (o == from) break;
+                        designated = false;
+                    }
+                    g0 = set;
+                    jisDesignated = designated;
+                    exactRoundTrip = exact;
                     break;
                 }
                 case ENC_UTF8:

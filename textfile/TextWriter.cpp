@@ -19,6 +19,8 @@ void TextFile::beginWrite(Encoding e, bool signature) {
     writeLine = 1;
     writeColumn = 0;
     writeAfterCr = 0;
+    subpartLead = 0;
+    subpartTaken = 0;
     g0 = SET_ASCII;
     utf7State = -1;
     utf7Bits = 0;
@@ -27,7 +29,7 @@ void TextFile::beginWrite(Encoding e, bool signature) {
     static const uint8_t utf16le[] = {0xFF, 0xFE}, utf16be[] = {0xFE, 0xFF}, utf8Mark[] = {0xEF, 0xBB, 0xBF};
     static const uint8_t utf32le[] = {0xFF, 0xFE, 0x00, 0x00}, utf32be[] = {0x00, 0x00, 0xFE, 0xFF};
     switch (encoding) {
-        case ENC_JIS: write(jisAscii, 3); break;
+        case ENC_JIS: if (signature) write(jisAscii, 3); break;
         case ENC_UTF16LE: if (signature) write(utf16le, 2); break;
         case ENC_UTF16BE: if (signature) write(utf16be, 2); break;
         case ENC_UTF8: if (signature) write(utf8Mark, 3); break;
@@ -45,6 +47,14 @@ void TextFile::beginWrite(Encoding e, bool signature) {
 
 void TextFile::writeUnits(const char16_t* units, int32_t count) {
     if (!units || count <= 0) return;
+    // The rest of a subpart of invalid UTF-8 that the last call began has been written with it.
+    const int32_t carried = encoding == ENC_UTF8 ? 0 : subpartCarried(units, count);
+    if (carried > 0) {
+        if (unmappable.count == 0) advanceWritePosition(units, carried);
+        units += carried;
+        count -= carried;
+        if (count == 0) return;
+    }
     switch (encoding) {
         case ENC_UTF16LE:
         case ENC_UTF16BE:
@@ -82,6 +92,35 @@ void TextFile::advanceWritePosition(const char16_t* units, int32_t count) {
     writeLine += ends;
     writeColumn = characters(last + 1, count);
     writeAfterCr = last == count - 1 && units[last] == CR;
+}
+
+int32_t TextFile::subpartCarried(const char16_t* units, int32_t count) {
+    int32_t n = 0;
+    while (subpartLead != 0 && n < count && utf8::isEscape(units[n]) &&
+           subpartTaken < utf8::sequenceLength(subpartLead) &&
+           utf8::continues(subpartLead, subpartTaken, static_cast<uint8_t>(units[n]))) {
+        ++subpartTaken;
+        ++n;
+    }
+    // A call that held nothing but the subpart's next bytes leaves the rest of it to the next one.
+    if (n < count || subpartTaken >= utf8::sequenceLength(subpartLead)) subpartLead = 0;
+    return n;
+}
+
+int32_t TextFile::subpartLength(const char16_t* units, int32_t i, int32_t count) {
+    const uint8_t lead = static_cast<uint8_t>(units[i]);
+    const int length = utf8::sequenceLength(lead);
+    int32_t n = 1;
+    if (length < 2) return n;
+    while (n < length && i + n < count && utf8::isEscape(units[i + n]) &&
+           utf8::continues(lead, n, static_cast<uint8_t>(units[i + n])))
+        ++n;
+    // Cut by the end of the call: the next call may go on with it.
+    if (n < length && i + n == count) {
+        subpartLead = lead;
+        subpartTaken = static_cast<uint8_t>(n);
+    }
+    return n;
 }
 
 void TextFile::noteUnmappable(const char16_t* units, int32_t index) {

@@ -135,6 +135,8 @@ int32_t TextFile::decodeUtf7(char16_t* out) {
                 out[0] = REPLACEMENT;
                 return 1;
             }
+            // The writer writes the characters outside the direct set in a run.
+            if (!utf7Direct(static_cast<uint32_t>(b))) exactRoundTrip = false;
             out[0] = static_cast<char16_t>(b);
             return 1;
         } else {

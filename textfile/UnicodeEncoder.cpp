@@ -97,8 +97,13 @@ void TextFile::writeUnicode(const char16_t* units, int32_t count) {
                             p += 2;
                             c = units[i++];
                         }
-                    } else if (utf8::isEscape(c) || wide) {
-                        // Invalid UTF-8 kept as escape units, and in UTF-32 any unpaired surrogate.
+                    } else if (utf8::isEscape(c)) {
+                        // Invalid UTF-8 kept as escape units: one replacement for each maximal subpart.
+                        noteUnmappable(units, i - 1);
+                        i += subpartLength(units, i - 1, count) - 1;
+                        c = REPLACEMENT;
+                    } else if (wide) {
+                        // An unpaired surrogate has no form in UTF-32.
                         noteUnmappable(units, i - 1);
                         c = REPLACEMENT;
                     }
@@ -135,10 +140,10 @@ void TextFile::writeUtf7(const char16_t* units, int32_t count) {
             uint32_t u = units[i];
             if (utf8::isEscape(u) && !(i > 0 && utf8::isHighSurrogate(units[i - 1]))) {
                 noteUnmappable(units, i);
+                i += subpartLength(units, i, count) - 1;
                 u = REPLACEMENT;
             }
-            // Direct characters: the units below 0x80 but '+'.
-            if (u < 0x80 && u != '+') {
+            if (utf7Direct(u)) {
                 if (utf7State != -1) {
                     if (utf7State == 1 || utf7State == 2) *p++ = static_cast<uint8_t>(base64Char(utf7Bits));
                     if (u != 0x0D && u != 0x0A) *p++ = '-';

@@ -280,7 +280,7 @@ TEST_F(EncodingTest, AFileThatCannotComeBackAsItWasAsksAtTheFirstSave) {
     } cases[] = {
         {"mixed line ends", "a\r\nb\nc\n", u"改行コード混在", "a\nb\nc\n"},
         {"an older kanji designation", "\x1b$@F|K\\8l\x1b(B\n", u"元の形では保存されません",
-         "\x1b(B\x1b$BF|K\\8l\x1b(B\n"},
+         "\x1b$BF|K\\8l\x1b(B\n"},
         {"UTF-7 with runs of its own", "A+ImI-+DkQ-x\n", u"元の形では保存されません", "A+ImIORA-x\n"},
     };
     start();
@@ -339,7 +339,7 @@ TEST_F(EncodingTest, MessagesShowWholeInTheWidePartOverTheNotesUntilTheCaretMove
         SendMessageW(app->hwndStatus, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges));
         EXPECT_LT(edges[0], edges[1]);
         EXPECT_LT(edges[1], edges[2]);
-        EXPECT_EQ(statusPart(ENCODING_PART), u"Shift_JIS");
+        EXPECT_EQ(statusPart(ENCODING_PART), u"UTF-8");  // plain ASCII
         key(VK_LEFT);
     }
 }
@@ -354,13 +354,13 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
         bool modified;
         std::u16string encoding;
     } cases[] = {
-        {IDYES, "a\r\nb€c😀\r\nold\r\n", false, u"UTF-8"},
-        {IDNO, "a\r\nb?c?\r\nold\r\n", false, u"Shift_JIS"},
-        {IDCANCEL, "a\r\nold\r\n", true, u"Shift_JIS"},
+        {IDYES, "a\r\nb€c😀\r\nあold\r\n", false, u"UTF-8"},
+        {IDNO, "a\r\nb?c?\r\n\x82\xa0old\r\n", false, u"Shift_JIS"},
+        {IDCANCEL, "a\r\n\x82\xa0old\r\n", true, u"Shift_JIS"},
     };
     start();
     for (const auto& c : cases) {
-        openBytes("a\r\nold\r\n");
+        openBytes("a\r\n\x82\xa0old\r\n");  // Shift-JIS (a plain ASCII file would be UTF-8)
         key(VK_DOWN);
         type(u"b€c😀\r");  // typing them is allowed
         boxAnswers.push_back(c.answer);
@@ -387,14 +387,14 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
     EXPECT_EQ(readFile(file("doc.txt")), "\xef\xbb\xbf" "ab\xff\n");
     boxAnswers.push_back(IDNO);  // the save-changes question of the next open
     // Cancel at the question abandons New on a modified document too.
-    openBytes("a\r\n");
+    openBytes("\x82\xa0\r\n");
     boxes.clear();
     type(u"😀");
     boxAnswers = {IDYES, IDCANCEL};
     command(IDM_NEW);
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(documentText(), u"😀a\n");
-    EXPECT_EQ(readFile(file("doc.txt")), "a\r\n");
+    EXPECT_EQ(documentText(), u"😀あ\n");
+    EXPECT_EQ(readFile(file("doc.txt")), "\x82\xa0\r\n");
 }
 
 TEST_F(EncodingTest, BytesWithoutACharacterAreSettledBetweenTwoEncodings) {

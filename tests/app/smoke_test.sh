@@ -96,7 +96,8 @@ wait_for_title "[memo.txt *] - Pennaro" >/dev/null || fail "typing did not mark 
 
 timeout 10 xdotool key ctrl+s || fail "xdotool key ctrl+s"
 wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save: $(title_of "$win")"
-printf 'Hi \x93\xfa\x96\x7babc\r\n' >"$work/expected.txt"
+# A plain ASCII file is UTF-8: the Japanese typed into it is saved as UTF-8.
+printf 'Hi \xe6\x97\xa5\xe6\x9c\xacabc\r\n' >"$work/expected.txt"
 cmp "$work/memo.txt" "$work/expected.txt" || { od -c "$work/memo.txt"; fail "the saved bytes differ"; }
 
 # Selecting all makes the text the primary selection, and Ctrl+C puts it on the clipboard; other

@@ -18,6 +18,7 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
     text.beginRead(e);
     if (e == ENC_DETECT) check(text.encoding >= ENC_SJIS && text.encoding <= ENC_UTF32BE);
     else check(text.encoding == e);
+    if (text.binary) check(e == ENC_DETECT && text.encoding == ENC_UTF8);
     std::vector<char16_t> units;
     char16_t u[2];
     size_t chars = 0, lfs = 0;

@@ -47,9 +47,20 @@ Units expectedBack(const Units& in, Encoding e) {
     Units out;
     for (size_t i = 0; i < in.size(); ++i) {
         bool lone = isLoneAt(in, i);
-        // UTF-32 has no surrogates at all; the others keep them but the escape units.
-        if (lone && (utf8::isEscape(in[i]) || e == ENC_UTF32LE || e == ENC_UTF32BE)) out.push_back(0xFFFD);
-        else out.push_back(in[i]);
+        if (lone && utf8::isEscape(in[i])) {
+            // One U+FFFD for each maximal subpart of the invalid UTF-8 the escape units stand for.
+            const uint8_t lead = static_cast<uint8_t>(in[i]);
+            size_t n = 1;
+            while (static_cast<int>(n) < utf8::sequenceLength(lead) && i + n < in.size() && utf8::isEscape(in[i + n]) &&
+                   isLoneAt(in, i + n) && utf8::continues(lead, static_cast<int>(n), static_cast<uint8_t>(in[i + n])))
+                ++n;
+            out.push_back(0xFFFD);
+            i += n - 1;
+        } else if (lone && (e == ENC_UTF32LE || e == ENC_UTF32BE)) {
+            out.push_back(0xFFFD);  // UTF-32 has no surrogates at all; the others keep them
+        } else {
+            out.push_back(in[i]);
+        }
     }
     return foldLineEnds(out);
 }
@@ -63,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i + 1 < size; i += 2) {
         char16_t u = static_cast<char16_t>(data[i] | data[i + 1] << 8);
         // Code page 932's units for bytes without a character write back as those bytes, which may
-        // join the next ones: they are left out here.
-        if (jis::isMendUnit(u)) u = 'x';
+        // join the next ones, and ISO-2022-JP's kept ESC as an ESC that its reader counts again:
+        // they are left out here.
+        if (jis::isMendUnit(u) || u == jis::escapeUnit) u = 'x';
         units.push_back(u);
     }
     size_t split = units.empty() ? 0 : data[0] % (units.size() + 1);

@@ -76,6 +76,11 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
          hex("41 00 42 00 43 00 44 00 45 00 0D 00 0A 00 42 30 43 30 44 30 0A 00 41 00 42 00 0D 00 "
              "41 00 09 00 41 00 42 00 43 00 44 00 45 00 46 00 3D D8 00 DE 41 00 42 00 43 00 00 DC "
              "41 00 42 00 43 00 44 00 45 00 46 00 47 00 0D 00 41 00 42 00 43 00 44 00 FF FE 0A 00")},
+        {"ISO-2022-JP", ENC_JIS,
+         hex("'abcdefghijk' 1B 24 42 24 22 24 24 30 21 2D 21 1B 28 42 'x' 0D 0A 'abcdefgh' 1B 24 42 24 22 0D 0A 24 24 "
+             "1B 24 42 30 21 1B 28 42 1B 28 42 'abc' 09 'de' 1B 24 42 75 21 24 1B 28 49 31 1B 28 42 1B 'Z' 0E 31 0F 'z'")},
+        {"ISO-2022-JP as its writer writes it", ENC_JIS,
+         hex("'abcdefghijklmnopq' 1B 24 42 24 22 24 24 30 21 1B 28 42 'x' 0D 0A 'ab' 1B 24 42 24 22 1B 28 42 0A 'xyz'")},
         {"UTF-8 runs", ENC_UTF8,
          hex("'abcdefghijk' 0D 0A 'abcdefghi' E3 81 82 'abcdefgh' 0D 'x' 'abcdefghijklmnopq' 09 'ab' "
              "'abcdefgh' 80 'abcdefghijklmno' F0 9F 98 80 'abcdefghijklmnop' 0A 'abcdefg'")},

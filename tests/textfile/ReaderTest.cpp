@@ -39,8 +39,11 @@ TEST_F(ReaderTest, NewlinesAndShiftJis) {
         {"lead byte at the end", ENC_SJIS, hex("'a' 82"), hex("'a' 82"), {1, 1}, 0, 0, 0},
         {"single-byte characters", ENC_SJIS, hex("80 A0 FD FE FF A1 DF 00 7F"), hex("80 A0 FD FE FF A1 DF 00 7F"),
          {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0, 0, 0},
+        // An ASCII byte that makes no character with the lead byte is read again as itself.
         {"trail bytes 40, 7F, FD-FF", ENC_SJIS, hex("82 40 82 7F 82 FD 82 FF"), hex("82 40 82 7F 82 FD 82 FF"),
-         {2, 2, 2, 2}, 0, 0, 0},
+         {1, 1, 1, 1, 2, 2}, 0, 0, 0},
+        {"invalid leads before ASCII", ENC_SJIS, hex("FA 7F FC 4C 81 7F FC 4B"), hex("FA 7F FC 4C 81 7F FC 4B"),
+         {1, 1, 1, 1, 1, 1, 2}, 0, 0, 0},
         {"lead then lead", ENC_SJIS, hex("81 81 40"), hex("81 81 40"), {2, 1}, 0, 0, 0},
         // A lead byte never takes a byte below 0x40 as its trail.
         {"lead byte before LF", ENC_SJIS, hex("82 0A 'b'"), hex("82 0A 'b'"), {1, 1, 1}, 0, 1, 0},

@@ -27,7 +27,8 @@ TEST_F(WriterTest, Cases) {
         {"EUC-JP kana", ENC_EUCJP, {hex("82 A0")}, hex("A4 A2")},
         {"EUC-JP half-width katakana", ENC_EUCJP, {hex("B1 DF A1")}, hex("8E B1 8E DF 8E A1")},
         {"EUC-JP ASCII", ENC_EUCJP, {hex("41 0D 0A")}, hex("41 0D 0A")},
-        {"EUC-JP IBM extension without a JIS form", ENC_EUCJP, {hex("FA 40")}, hex("'?'")},
+        {"EUC-JP IBM extension in the area of eucJP-ms", ENC_EUCJP, {hex("FA 40 FC 4B")}, hex("8F F3 F3 8F F4 FE")},
+        {"ISO-2022-JP IBM extension without a JIS X 0208 form", ENC_JIS, {hex("FA 40")}, hex("1B 28 42 '?'")},
         {"EUC-JP IBM extension in JIS X 0212", ENC_EUCJP, {hex("FA 5C")}, hex("8F D4 E3")},
         {"EUC-JP IBM extension in row 2", ENC_EUCJP, {hex("FA 54")}, hex("A2 CC")},
         {"EUC-JP user-defined area", ENC_EUCJP, {hex("F0 40 F4 FC F5 40 F9 FC")}, hex("F5 A1 FE FE 8F F5 A1 8F FE FE")},
@@ -93,8 +94,19 @@ TEST_F(WriterTest, Units) {
         {"Shift-JIS no form, line and column", ENC_SJIS, false, u"ab\r\n\U0001F600\uAC00", hex("'ab' 0D 0A '?\?'"), 2, 2, 1},
         {"Shift-JIS escape unit", ENC_SJIS, false, u"\n\n\xDC82", hex("0A 0A '?'"), 1, 3, 1},
         {"EUC-JP best fit and JIS X 0212", ENC_EUCJP, false, u"\u301C\u4E02", hex("A1 C1 8F B0 A1"), 0, 0, 0},
-        {"ISO-2022-JP has no JIS X 0212", ENC_JIS, false, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
-        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("1B 28 42 '?\?'"), 2, 1, 1},
+        {"ISO-2022-JP has no JIS X 0212", ENC_JIS, true, u"\u4E02", hex("1B 28 42 '?'"), 1, 1, 1},
+        {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("'?\?'"), 2, 1, 1},
+        {"ISO-2022-JP without the opening ESC ( B", ENC_JIS, false, u"a\u3042", hex("'a' 1B 24 42 24 22 1B 28 42"), 0, 0, 0},
+        {"ISO-2022-JP kept ESC of an unknown escape", ENC_JIS, false, u"\u3042\xEF10(Z",
+         hex("1B 24 42 24 22 1B 1B 28 42 '(Z'"), 0, 0, 0},
+        // Invalid UTF-8 kept as escape units: one replacement for each maximal subpart, across calls.
+        {"UTF-16LE maximal subparts", ENC_UTF16LE, false, u"\xDCE3\xDC81" u"a\xDCE3\xDCE3\xDC81\xDC81",
+         hex("FD FF 'a' 00 FD FF FD FF"), 3, 1, 1},
+        {"UTF-32LE four-byte subpart", ENC_UTF32LE, false, u"\xDCF0\xDC9F\xDC98", hex("FD FF 00 00"), 1, 1, 1},
+        {"Shift-JIS sequence cut short", ENC_SJIS, false, u"a\xDCE3\xDC81", hex("'a?'"), 1, 1, 2},
+        {"EUC-JP E0 80 is two subparts", ENC_EUCJP, false, u"\xDCE0\xDC80", hex("'?\?'"), 2, 1, 1},
+        {"UTF-7 subpart", ENC_UTF7, false, u"\xDCED\xDC9F" u"b", hex("'+//0-b'"), 1, 1, 1},
+        {"UTF-7 outside the direct set", ENC_UTF7, false, u"a\\~\x7F\x01" u"b", hex("'a+AFwAfgB/AAE-b'"), 0, 0, 0},
         {"EBCDIC kanji", ENC_EBCDIC, false, u"a\u3042", hex("62 6F"), 1, 1, 2},
     };
     for (const Case& c : cases) {
@@ -158,6 +170,40 @@ TEST_F(WriterTest, FailedWriteIsReported) {
     f.close();
     textfile::setWriteFailure(0, 0);
     EXPECT_TRUE(f.writeFailed());
+}
+
+}  // namespace
+
+namespace {
+
+// ISO-2022-JP's kept ESC is written as that byte, but for a '?' where the units after it would turn
+// it into an escape sequence that the reader knows.
+TEST_F(WriterTest, KeptEscOfIso2022Jp) {
+    const struct {
+        const char* name;
+        std::u16string units;
+        Bytes output;
+        int64_t unmappable;
+    } cases[] = {
+        {"unknown sequence", u"\xEF10(Z", hex("1B '(Z'"), 0},
+        {"at the end", u"a\xEF10", hex("'a' 1B"), 0},
+        {"before ESC", u"\xEF10\xEF10" u"d", hex("1B 1B 'd'"), 0},
+        {"before $ B", u"\xEF10$B", hex("'?$B'"), 1},
+        {"before ( I", u"\xEF10(I", hex("'?(I'"), 1},
+        {"before $ ( D", u"\xEF10$(D", hex("'?$(D'"), 1},
+        {"before $ (", u"\xEF10$(", hex("1B '$('"), 0},
+        {"before ~", u"\xEF10~", hex("'?~'"), 1},
+    };
+    for (const auto& c : cases) {
+        TextFile f;
+        ASSERT_TRUE(f.open(widePath("out.txt").c_str(), 0, 1));
+        f.beginWrite(ENC_JIS, false);
+        f.writeUnits(c.units.data(), static_cast<int32_t>(c.units.size()));
+        f.endWrite();
+        f.close();
+        EXPECT_EQ(toHex(getFile("out.txt")), toHex(c.output)) << c.name;
+        EXPECT_EQ(f.unmappable.count, c.unmappable) << c.name;
+    }
 }
 
 }  // namespace

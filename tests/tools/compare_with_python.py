@@ -47,8 +47,8 @@ for name, codec in PYTHON.items():
     else:
         expect('%s written' % name, out, encoded)
 
-# Any bytes convert UTF-8 to UTF-8 unchanged; into UTF-16 each invalid byte is U+FFFD, as Python's
-# surrogateescape finds them.
+# Any bytes convert UTF-8 to UTF-8 unchanged; into UTF-16 each maximal subpart of invalid input is
+# one U+FFFD, as Python's 'replace' makes it.
 rng = random.Random(7)
 for round_ in range(20):
     data = bytes(rng.choice([rng.randrange(256), rng.randrange(0x80, 0x100), 0xE3, 0x81, 0xF0, 0x9F, 0x41])
@@ -58,8 +58,7 @@ for round_ in range(20):
         data = data[3:]
     expect('random bytes utf8 to utf8 (%d)' % round_, out, data)
     status, out, err = conv(data, '-f', 'utf8', '-t', 'utf16le', '--no-bom', '-n', 'lf')
-    want = ''.join('\ufffd' if 0xDC80 <= ord(c) <= 0xDCFF else c
-                   for c in data.decode('utf-8', 'surrogateescape')).encode('utf-16-le')
+    want = data.decode('utf-8', 'replace').encode('utf-16-le')
     expect('random bytes utf8 to utf16le (%d)' % round_, out, want)
 
 # EUC-JP: JIS X 0208 and JIS X 0212 as Python reads them (Python has neither NEC row 13 nor the

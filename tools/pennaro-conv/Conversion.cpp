@@ -49,8 +49,9 @@ bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline,
 // invalid input.
 void settleText(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
     if (!settlesByteUnits(from, to)) return;
-    // The Shift-JIS reader counts every byte unit it makes as invalid input: none counted, none there.
-    if (from == ENC_SJIS && invalid->count == 0) return;
+    // The Shift-JIS and ISO-2022-JP readers count every byte unit they make as invalid input: none
+    // counted, none there.
+    if ((from == ENC_SJIS || from == ENC_JIS) && invalid->count == 0) return;
     UnitPosition at;
     TextLoss settled{0, 0, 0};
     settleByteUnits(text.units, text.length, 0xFFFD, at, settled);
