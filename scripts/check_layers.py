@@ -41,8 +41,8 @@ BELOW = {
 # may drive the toolkit).
 # The longest folder that holds a file gives its rule.
 EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
-             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False), "bench": ("shell", False),
-             "bench/editor": ("editor", True)}
+             "tests/fuzz/document": ("document", True), "tests/fuzz": ("textfile", True),
+             "bench/storage": ("storage", False), "bench/editor": ("editor", True), "bench": ("shell", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -151,6 +151,8 @@ def self_test():
         ("tests/textfile/FileBufferTest.cpp", '"platform/core/heap.h"', bad),
         ("tests/fuzz/fuzz_reader.cpp", '"platform/core/utf.h"', bad),
         ("tests/fuzz/platform/fuzz_stringcompare.cpp", '"platform/core/stringcompare.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"document/Document.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"editor/EditorWidget.h"', bad),
         ("textfile/TextFile.cpp", '"platform/ui/gdi.h"', bad),
         ("textfile/TextFile.cpp", '"view/TextLine.h"', bad),
         ("platform/core/files.cpp", '"platform/ui/window.h"', bad),

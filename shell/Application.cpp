@@ -57,21 +57,27 @@ std::vector<std::string> Application::openHandedOver(const std::vector<std::stri
         }
         return failures;
     }
+    QString notice;
     for (const std::string& path : files) {
         MainWindow* front = frontWindow();
         const bool reuse = front && front->isBlank();
         MainWindow* w = reuse ? front : newWindow();
         QString why;
         if (!w->openFile(path, ENC_DETECT, &why)) {
-            failures.push_back(QString(texts::handOverFailed)
-                                   .arg(QString::fromStdU16String(readablePath(path)), why)
-                                   .toStdString());
+            const QString name = QString::fromStdU16String(readablePath(path));
+            failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
+            notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
             if (!reuse && w->isBlank()) w->close();
             continue;
         }
         w->raise();
         w->activateWindow();
     }
+    // The later start has its answer first; the user at the desktop sees the box.
+    if (!notice.isEmpty())
+        QTimer::singleShot(0, this, [this, notice] {
+            Prompts::current().tell(frontWindow(), notice.trimmed(), QMessageBox::Warning);
+        });
     return failures;
 }
 

@@ -214,10 +214,6 @@ bool MainWindow::loadInto(const std::string& path, Encoding encoding, QString* f
     DocumentLoader::finish(editor_->document(), fresh);
     file_ = result.file;
     file_.path = path;
-    // A UTF-7 reader cannot tell whether the writer would choose the file's own base64 runs: a file
-    // that read without invalid input is written once to find out.
-    if (file_.notExact && file_.encoding == ENC_UTF7 && result.invalidCount == 0 && !file_.lineEndsMixed)
-        file_.notExact = !DocumentSaver(editor_->document(), file_).writesBackAs(path);
     modified_ = false;
     noteFileState();
     watchFile();

@@ -141,8 +141,12 @@ SingleInstance::Delivery SingleInstance::deliver(QLocalSocket& socket, const std
         return Delivery::Done;
     }
     std::vector<std::string> reply;
-    if (!writeAll(socket, pack(requestMagic, files)) || !unpack(socket, replyMagic, reply, replyTimeoutMs))
-        return Delivery::Refused;
+    if (!writeAll(socket, pack(requestMagic, files)) || !unpack(socket, replyMagic, reply, replyTimeoutMs)) {
+        // A copy on its way out closes the connection without an answer: the next try finds it gone.
+        if (socket.state() == QLocalSocket::UnconnectedState) return Delivery::Refused;
+        failures_.push_back("the running copy (" + path_ + ") does not answer");
+        return Delivery::Done;
+    }
     failures_ = std::move(reply);
     return Delivery::Done;
 }

@@ -25,15 +25,21 @@ StatusParts::StatusParts(QStatusBar* bar) : QObject(bar) {
     rest_->setObjectName("messagePart");
     rest_->setTextFormat(Qt::PlainText);
     rest_->setMinimumWidth(1);
+    progressLabel_ = new QLabel(bar);
+    progressLabel_->setObjectName("progressLabel");
+    progressLabel_->setTextFormat(Qt::PlainText);
+    progressLabel_->hide();
     progress_ = new QProgressBar(bar);
     progress_->setObjectName("progress");
     progress_->setRange(0, 100);
-    progress_->setMaximumWidth(progress_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000")));
+    progress_->setFormat(QStringLiteral("%p%"));
+    progress_->setFixedWidth(progress_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000")));
     progress_->hide();
     bar->addWidget(caret_);
     bar->addWidget(encoding_);
     bar->addWidget(lineEnd_);
     bar->addWidget(rest_, 1);
+    bar->addPermanentWidget(progressLabel_);
     bar->addPermanentWidget(progress_);
     setCaret(QStringLiteral("1,1"));
 }
@@ -66,12 +72,16 @@ void StatusParts::clearMessage() {
 void StatusParts::showRest() { rest_->setText(message_.isEmpty() ? notes_ : message_); }
 
 void StatusParts::setProgress(const QString& what, double fraction) {
-    progress_->setFormat(what + QStringLiteral(" %p%"));
+    progressLabel_->setText(what);
     progress_->setValue(static_cast<int>(fraction * 100 + 0.5));
+    progressLabel_->show();
     progress_->show();
 }
 
-void StatusParts::hideProgress() { progress_->hide(); }
+void StatusParts::hideProgress() {
+    progressLabel_->hide();
+    progress_->hide();
+}
 
 QString StatusParts::caret() const { return caret_->text(); }
 QString StatusParts::encoding() const { return encoding_->text(); }

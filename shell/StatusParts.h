@@ -40,6 +40,7 @@ private:
     QLabel* encoding_;
     QLabel* lineEnd_;
     QLabel* rest_;
+    QLabel* progressLabel_;
     QProgressBar* progress_;
     QString message_;
     QString notes_;

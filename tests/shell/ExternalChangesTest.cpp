@@ -2,6 +2,7 @@
 // watched) and on activation, asked about, reloaded or kept; a save over such a change asks first.
 #include <QAction>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor/EditorWidget.h"
@@ -63,6 +64,19 @@ TEST_F(ExternalChangesTest, AFileGoneIsSaidInTheStatusBar) {
     EXPECT_EQ(messagePart(), "ファイルが削除されたか移動されました");
     EXPECT_EQ(title(), "[memo.txt *] - Pennaro");
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(ExternalChangesTest, AReloadThatCannotReadTheFileKeepsTheTextAndSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    writeFile(file("memo.txt"), "one\n");
+    start(file("memo.txt"));
+    prompts.answers = {reload};
+    writeFile(file("memo.txt"), "two\n");
+    ::chmod(file("memo.txt").c_str(), 0);
+    ASSERT_TRUE(waitForBox(2));
+    EXPECT_TRUE(prompts.boxes[1].text.startsWith("読み込みに失敗しました。\nファイルを読み取る権限がありません。"));
+    EXPECT_EQ(text(), u"one\n");
+    EXPECT_EQ(title(), "[memo.txt *] - Pennaro");
 }
 
 TEST_F(ExternalChangesTest, ASaveOverAChangedFileAsksFirst) {

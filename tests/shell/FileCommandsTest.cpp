@@ -2,6 +2,7 @@
 // boxes, the format of new documents and the 文字コード menu.
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "editor/EditorWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusParts.h"
+#include "storage/DocumentFormat.h"
 #include "storage/StateFile.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -119,7 +121,7 @@ TEST_F(FileCommandsTest, OpenSaysWhyAFileCannotBeOpened) {
     } cases[] = {
         {file("folder"), "ファイルを開けませんでした。", "フォルダーです。", true},
         {file("none/x.txt"), "ファイルを開けませんでした。", "ファイルが見つかりません。", true},
-        {file("secret.txt"), "読み込みに失敗しました。", "読み取りの権限がありません。", false},
+        {file("secret.txt"), "読み込みに失敗しました。", "ファイルを読み取る権限がありません。", false},
     };
     start();
     for (const auto& c : cases) {
@@ -357,6 +359,54 @@ TEST_F(DefaultsTest, PlainAsciiFilesAreUtf8) {
         {"plain ASCII with CR LF", "ab\r\ncd\r\n", "UTF-8", "CRLF", "\xe6\x97\xa5\xe6\x9c\xac" "ab\r\ncd\r\n"},
     };
     for (const auto& c : cases) check(c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommandsTest, TheStatusBarNamesTheEncodingAndLineEndRead) {
+    const struct {
+        std::string bytes;
+        const char* encoding;
+        const char* lineEnd;
+        const char* notes;
+    } cases[] = {
+        {"\xef\xbb\xbf\xe6\x97\xa5\r\n", "UTF-8 BOM", "CRLF", ""},
+        {std::string("\xff\xfe\xe5\x65\n\0", 6), "UTF-16LE", "LF", ""},
+        {std::string("\xfe\xff\x65\xe5\0\r", 6), "UTF-16BE", "CR", ""},
+        {"\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xe1\xa5\xe2\xa4\xc7\xa4\xb9\xa1\xa3\n", "EUC-JP", "LF", ""},
+        {"\x1b(B\x1b$BF|K\\\x1b(B\n", "ISO-2022-JP", "LF", ""},
+        {"\x93\xfa\x96\x7b\r\n\x8c\xea\n\x82\xcc\r\n", "Shift_JIS", "CRLF", "改行コード混在"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = file("enc" + std::to_string(++n) + ".txt");
+        writeFile(path, c.bytes);
+        start(path);
+        EXPECT_EQ(window->statusParts()->encoding(), c.encoding) << n;
+        EXPECT_EQ(window->statusParts()->lineEnd(), c.lineEnd) << n;
+        EXPECT_EQ(messagePart(), c.notes) << n;
+        EXPECT_TRUE(window->action(QString("saveFormat.%1").arg(saveFormatIndex(window->file().encoding, window->file().signature)))->isChecked());
+        delete window;
+    }
+}
+
+TEST_F(FileCommandsTest, TheFileDialogsOfferTextFilesAndAllFiles) {
+    start();
+    Prompts::setCurrent(nullptr);
+    QStringList filters;
+    QString suffix;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        dialog->reject();
+    });
+    EXPECT_FALSE(window->saveAs());
+    EXPECT_EQ(filters, QStringList({"テキスト文書 (*.txt)", "すべてのファイル (*)"}));
+    EXPECT_EQ(suffix, "txt");
 }
 
 }  // namespace

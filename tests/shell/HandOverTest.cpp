@@ -78,11 +78,11 @@ TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALim
     ASSERT_EQ(instance.claim({}), SingleInstance::Claim::Serving);
     Application app(&instance);
     app.start({});
-    // Seventy files from ten starts (a fixed number of child processes once stopped at 64).
+    // Two hundred files from twenty starts (a fixed number of child processes once stopped at 64).
     int n = 0;
-    for (int start = 0; start < 10; ++start) {
+    for (int start = 0; start < 20; ++start) {
         std::vector<std::string> files;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 10; ++i) {
             const std::string name = "f" + std::to_string(n++) + ".txt";
             writeFile(file(name), name + "\n");
             files.push_back(name);
@@ -93,10 +93,10 @@ TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALim
         EXPECT_EQ(finish(s), 0) << readFile(s.errors);
     }
     const QList<MainWindow*> windows = app.windows();
-    ASSERT_EQ(windows.size(), 70);
+    ASSERT_EQ(windows.size(), 200);
     // The blank first window took the first file.
     EXPECT_EQ(windows[0]->windowTitle(), "[f0.txt] - Pennaro");
-    EXPECT_EQ(windows[69]->windowTitle(), "[f69.txt] - Pennaro");
+    EXPECT_EQ(windows[199]->windowTitle(), "[f199.txt] - Pennaro");
     for (MainWindow* w : windows) delete w;
 }
 
@@ -111,6 +111,10 @@ TEST_F(HandOverTest, AFileThatCannotBeOpenedMakesTheLaterStartSayWhyAndFail) {
     EXPECT_EQ(finish(s), 1);
     const std::string errors = readFile(s.errors);
     EXPECT_NE(errors.find(file("folder") + " を開けませんでした: フォルダーです。"), std::string::npos) << errors;
+    // The running copy says so too, once the later start has its answer.
+    drive(50);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_TRUE(prompts.boxes[0].text.startsWith("ファイルを開けませんでした。\nフォルダーです。"));
     // The other file opened all the same, in the blank window.
     ASSERT_EQ(app.windows().size(), 1);
     EXPECT_EQ(app.windows()[0]->windowTitle(), "[good.txt] - Pennaro");

@@ -172,6 +172,25 @@ TEST_F(MainWindowTest, ShortcutsReachTheirCommands) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(MainWindowTest, TheContextMenuOpensWhereTheEditorAsks) {
+    start();
+    QMenu* menu = window->findChild<QMenu*>("contextMenu");
+    const QPoint at = window->editor()->mapToGlobal(QPoint(40, 30));
+    emit window->editor()->contextMenuRequested(at);
+    drive();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), at);
+    menu->close();
+    // Its items are the edit menu's commands.
+    type("abc");
+    window->action("context.selectAll")->trigger();
+    EXPECT_EQ(window->editor()->selectedText(), u"abc");
+    window->action("context.cut")->trigger();
+    EXPECT_EQ(text(), u"");
+    window->action("context.undo")->trigger();
+    EXPECT_EQ(text(), u"abc");
+}
+
 TEST_F(MainWindowTest, AboutBoxNamesTheVersionAndClosesWithOk) {
     start();
     QString seen;

@@ -163,6 +163,21 @@ timeout 10 "$exe" "$work/folder" >"$work/bad.log" 2>&1
 rc=$?
 [ "$rc" -eq 1 ] || fail "a start with a folder ended with $rc"
 grep -q 'を開けませんでした' "$work/bad.log" || { cat "$work/bad.log"; fail "the start with a folder did not say why"; }
+# The running copy says so in a box too.
+box=""
+for _ in $(seq 1 100); do
+  box=$(xdotool search --onlyvisible --name '^Pennaro$' 2>/dev/null | head -n 1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "the running copy showed no box for the folder"
+timeout 10 xdotool windowfocus --sync "$box" || fail "could not focus the box"
+sleep 0.2
+timeout 10 xdotool key Return || fail "xdotool key Return"
+for _ in $(seq 1 50); do
+  [ -z "$(xdotool search --onlyvisible --name '^Pennaro$' 2>/dev/null)" ] && break
+  sleep 0.1
+done
 # Ctrl+F4 closes that window; the program runs on with the first.
 timeout 10 xdotool windowfocus --sync "$other" || fail "could not focus the other window"
 sleep 0.3
