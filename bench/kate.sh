@@ -61,7 +61,7 @@ run() {
 
 mkdir -p "$home"/{pennaro,kate}/{config,state,data,cache,run}
 chmod 700 "$home"/*/run
-echo "cores=$(nproc) load=$(cut -d' ' -f1-3 /proc/loadavg) idle=${idle_ms}ms kate=$(kate --version 2>/dev/null | tail -1)"
+echo "cores=$(nproc) load=$(cut -d' ' -f1-3 /proc/loadavg) idle=${idle_ms}ms kate=$(dpkg-query -W -f='${Version}' kate 2>/dev/null)"
 files=()
 if [ $# -eq 0 ]; then
   repeat "$data/chunk.log" "$data/log_100mb.txt" 100 && files+=("$data/log_100mb.txt")

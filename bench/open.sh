@@ -3,8 +3,8 @@
 # screen, against iconv decoding the same bytes (to UTF-16LE, into /dev/null).
 # Builds bench_open (Release, build-bench-editor) and runs it offscreen, one process per open.
 # Usage: bench/open.sh [megabytes] [runs] [large megabytes]
-#   (default: 100 MB of Japanese as UTF-8 and as Shift-JIS, best of 3 runs; then one run on a
-#    1000 MB ASCII log and 1000 MB of Japanese UTF-8; a large size of 0 leaves those out)
+#   (default: 100 MB of Japanese as UTF-8 and as Shift-JIS, best of 3 runs; then a
+#    1000 MB ASCII log and 1000 MB of Japanese UTF-8, best of 2; a large size of 0 leaves those out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 megabytes=${1:-100}
@@ -61,7 +61,7 @@ repeat "$data/chunk.sjis" "$data/ja_${megabytes}mb.sjis.txt" "$megabytes"
 measure "open_utf8_${megabytes}mb" UTF-8 "$data/ja_${megabytes}mb.utf8.txt"
 measure "open_sjis_${megabytes}mb" CP932 "$data/ja_${megabytes}mb.sjis.txt"
 if [ "$large" -gt 0 ]; then
-  runs=1
+  runs=2
   repeat "$data/chunk.log" "$data/log_${large}mb.txt" "$large"
   measure "open_log_${large}mb" UTF-8 "$data/log_${large}mb.txt"
   rm -f "$data/log_${large}mb.txt"
