@@ -1,10 +1,11 @@
 // Times the editor widget with its lines wrapped against the same work unwrapped, on a document of
 // a million of the sample lines (about 58 cells each) with a paragraph of Japanese prose of 1,200
 // characters in its middle: turning wrapping on (at 40 columns) against turning it off, typing in
-// the paragraph, paging through the document, and resizing the window (wrapping at the window's
-// width), everything painted. Each line gives both times and their ratio; the two sides take turns
-// so that both see the same machine. Then Ctrl+End, wrapped at the window's width and unwrapped, in
-// 100 MB of Japanese prose (tests/tools/data/ja_prose.txt repeated), until the last screen is painted.
+// the paragraph (painted at the end, and each key painted), paging through the document and resizing
+// the window (wrapping at the window's width), each painted. Each line gives both times and their
+// ratio; the two sides take turns so that both see the same machine. Then Ctrl+End, wrapped at the
+// window's width and unwrapped, in 100 MB of Japanese prose (tests/tools/data/ja_prose.txt
+// repeated), until the last screen is painted.
 //
 // Usage: bench_wrap [lines] [megabytes]   (default 1000000 lines, 100 MB; 0 MB leaves Ctrl+End out)
 #include <QApplication>
@@ -21,7 +22,7 @@ using bench::Clock;
 using bench::since;
 
 void line(const char* name, double wrapped, double plain, long long work, const char* unit) {
-    std::printf("%-14s wrapped=%.4fs unwrapped=%.4fs %s=%lld ratio=%.2f\n", name, wrapped, plain, unit, work,
+    std::printf("%-22s wrapped=%.4fs unwrapped=%.4fs %s=%lld ratio=%.2f\n", name, wrapped, plain, unit, work,
                 plain > 0 ? wrapped / plain : 0.0);
     std::fflush(stdout);
 }
@@ -64,7 +65,7 @@ void ctrlEnd(int megabytes) {
         if (round < 2) first[wrap] = t;
         best[wrap] = std::min(best[wrap], t);
     }
-    std::printf("ctrl_end_%dmb   wrapped=%.4fs unwrapped=%.4fs lines=%lld ratio=%.2f  (best of 5; the first: wrapped=%.4fs "
+    std::printf("ctrl_end_%dmb         wrapped=%.4fs unwrapped=%.4fs lines=%lld ratio=%.2f  (best of 5; the first: wrapped=%.4fs "
                 "unwrapped=%.4fs)\n",
                 megabytes, best[1], best[0], static_cast<long long>(editor->document().lineCount()), best[1] / best[0],
                 first[1], first[0]);
@@ -110,25 +111,29 @@ int main(int argc, char** argv) {
     }
     line("wrap_on", on, off, 5, "rounds");
 
-    // Typing in the middle of the paragraph, each key painted; the text taken out again untimed.
+    // Typing in the middle of the paragraph, painted at the end and each key painted; the text taken
+    // out again untimed.
     const std::u16string typed = u"日本語の入力テキストです。typing test ";
-    double typing[2] = {0, 0};
     constexpr int keys = 2000;
-    for (int round = 0; round < 4; ++round) {
-        const bool wrap = round % 2 == 1;
-        editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
-        moveTo(*editor, middle, 600);
-        const auto start = Clock::now();
-        for (int i = 0; i < keys; ++i) {
-            const QString ch(QChar(typed[static_cast<size_t>(i) % typed.size()]));
-            bench::key(*editor, ch.at(0).isLetter() ? Qt::Key_A : Qt::Key_Space, ch);
+    for (const bool eachPainted : {false, true}) {
+        double typing[2] = {0, 0};
+        for (int round = 0; round < 4; ++round) {
+            const bool wrap = round % 2 == 1;
+            editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
+            moveTo(*editor, middle, 600);
+            const auto start = Clock::now();
+            for (int i = 0; i < keys; ++i) {
+                const QString ch(QChar(typed[static_cast<size_t>(i) % typed.size()]));
+                bench::key(*editor, ch.at(0).isLetter() ? Qt::Key_A : Qt::Key_Space, ch);
+                if (eachPainted) QApplication::processEvents();
+            }
             QApplication::processEvents();
+            typing[wrap] += since(start);
+            editor->setSelection(TextPosition{middle, 600}, editor->caret());
+            editor->deleteSelection();
         }
-        typing[wrap] += since(start);
-        editor->setSelection(TextPosition{middle, 600}, editor->caret());
-        editor->deleteSelection();
+        line(eachPainted ? "type_paragraph_painted" : "type_paragraph", typing[1], typing[0], 2 * keys, "chars");
     }
-    line("type_paragraph", typing[1], typing[0], 2 * keys, "chars");
 
     // Paging down from the top, each page painted.
     double paging[2] = {0, 0};
