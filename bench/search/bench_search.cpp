@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     auto editor = bench::makeEditor();
     bench::loadText(editor->document(), text);
     QApplication::processEvents();
-    std::printf("document: %lld lines, best of %d runs\n", static_cast<long long>(editor->document().lineCount()), runs);
+    std::printf("document: %lld lines, best of %d runs\n", static_cast<long long>(editor->document().lineCount()),
+                runs);
 
     FindPattern word;
     word.setPattern(u"fox");

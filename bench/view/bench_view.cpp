@@ -1,9 +1,9 @@
 // Times the editor widget on a document of a million of the sample lines, driven by key events the
 // way a user drives it: loading the text, typing at its end, typing into a row in the middle of the
 // page with each character painted (on a million lines and on a tenth of them, to show that a key
-// costs the same), paging through it (painted at the end, and each page painted), select all and copy, pasting 10 MB, undo and redo of that
-// paste, and a full repaint of an 80 x 50 cell viewport of kanji against drawing the same rows with
-// one drawText call each.
+// costs the same), paging through it (painted at the end, and each page painted), select all and
+// copy, pasting 10 MB, undo and redo of that paste, and a full repaint of an 80 x 50 cell viewport of
+// kanji against drawing the same rows with one drawText call each.
 //
 // Other modes, each in a process of its own:
 //   bench_view --short-lines N   resident memory per line of N one-letter lines in a shown editor
