@@ -27,7 +27,8 @@ namespace bench {
 inline void loadText(Document& doc, const std::u16string& text) {
     doc.beginLoad();
     constexpr size_t piece = 1 << 20;
-    for (size_t at = 0; at < text.size(); at += piece) doc.appendLoaded(text.data() + at, std::min(piece, text.size() - at));
+    for (size_t at = 0; at < text.size(); at += piece)
+        doc.appendLoaded(text.data() + at, std::min(piece, text.size() - at));
     doc.finishLoad();
 }
 

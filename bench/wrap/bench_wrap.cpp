@@ -65,8 +65,8 @@ void ctrlEnd(int megabytes) {
         if (round < 2) first[wrap] = t;
         best[wrap] = std::min(best[wrap], t);
     }
-    std::printf("ctrl_end_%dmb         wrapped=%.4fs unwrapped=%.4fs lines=%lld ratio=%.2f  (best of 5; the first: wrapped=%.4fs "
-                "unwrapped=%.4fs)\n",
+    std::printf("ctrl_end_%dmb         wrapped=%.4fs unwrapped=%.4fs lines=%lld ratio=%.2f  "
+                "(best of 5; the first: wrapped=%.4fs unwrapped=%.4fs)\n",
                 megabytes, best[1], best[0], static_cast<long long>(editor->document().lineCount()), best[1] / best[0],
                 first[1], first[0]);
 }
