@@ -6,9 +6,9 @@ tools -> textfile. The text-file layer includes no other layer. Only the editor 
 include Qt. Headers are included from the source root ("document/Document.h") or by a bare name
 from the including file's own folder. Tests follow the rule of the folder they exercise; test code
 may also include the test support in tests/, and the tests of the windowed layers may drive the
-toolkit. Benchmarks may include every layer (not Qt) and what they share in bench/; the editor
-widget's benchmark (bench/editor) follows the widget's rule and drives it on Qt, the print benchmark
-(bench/print) the shell's rule, Qt included.
+toolkit. Benchmarks follow the shell's rule (every layer, Qt included) and may include what they
+share in bench/; the editor widget's benchmark (bench/editor) follows the widget's rule, and the
+storage benchmark (bench/storage) the storage's, without Qt.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -72,7 +72,7 @@ def problem(source, delimiter, name, exists=lambda path: True):
     if delimiter == "<":
         top = name.split("/")[0]
         if re.match(r"^Q[A-Za-z]", top):
-            allowed = QT_TEST_FOLDERS if test else ([] if source.startswith("bench/") else QT_FOLDERS)
+            allowed = QT_TEST_FOLDERS if test else QT_FOLDERS
             if layer not in allowed:
                 return "includes Qt (%s), which only %s may use" % (name, " and ".join(QT_FOLDERS))
         return None
@@ -159,7 +159,8 @@ def self_test():
         ("tests/fuzz/document/fuzz_document.cpp", '"editor/EditorWidget.h"', bad),
         ("bench/document/bench_document.cpp", '"document/Document.h"', ok),
         ("bench/document/bench_document.cpp", '"bench/common/sample_text.h"', ok),
-        ("bench/document/bench_document.cpp", "<QWidget>", bad),
+        ("bench/open/bench_open.cpp", '"shell/MainWindow.h"', ok),
+        ("bench/open/bench_open.cpp", "<QApplication>", ok),
         ("bench/editor/bench_editor.cpp", "<QWidget>", ok),
         ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
         ("bench/editor/bench_editor.cpp", '"shell/MainWindow.h"', bad),

@@ -1,0 +1,226 @@
+// Times the editor widget on a document of a million of the sample lines, driven by key events the
+// way a user drives it: loading the text, typing at its end, typing into a row in the middle of the
+// page with each character painted (on a million lines and on a tenth of them, to show that a key
+// costs the same), paging through it (painted at the end, and each page painted), select all and
+// copy, pasting 10 MB, undo and redo of that paste, and a full repaint of an 80 x 50 cell viewport of
+// kanji against drawing the same rows with one drawText call each.
+//
+// Other modes, each in a process of its own:
+//   bench_view --short-lines N   resident memory per line of N one-letter lines in a shown editor
+//   bench_view --keys N          N keys typed into a small document, each painted (for callgrind)
+#include <QApplication>
+#include <QClipboard>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/common/editor_support.h"
+
+namespace {
+
+using bench::Clock;
+using bench::since;
+
+constexpr int columns = 80, rows = 50;
+
+void report(const char* name, double seconds, const char* unit, long long work) {
+    std::printf("%-20s %9.3f s  %s=%lld  %.1f ns/%s\n", name, seconds, unit, work,
+                work ? seconds * 1e9 / static_cast<double>(work) : 0.0, unit);
+    std::fflush(stdout);
+}
+
+// Typed characters at the end of the text, Enter after every 60, without waiting for the paint.
+double typeAtEnd(EditorWidget& editor, int count) {
+    editor.setSelection(editor.document().end(), editor.document().end());
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (i % 60 == 59) {
+            bench::key(editor, Qt::Key_Return);
+        } else {
+            bench::typeLetter(editor, i);
+        }
+    }
+    QApplication::processEvents();
+    return since(start);
+}
+
+// As a person types into a page: `rounds` rounds of 20 characters from column 4 of `line`, what each
+// changed painted before the next; each round undone untimed.
+double typeInRow(EditorWidget& editor, int64_t line, int rounds = 100) {
+    double seconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        editor.setSelection(TextPosition{line, 4}, TextPosition{line, 4});
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        for (int i = 0; i < 20; ++i) {
+            bench::typeLetter(editor, i);
+            QApplication::processEvents();
+        }
+        seconds += since(start);
+        while (editor.document().canUndo()) editor.undo();
+    }
+    return seconds;
+}
+
+// The caret's line in row 25 of the viewport.
+void showInMiddle(EditorWidget& editor, int64_t line) {
+    editor.goToLine(line - 24);
+    editor.goToLine(line + 1);
+    QApplication::processEvents();
+}
+
+int shortLines(long long count) {
+    auto editor = bench::makeEditor();
+    const long long before = bench::statusBytes("VmRSS:");
+    {
+        std::u16string text;
+        text.reserve(static_cast<size_t>(count) * 2);
+        for (long long i = 0; i < count; ++i) text += i + 1 < count ? u"a\n" : u"a";
+        bench::loadText(editor->document(), text);
+    }  // the text given is freed before the count
+    QApplication::processEvents();
+    const long long after = bench::statusBytes("VmRSS:");
+    const double perLine = static_cast<double>(after - before) / static_cast<double>(count);
+    std::printf("short_lines_editor   lines=%lld resident=%lld bytes  %.1f bytes/line (%.1f beyond the text)\n",
+                static_cast<long long>(editor->document().lineCount()), after - before, perLine, perLine - 1);
+    return 0;
+}
+
+// The driver for counting calls per key: a document of 1,000 lines, rows 10-49 of the page typed
+// into, `count` letters, each painted; ten letters on a row from its column 4 (the caret put there
+// with setSelection before each ten), so that no row grows out of the view.
+int typeKeys(int count) {
+    auto editor = bench::makeEditor();
+    bench::loadText(editor->document(), bench::sampleText(1000));
+    showInMiddle(*editor, 500);
+    const int64_t firstRow = editor->topLine();
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0) {
+            const TextPosition at{firstRow + 10 + (i / 10) % 40, 4 + 10 * (i / 400)};
+            editor->setSelection(at, at);
+        }
+        bench::typeLetter(*editor, i);
+        QApplication::processEvents();
+    }
+    std::printf("typed %d keys\n", count);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);
+    if (argc > 2 && std::strcmp(argv[1], "--short-lines") == 0) return shortLines(std::atoll(argv[2]));
+    if (argc > 2 && std::strcmp(argv[1], "--keys") == 0) return typeKeys(std::atoi(argv[2]));
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
+
+    auto editor = bench::makeEditor(columns, rows);
+    const std::u16string text = bench::sampleText(lines);
+    auto start = Clock::now();
+    bench::loadText(editor->document(), text);
+    QApplication::processEvents();
+    report("load", since(start), "line", lines);
+
+    constexpr int typed = 10000;
+    report("type_10000", typeAtEnd(*editor, typed), "char", typed);
+    bench::loadText(editor->document(), text);
+    showInMiddle(*editor, lines / 2);
+    report("type_painted", typeInRow(*editor, lines / 2), "char", 2000);
+    {
+        auto small = bench::makeEditor(columns, rows);
+        bench::loadText(small->document(), bench::sampleText(lines / 10));
+        showInMiddle(*small, lines / 20);
+        report("type_painted_tenth", typeInRow(*small, lines / 20), "char", 2000);
+    }
+
+    // Page Down from the first line to the last, painted once at the end; then 2,000 pages, each painted.
+    editor->setSelection(TextPosition{}, TextPosition{});
+    QApplication::processEvents();
+    long long pages = 0;
+    start = Clock::now();
+    while (editor->caret().line < lines - 1 && pages < 10 * lines) {
+        bench::key(*editor, Qt::Key_PageDown);
+        ++pages;
+    }
+    QApplication::processEvents();
+    report("page_down_all", since(start), "page", pages);
+    editor->setSelection(TextPosition{}, TextPosition{});
+    QApplication::processEvents();
+    constexpr int paintedPages = 2000;
+    start = Clock::now();
+    for (int i = 0; i < paintedPages; ++i) {
+        bench::key(*editor, Qt::Key_PageDown);
+        QApplication::processEvents();
+    }
+    report("page_down_painted", since(start), "page", paintedPages);
+
+    start = Clock::now();
+    editor->selectAll();
+    const long long units = static_cast<long long>(editor->selectedText().size());
+    editor->copy();
+    report("select_all_copy", since(start), "unit", units);
+
+    // 10 MB of UTF-16 (5,242,880 units) of the sample lines, pasted at the end.
+    std::u16string pasted;
+    for (int i = 0; pasted.size() < 5242880; ++i) (pasted += bench::sampleLines[i % 8]) += u'\n';
+    pasted.resize(5242880);
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(pasted));
+    editor->setSelection(editor->document().end(), editor->document().end());
+    const int64_t linesBefore = editor->document().lineCount();
+    start = Clock::now();
+    editor->paste();
+    QApplication::processEvents();
+    report("paste_10mb", since(start), "unit", static_cast<long long>(pasted.size()));
+    std::printf("%20s %lld lines added\n", "", static_cast<long long>(editor->document().lineCount() - linesBefore));
+    start = Clock::now();
+    editor->undo();
+    QApplication::processEvents();
+    report("undo_paste", since(start), "unit", static_cast<long long>(pasted.size()));
+    start = Clock::now();
+    editor->redo();
+    QApplication::processEvents();
+    report("redo_paste", since(start), "unit", static_cast<long long>(pasted.size()));
+
+    // A full viewport of kanji: 50 rows of 40 double-width characters.
+    const std::u16string kanji = u"吾輩は猫である名前はまだ無い何処で生れたか頓と見当が付かぬ何でも薄暗い"
+                                 u"じめじめした所でニャーニャー泣いて居た事丈は記憶して居る吾輩は此処で始めて人間";
+    std::u16string page;
+    bench::RowReference reference;
+    for (int r = 0; r < rows; ++r) {
+        std::u16string row;
+        for (int c = 0; c < 40; ++c) row += kanji[(r * 7 + c) % kanji.size()];
+        page += row;
+        if (r + 1 < rows) page += u'\n';
+        reference.lines.push_back(QString::fromStdU16String(row));
+    }
+    bench::loadText(editor->document(), page);
+    editor->setMarkers(false, false, false);
+    editor->clearFocus();
+    QApplication::processEvents();
+    reference.font = QFont(QStringLiteral("IPAGothic"));
+    reference.font.setPixelSize(editor->fontHeight());
+    reference.rowHeight = editor->rowHeight();
+    reference.resize(editor->viewport()->size());
+    reference.show();
+    QApplication::processEvents();
+    constexpr int paints = 300;
+    // Both warmed up (glyph caches), then taking turns.
+    editor->viewport()->repaint();
+    reference.repaint();
+    double editorTime = 0, referenceTime = 0;
+    for (int round = 0; round < 3; ++round) {
+        start = Clock::now();
+        for (int i = 0; i < paints / 3; ++i) editor->viewport()->repaint();
+        editorTime += since(start);
+        start = Clock::now();
+        for (int i = 0; i < paints / 3; ++i) reference.repaint();
+        referenceTime += since(start);
+    }
+    report("repaint_editor", editorTime, "paint", paints);
+    report("repaint_reference", referenceTime, "paint", paints);
+    std::printf("repaint_ratio=%.2f\n", editorTime / referenceTime);
+    return 0;
+}
