@@ -22,7 +22,7 @@ bool holdsEveryCharacter(Encoding e) {
 
 // Writes one line; with `settledAs` set its byte units are written as that unit and counted in
 // `settled`, `at` being the start of the line.
-void writeLine(TextFile& file, const TextLine& line, WCHAR settledAs, TextPosition& at, TextLoss& settled) {
+void writeLine(TextFile& file, const TextLine& line, WCHAR settledAs, UnitPosition& at, TextLoss& settled) {
     WCHAR piece[PIECE_UNITS];
     int32_t i = 0;
     while (i < line.length) {
@@ -61,7 +61,7 @@ void App::writeDocumentTo(TextFile& file, TextLoss* settled, bool questionMarks)
     if (settlesByteUnits(textEncoding, to)) settledAs = questionMarks || !holdsEveryCharacter(to) ? u'?' : 0xFFFD;
     TextLoss none{0, 0, 0};
     if (!settled) settled = &none;
-    TextPosition at;
+    UnitPosition at;
     file.beginWrite(to, signature != 0);
     for (TextLine* line = view.firstLine; line; line = line->next) {
         writeLine(file, *line, settledAs, at, *settled);

@@ -14,6 +14,11 @@
 //   - any other edit is a step of its own.
 // The clean state is the top of the undo stack when markClean() was last called; undoing or
 // redoing back to it makes isClean() true again.
+//
+// Over a Document: Search.h (find, replace and find, replace all), Words.h (word stops and spans),
+// CaretSteps.h (character steps and what BackSpace and Delete take), WrapLayout.h (the rows of
+// wrapped lines), Columns.h (cell columns of a line), LineEnds.h (outside text to LF). The storage
+// is LineStore.h.
 #pragma once
 
 #include <cstdint>

@@ -110,8 +110,10 @@ bool FindPattern::prepareForPaint() {
 bool FindPattern::plainAt(const char16_t* text, int32_t count, int32_t at) const {
     const int32_t n = length;
     if (at < 0 || count - at < n) return false;
-    // A candidate never starts inside a surrogate pair.
+    // A candidate never starts or ends inside a surrogate pair.
     if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) return false;
+    const int32_t end = at + n;
+    if (end > 0 && end < count && isLowSurrogate(text[end]) && isHighSurrogate(text[end - 1])) return false;
     return sameAt(text + at);
 }
 
@@ -142,14 +144,15 @@ int32_t FindPattern::plainNext(const char16_t* text, int32_t count, int32_t from
         }
         return -1;
     }
-    if (from >= count) return -1;
-    // The candidates of search, started at `from`; a start inside a pair moves past the pair's end.
-    if (from > 0 && isLowSurrogate(text[from]) && isHighSurrogate(text[from - 1])) ++from;
-    const int32_t at = search(text + from, count - from);
-    return at < 0 ? -1 : from + at;
+    for (int32_t i = from; count - i >= n; ++i)
+        if (plainAt(text, count, i)) return i;
+    return -1;
 }
 
-bool FindPattern::wordEdges(const char16_t* text, int32_t count, int32_t start, int32_t end) const {
+bool FindPattern::edgesFit(const char16_t* text, int32_t count, int32_t start, int32_t end) const {
+    // Neither end between the halves of a pair (a regular expression may name a lone half).
+    auto inPair = [&](int32_t at) { return at > 0 && at < count && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1]); };
+    if (inPair(start) || inPair(end)) return false;
     return !wholeWord || (wordbreak::isBoundary(text, count, start) && wordbreak::isBoundary(text, count, end));
 }
 
@@ -191,7 +194,7 @@ int32_t FindPattern::findIn(const char16_t* text, int32_t count, int32_t from, b
     if (!regex) {
         for (int32_t at = plainNext(text, count, backward ? 0 : from); at >= 0; at = plainNext(text, count, at + 1)) {
             if (backward && at + n > from) break;
-            if (!wordEdges(text, count, at, at + n)) continue;
+            if (!edgesFit(text, count, at, at + n)) continue;
             best = at;
             bestEnd = at + n;
             if (!backward) break;
@@ -203,7 +206,7 @@ int32_t FindPattern::findIn(const char16_t* text, int32_t count, int32_t from, b
     int32_t start, end;
     for (bool more = regexNext(backward ? 0 : from, start, end); more; more = regexNext(-1, start, end)) {
         if (backward && (start >= from || end > from)) break;
-        if (end > start && wordEdges(text, count, start, end)) {
+        if (end > start && edgesFit(text, count, start, end)) {
             best = start;
             bestEnd = end;
             if (!backward) break;
@@ -216,10 +219,10 @@ int32_t FindPattern::findIn(const char16_t* text, int32_t count, int32_t from, b
 
 bool FindPattern::matchesAt(const char16_t* text, int32_t count, int32_t start, int32_t end) {
     if (lastStatus != Ok || start < 0 || end > count || end <= start) return false;
-    if (!regex) return end - start == length && plainAt(text, count, start) && wordEdges(text, count, start, end);
+    if (!regex) return end - start == length && plainAt(text, count, start) && edgesFit(text, count, start, end);
     if (!matchLine(text, count)) return false;
     int32_t s, e;
-    return regexNext(start, s, e) && s == start && e == end && wordEdges(text, count, start, end);
+    return regexNext(start, s, e) && s == start && e == end && edgesFit(text, count, start, end);
 }
 
 bool FindPattern::replacementFor(const char16_t* text, int32_t count, int32_t start, int32_t end, const char16_t* replacement,
@@ -255,7 +258,7 @@ int64_t FindPattern::replaceInLine(const char16_t* text, int32_t count, int32_t 
         if (at < 0) return 0;
         const icu::UnicodeString with(replacement ? uchars(replacement) : u"", -1);
         while (at >= 0) {
-            if (!wordEdges(text, count, at, at + n)) {
+            if (!edgesFit(text, count, at, at + n)) {
                 at = plainNext(text, count, at + 1);
                 continue;
             }
@@ -275,7 +278,7 @@ int64_t FindPattern::replaceInLine(const char16_t* text, int32_t count, int32_t 
     icu::UnicodeString built;
     int32_t start, end;
     for (bool more = regexNext(from, start, end); more; more = regexNext(-1, start, end)) {
-        if (!wordEdges(text, count, start, end)) continue;
+        if (!edgesFit(text, count, start, end)) continue;
         matcher->appendReplacement(built, with, status);
         if (U_FAILURE(status)) {
             lastStatus = BadReplacement;

@@ -78,7 +78,8 @@ private:
     bool sameAt(const char16_t* at) const;
     bool plainAt(const char16_t* text, int32_t count, int32_t at) const;
     int32_t plainNext(const char16_t* text, int32_t count, int32_t from) const;
-    bool wordEdges(const char16_t* text, int32_t count, int32_t start, int32_t end) const;
+    // Whether a match may begin and end where it does: not inside a pair, at word boundaries when asked.
+    bool edgesFit(const char16_t* text, int32_t count, int32_t start, int32_t end) const;
     // Points the matcher at the line; false when that failed.
     bool matchLine(const char16_t* text, int32_t count);
     // The next regular-expression match from `from`: true with its span, false at the end or on

@@ -120,17 +120,20 @@ int64_t replaceAll(Document& doc, FindPattern& pattern, std::u16string_view repl
     if (!breaks) {
         doc.replaceLines(lines, texts, lengths);
     } else {
-        // New line breaks renumber the lines after them: the lines are replaced from the last one
-        // back, in one step.
-        std::vector<size_t> offsets(lines.size());
-        for (size_t k = 0, at = 0; k < lines.size(); at += static_cast<size_t>(lengths[k]), ++k) offsets[k] = at;
-        doc.beginStep();
-        for (size_t k = lines.size(); k-- > 0;) {
-            const int64_t line = lines[k];
-            doc.replace({line, 0}, {line, doc.lineLength(line)},
-                        std::u16string_view(texts).substr(offsets[k], static_cast<size_t>(lengths[k])));
+        // New line breaks renumber the lines after them: the lines from the first changed one to
+        // the last become one replacement, made in one pass.
+        std::u16string span;
+        for (size_t k = 0, at = 0; k < lines.size(); at += static_cast<size_t>(lengths[k]), ++k) {
+            if (k > 0) {
+                for (int64_t line = lines[k - 1] + 1; line < lines[k]; ++line) {
+                    span.push_back(u'\n');
+                    span.append(doc.lineView(line, scratch));
+                }
+                span.push_back(u'\n');
+            }
+            span.append(texts, at, static_cast<size_t>(lengths[k]));
         }
-        doc.endStep();
+        doc.replace({lines.front(), 0}, {lines.back(), doc.lineLength(lines.back())}, span);
     }
     if (inRange) {
         // The end keeps its distance from the end of its line; that line moved down by the line

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
-WrapLayout::WrapLayout(Document& doc) : doc_(doc) { doc_.addListener(this); }
+WrapLayout::WrapLayout(Document& doc) : doc_(doc), revision_(doc.revision()) { doc_.addListener(this); }
+
+void WrapLayout::followRevision() {
+    if (doc_.revision() == revision_) return;
+    kept_.clear();
+    revision_ = doc_.revision();
+}
 
 WrapLayout::~WrapLayout() { doc_.removeListener(this); }
 
@@ -30,6 +36,7 @@ void WrapLayout::breakLine(int64_t line, std::vector<RowStart>& rows) {
 }
 
 const std::vector<RowStart>& WrapLayout::rows(int64_t line) {
+    followRevision();
     if (fits(line)) return single_;
     auto it = kept_.find(line);
     if (it != kept_.end()) return it->second;
@@ -40,6 +47,7 @@ const std::vector<RowStart>& WrapLayout::rows(int64_t line) {
 }
 
 int32_t WrapLayout::rowCount(int64_t line) {
+    followRevision();
     if (fits(line)) return 1;
     auto it = kept_.find(line);
     if (it != kept_.end()) return static_cast<int32_t>(it->second.size());
@@ -58,7 +66,10 @@ int32_t WrapLayout::rowOfColumn(const std::vector<RowStart>& rows, int32_t colum
 }
 
 void WrapLayout::documentChanged(const DocumentChange& change) {
-    if (change.reset) {
+    // Told of this change: the rows kept for other lines stay right.
+    const bool told = doc_.revision() == revision_ + 1;
+    revision_ = doc_.revision();
+    if (change.reset || !told) {
         kept_.clear();
         return;
     }

@@ -40,6 +40,8 @@ public:
     void documentChanged(const DocumentChange& change) override;
 
 private:
+    // Drops what was kept when the text changed without a word to the listeners (a load going on).
+    void followRevision();
     // Whether a line surely fits in one row, known from its length alone.
     bool fits(int64_t line) const;
     void breakLine(int64_t line, std::vector<RowStart>& rows);
@@ -49,6 +51,7 @@ private:
     int32_t width_ = 0;
     int32_t tabWidth_ = 4;
     uint32_t generation_ = 1;
+    uint64_t revision_ = 0;  // the document's revision the kept rows belong to
     std::unordered_map<int64_t, std::vector<RowStart>> kept_;
     std::vector<RowStart> single_{RowStart{0, 0}};
     std::vector<RowStart> scratch_;

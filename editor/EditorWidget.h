@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Commands of the 編集 menu.
     void undo();
     void redo();
+    bool canUndo() const;
+    bool canRedo() const;
     void cut();
     void copy();
     void paste();
@@ -60,8 +63,12 @@ public:
     void setLineNumbers(bool on);
     bool lineNumbers() const;
     void setMarkers(bool tabs, bool lineEnds, bool endOfFile);
+    bool tabMarkers() const;
+    bool lineEndMarkers() const;
+    bool endOfFileMarker() const;
     // The document's kind of line end, for the line-end marker: 0 CR LF, 1 LF, 2 CR.
     void setNewlineKind(int kind);
+    int newlineKind() const;
     static constexpr int32_t minFontHeight = 8;
     static constexpr int32_t maxFontHeight = 72;
     static constexpr int32_t defaultFontHeight = 14;
@@ -69,6 +76,23 @@ public:
     void setFontHeight(int32_t height);
     void zoom(int32_t steps);
     void setTabWidth(int32_t cells);
+    int32_t tabWidth() const;
+
+    // The cell grid in device-independent pixels (a cell is half a row's height; both are whole
+    // device pixels at any scale factor), and the first row and column shown.
+    qreal cellWidth() const;
+    qreal rowHeight() const;
+    int64_t topLine() const;  // the line of the top row
+    int32_t topRowInLine() const;  // which row of that line (with wrapping)
+    int32_t firstColumn() const;  // cells scrolled off to the left (without wrapping)
+    // The position shown nearest to a point of the viewport, and the viewport rectangle of the
+    // caret's cell (the row's height, the caret's cell or one cell wide).
+    TextPosition positionAt(QPoint viewportPoint) const;
+    QRect caretRect() const;
+    // The composition the input method is making (empty when none).
+    QString preeditText() const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void caretMoved();               // the caret or the selection changed
@@ -77,8 +101,36 @@ signals:
     void undoStateChanged();         // canUndo/canRedo may have changed
     void fontHeightChanged(int32_t height);
     void filesDropped(const QStringList& paths);
+    // The context menu is asked for at a global point (from the keyboard: at the caret).
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    bool event(QEvent* event) override;  // takes its editing keys before any shortcut does
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+
+public:
+    struct Impl;
 
 private:
-    struct Impl;
+    friend class EditorAccessible;
+    friend class LineGutter;
     std::unique_ptr<Impl> d;
 };

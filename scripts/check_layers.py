@@ -7,7 +7,8 @@ layer includes no other layer. Only platform/ui includes Qt, and only platform/u
 the source root ("view/TextView.h") or by a bare name from the including file's own folder.
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
-layer (not Qt) and what they share in bench/.
+layer (not Qt) and what they share in bench/; the editor widget's benchmark (bench/editor) follows
+the widget's rule and drives it on Qt.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -31,14 +32,16 @@ BELOW = {
     # The Qt-native program that replaces the layers above: a toolkit-free document model and
     # file storage, the editor widget and the shell on Qt.
     "document": ["textfile", "platform/core"],
-    "storage": ["document", "textfile", "platform/core"],
+    "storage": ["document", "textfile"],
     "editor": ["document", "textfile", "platform/core"],
     "shell": ["editor", "storage", "document", "textfile", "platform/core"],
 }
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
 # may drive the toolkit).
-# The first folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz": ("textfile", True), "bench": ("app", False)}
+# The longest folder that holds a file gives its rule.
+EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
+             "tests/fuzz/document": ("document", True), "tests/fuzz": ("textfile", True),
+             "bench/storage": ("storage", False), "bench/editor": ("editor", True), "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -61,9 +64,9 @@ def rule_for(source):
     layer = folder_of(source, BELOW)
     if layer:
         return layer, False
-    for folder, (exercised, test) in EXERCISES.items():
-        if source.startswith(folder + "/"):
-            return exercised, test
+    folder = folder_of(source, EXERCISES)
+    if folder:
+        return EXERCISES[folder]
     if source.startswith("tests/"):
         layer = folder_of(source[len("tests/"):], BELOW)
         if layer:
@@ -147,6 +150,8 @@ def self_test():
         ("tests/textfile/FileBufferTest.cpp", '"platform/core/heap.h"', bad),
         ("tests/fuzz/fuzz_reader.cpp", '"platform/core/utf.h"', bad),
         ("tests/fuzz/platform/fuzz_stringcompare.cpp", '"platform/core/stringcompare.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"document/Document.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"editor/EditorWidget.h"', bad),
         ("textfile/TextFile.cpp", '"platform/ui/gdi.h"', bad),
         ("textfile/TextFile.cpp", '"view/TextLine.h"', bad),
         ("platform/core/files.cpp", '"platform/ui/window.h"', bad),
@@ -172,11 +177,18 @@ def self_test():
         ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
         ("bench/open/bench_open.cpp", '"app/App.h"', ok),
         ("bench/view/bench_view.cpp", "<QWidget>", bad),
+        ("bench/editor/bench_editor.cpp", "<QWidget>", ok),
+        ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
+        ("bench/editor/bench_editor.cpp", '"bench/common/sample_text.h"', ok),
+        ("bench/editor/bench_editor.cpp", '"shell/MainWindow.h"', bad),
         ("document/Document.cpp", "<QString>", bad),
         ("document/Document.cpp", "<unicode/regex.h>", ok),
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
+        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),

@@ -7,7 +7,7 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
 cd "$OLDPWD"
-if [ -x "$here/build/app/pennaro" ]; then
-  exec "$here/build/app/pennaro" "$@"
+if [ -x "$here/build/shell/pennaro" ]; then
+  exec "$here/build/shell/pennaro" "$@"
 fi
 exec "$here/build/tools/pennaro-conv" --help

@@ -1,6 +1,6 @@
 #include "textfile/ByteUnits.h"
 
-int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, TextPosition& at, TextLoss& settled) {
+int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, UnitPosition& at, TextLoss& settled) {
     // Text has them seldom: a plain scan first, which the compiler vectorises, also counting LFs.
     bool any = false;
     size_t lfs = 0;

@@ -26,7 +26,7 @@ inline bool settlesByteUnits(Encoding from, Encoding to) {
 
 // Where a pass over text stands: the line and column of the last unit passed (line from 1, columns
 // in characters, a surrogate pair counting once).
-struct TextPosition {
+struct UnitPosition {
     int64_t line = 1;
     int64_t column = 0;
     char16_t last = 0;
@@ -35,4 +35,4 @@ struct TextPosition {
 // Replaces every byte unit among units[0..count) by `replacement`, counts them in `settled` (whose
 // line and column are those of the first one ever counted) and moves `at` past the units; an LF
 // unit starts a new line. Returns how many were replaced.
-int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, TextPosition& at, TextLoss& settled);
+int64_t settleByteUnits(char16_t* units, size_t count, char16_t replacement, UnitPosition& at, TextLoss& settled);

@@ -30,6 +30,8 @@ TEST(Search, FindNext) {
         {"a following line", u"aaaa\nxy\nzaa", u"aa", true, S(P(0, 2), P(0, 4)), R::Found, S(P(2, 1), P(2, 3))},
         {"unit indexes", u"漢字ab", u"ab", true, S(P(0, 0), P(0, 0)), R::Found, S(P(0, 2), P(0, 4))},
         {"not inside a pair", u"\U0001F600\U0001F600", u"\xDE00\xD83D", true, S(P(0, 0), P(0, 0)), R::None, {}},
+        {"not ending inside a pair", u"x\U0001F600", u"x\xD83D", true, S(P(0, 0), P(0, 0)), R::None, {}},
+        {"a lone half is found alone", u"\U0001F600\xD83Dx", u"\xD83D", true, S(P(0, 0), P(0, 0)), R::Found, S(P(0, 2), P(0, 3))},
         {"at the end of a line", u"xab\nq", u"ab", true, S(P(0, 0), P(0, 0)), R::Found, S(P(0, 1), P(0, 3))},
         {"not across a break", u"xa\nb", u"ab", true, S(P(0, 0), P(0, 0)), R::None, {}},
         {"not before the start", u"ab\nx", u"ab", true, S(P(0, 1), P(0, 1)), R::None, {}},
@@ -109,6 +111,24 @@ TEST(Search, Find) {
         if (c.result == R::Found || c.result == R::Wrapped) {
             EXPECT_EQ(match, c.match) << c.what;
         }
+    }
+}
+
+// A lone half of a pair is found where it stands alone, never inside a pair, plain or as a regular
+// expression, and replace all leaves the pairs whole.
+TEST(Search, MatchesNeverSplitAPair) {
+    for (bool regex : {false, true}) {
+        Document doc;
+        loadText(doc, u"a\U0001F600\xD83D" u"b\U0001F600");
+        FindPattern find;
+        find.setPattern(regex ? u"\\x{D83D}" : u"\xD83D");
+        find.regex = regex;
+        TextSpan match;
+        ASSERT_EQ(findMatch(doc, find, {}, false, true, match), R::Found) << regex;
+        EXPECT_EQ(match, S(P(0, 3), P(0, 4))) << regex;
+        EXPECT_EQ(findMatch(doc, find, match, false, true, match), R::Wrapped) << regex;
+        EXPECT_EQ(replaceAll(doc, find, u"-", nullptr), 1) << regex;
+        EXPECT_EQ(allText(doc), u"a\U0001F600-b\U0001F600") << regex;
     }
 }
 

@@ -72,6 +72,14 @@ TEST(WrapLayout, EditsKeepTheRowsRight) {
     EXPECT_EQ(layout.rowCount(4), 3);
     loadText(doc, u"short");
     EXPECT_EQ(layout.rowCount(0), 1);
+    // While a load goes on, nothing kept from before it is given out.
+    loadText(doc, letters);
+    EXPECT_EQ(layout.rows(0).size(), 3u);
+    doc.beginLoad();
+    const std::u16string part = u"zzzzzzzzzzzz";
+    doc.appendLoaded(part.data(), part.size());
+    EXPECT_EQ(starts(layout.rows(0)), (std::vector<int32_t>{0, 10}));
+    doc.finishLoad();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void settleText(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
     // The Shift-JIS and ISO-2022-JP readers count every byte unit they make as invalid input: none
     // counted, none there.
     if ((from == ENC_SJIS || from == ENC_JIS) && invalid->count == 0) return;
-    TextPosition at;
+    UnitPosition at;
     TextLoss settled{0, 0, 0};
     settleByteUnits(text.units, text.length, 0xFFFD, at, settled);
     if (from != ENC_EBCDIC || settled.count == 0) return;

@@ -1,0 +1,114 @@
+// Editing at the caret: typed characters, line breaks, BackSpace and Delete by characters and by
+// words, and text put in place of the selection. Typing and the runs of BackSpace and Delete go
+// through the document's runs, so that they make the undo steps a person expects.
+#include <cmath>
+
+#include "document/CaretSteps.h"
+#include "document/CharStep.h"
+#include "document/Columns.h"
+#include "editor/EditorImpl.h"
+
+void EditorWidget::Impl::afterEdit(TextPosition at) {
+    caret = anchor = doc.clamp(at);
+    caretAtRowEnd = false;
+    scrollCaretIntoView();
+    notify();
+    emit q->undoStateChanged();
+}
+
+void EditorWidget::Impl::startEdit(TextPosition from) {
+    editFrom = from;
+    editWidth = layoutOf(from.line).width;
+}
+
+bool EditorWidget::Impl::updateEditedRow(int64_t line) {
+    if (editFrom.line != line || rowWidth() != 0 || top.line > line || line - top.line >= pageRows()) return false;
+    const LineLayout& l = layoutOf(line);
+    const std::u16string_view text = l.text;
+    const qreal x = (columnOf(text, editFrom.index, tabWidth) - scrollCol) * cellW;
+    const qreal y = static_cast<qreal>(line - top.line) * lineH;
+    const int32_t right = q->viewport()->width();
+    const qreal dx = (l.width - editWidth) * cellW;
+    // The text after the edit moves by the cells it gained or lost: its pixels are moved, and the
+    // cells the edit made are painted. Not where a tab after it may take the change up, nor where
+    // the move is no whole number of pixels.
+    const bool shifts = dx != 0 && x >= 0 && dx == std::round(dx) && std::abs(dx) < right - x &&
+                        text.find(u'\t', static_cast<size_t>(editFrom.index)) == std::u16string_view::npos;
+    if (!shifts) {
+        q->viewport()->update(QRectF(x - 1, y, right - x + 1, lineH).toAlignedRect());
+        return true;
+    }
+    const int32_t left = static_cast<int32_t>(x), top = static_cast<int32_t>(y), height = static_cast<int32_t>(lineH);
+    q->viewport()->scroll(static_cast<int32_t>(dx), 0, QRect(left, top, right - left, height));
+    // The cells the edit made, and the caret's, whose pixels the move took along or away.
+    q->viewport()->update(QRect(left - 2, top, static_cast<int32_t>(std::max<qreal>(dx, 0)) + 4, height));
+    return true;
+}
+
+bool EditorWidget::Impl::removeSelection() {
+    if (!hasSelection()) return false;
+    TextPosition from, to;
+    ordered(from, to);
+    afterEdit(doc.remove(from, to));
+    return true;
+}
+
+void EditorWidget::Impl::typeText(const QString& text) {
+    // One character at a time (a surrogate pair together), each joining the typing run.
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        int32_t n = 1;
+        if (isHighSurrogate(units[i]) && i + 1 < length && isLowSurrogate(units[i + 1])) n = 2;
+        const char16_t u = units[i];
+        if ((u >= 0x20 && u != 0x7F) || u == u'\t') {
+            const std::u16string_view ch(units + i, static_cast<size_t>(n));
+            if (hasSelection()) {
+                TextPosition from, to;
+                ordered(from, to);
+                if (from.line == to.line) startEdit(from);
+                afterEdit(doc.replace(from, to, ch));
+            } else {
+                startEdit(caret);
+                afterEdit(doc.insertRun(caret, ch, Document::Run::Typing));
+            }
+        }
+        i += n;
+    }
+}
+
+void EditorWidget::Impl::insertText(std::u16string_view text) {
+    TextPosition from, to;
+    ordered(from, to);
+    if (from != to) {
+        afterEdit(doc.replace(from, to, text));
+    } else if (!text.empty()) {
+        afterEdit(doc.insert(caret, text));
+    }
+    doc.breakRun();
+}
+
+void EditorWidget::Impl::newLine() { insertText(u"\n"); }
+
+void EditorWidget::Impl::deleteCharacter(bool backward) {
+    if (removeSelection()) return;
+    // A removal that has to take marks or a partner along is no part of a run.
+    bool widened = false;
+    const TextSpan span = deletionAt(doc, caret, backward, &widened);
+    if (span.empty()) return;
+    if (span.from.line == span.to.line) startEdit(span.from);
+    if (widened) {
+        afterEdit(doc.remove(span.from, span.to));
+        doc.breakRun();
+    } else {
+        afterEdit(doc.removeRun(span.from, span.to, backward ? Document::Run::Backspace : Document::Run::Delete));
+    }
+}
+
+void EditorWidget::Impl::deleteWord(bool forward) {
+    if (removeSelection()) return;
+    const TextPosition stop = wordStop(caret, forward);
+    if (stop == caret) return;
+    afterEdit(forward ? doc.remove(caret, stop) : doc.remove(stop, caret));
+    doc.breakRun();
+}

@@ -1,0 +1,91 @@
+// The editor's font and cell grid, kept on whole device pixels at any scale factor.
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <cmath>
+
+#include "editor/EditorImpl.h"
+#include "editor/LineGutter.h"
+
+namespace {
+
+qreal onDevicePixels(qreal length, qreal dpr) {
+    const qreal pixels = std::round(length * dpr);
+    return (pixels < 1 ? 1 : pixels) / dpr;
+}
+
+}  // namespace
+
+void EditorWidget::Impl::updateMetrics() {
+    dpr = q->viewport()->devicePixelRatioF();
+    if (dpr <= 0) dpr = 1;
+    // IPAGothic draws kana and kanji exactly twice as wide as Latin letters, as the grid does.
+    font = QFont(QStringLiteral("IPAGothic"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(fontHeight);
+    font.setKerning(false);
+    cellW = onDevicePixels(fontHeight / 2.0, dpr);
+    lineH = 2 * cellW;
+    const QFontMetricsF m(font);
+    ascent = std::round(m.ascent() * dpr) / dpr;
+    if (ascent > lineH) ascent = lineH;
+    glyphs.reset(font, cellW);
+    layoutChanged();
+}
+
+void EditorWidget::Impl::ensureMetrics() {
+    if (q->viewport()->devicePixelRatioF() != dpr) {
+        updateMetrics();
+        updateScrollBars();
+    }
+}
+
+int32_t EditorWidget::Impl::pageRows() const {
+    const int32_t n = static_cast<int32_t>(q->viewport()->height() / lineH);
+    return n < 1 ? 1 : n;
+}
+
+int32_t EditorWidget::Impl::pageColumns() const {
+    const int32_t n = static_cast<int32_t>(q->viewport()->width() / cellW);
+    return n < 1 ? 1 : n;
+}
+
+int32_t EditorWidget::Impl::rowWidth() const {
+    switch (wrap) {
+        case Wrap::None: return 0;
+        case Wrap::Column: return wrapColumn;
+        case Wrap::Window: return pageColumns();
+    }
+    return 0;
+}
+
+int32_t EditorWidget::Impl::gutterWidth() const {
+    if (!numbers) return 0;
+    int32_t digits = 1;
+    for (int64_t n = doc.lineCount(); n >= 10; n /= 10) ++digits;
+    if (digits < 3) digits = 3;
+    return static_cast<int32_t>(std::ceil((digits + 1) * cellW));
+}
+
+void EditorWidget::Impl::layoutChanged() {
+    if (++layoutGeneration == 0) layoutGeneration = 1;
+    if (rowWidth() == 0) top.row = 0;
+    const LineLayout& l = layoutOf(top.line);
+    if (top.row >= l.rowCount()) top.row = l.rowCount() - 1;
+    if (gutter) gutter->update();
+    q->viewport()->update();
+}
+
+QColor EditorWidget::Impl::markerColor() const {
+    // Violet, lighter on a dark background: readable on both, and unlike any text colour.
+    const QColor base = q->palette().color(QPalette::Base);
+    return base.lightness() < 128 ? QColor(190, 160, 255) : QColor(160, 110, 240);
+}
+
+QColor EditorWidget::Impl::gutterColor() const {
+    const QPalette& p = q->palette();
+    const QColor base = p.color(QPalette::Base), alt = p.color(QPalette::AlternateBase);
+    if (alt != base) return alt;
+    const QColor text = p.color(QPalette::Text);
+    return QColor((base.red() * 15 + text.red()) / 16, (base.green() * 15 + text.green()) / 16,
+                  (base.blue() * 15 + text.blue()) / 16);
+}

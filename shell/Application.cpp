@@ -1,0 +1,112 @@
+#include "shell/Application.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "shell/FindDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/Prompts.h"
+#include "shell/SingleInstance.h"
+#include "shell/Texts.h"
+#include "storage/PathName.h"
+#include "storage/Recovery.h"
+
+Application::Application(SingleInstance* instance, QObject* parent) : QObject(parent), instance_(instance) {
+    if (instance_) {
+        instance_->setOpener([this](const std::vector<std::string>& files) { return openHandedOver(files); });
+        // A copy on its way out takes no more files: a later start then becomes the running copy.
+        connect(qApp, &QGuiApplication::lastWindowClosed, instance_, &SingleInstance::stop);
+    }
+}
+
+MainWindow* Application::newWindow() {
+    auto* w = new MainWindow;
+    windows_.append(w);
+    connect(w, &MainWindow::openInNewWindow, this, [this](const std::string& path) { newWindow()->openFile(path); });
+    connect(w, &QObject::destroyed, this, [this](QObject* gone) { windows_.removeAll(gone); });
+    w->show();
+    return w;
+}
+
+QList<MainWindow*> Application::windows() const {
+    QList<MainWindow*> list;
+    for (QObject* w : windows_)
+        if (auto* m = qobject_cast<MainWindow*>(w)) list.append(m);
+    return list;
+}
+
+MainWindow* Application::frontWindow() const {
+    if (auto* active = qobject_cast<MainWindow*>(QApplication::activeWindow())) return active;
+    const QList<MainWindow*> list = windows();
+    return list.isEmpty() ? nullptr : list.last();
+}
+
+void Application::start(const std::vector<std::string>& files) {
+    MainWindow* first = newWindow();
+    for (size_t i = 0; i < files.size(); ++i) (i == 0 ? first : newWindow())->openFile(files[i]);
+    QTimer::singleShot(0, this, &Application::offerRecoveries);
+}
+
+std::vector<std::string> Application::openHandedOver(const std::vector<std::string>& files) {
+    std::vector<std::string> failures;
+    if (files.empty()) {
+        // A start without files brings the running copy to the front.
+        if (MainWindow* w = frontWindow()) {
+            w->raise();
+            w->activateWindow();
+        }
+        return failures;
+    }
+    QString notice;
+    for (const std::string& path : files) {
+        MainWindow* front = frontWindow();
+        const bool reuse = front && front->isBlank();
+        MainWindow* w = reuse ? front : newWindow();
+        QString why;
+        if (!w->openFile(path, ENC_DETECT, &why)) {
+            const QString name = QString::fromStdU16String(readablePath(path));
+            failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
+            notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
+            if (!reuse && w->isBlank()) w->close();
+            continue;
+        }
+        w->raise();
+        w->activateWindow();
+    }
+    // The later start has its answer first; the user at the desktop sees the box.
+    if (!notice.isEmpty())
+        QTimer::singleShot(0, this, [this, notice] {
+            Prompts::current().tell(frontWindow(), notice.trimmed(), QMessageBox::Warning);
+        });
+    return failures;
+}
+
+void Application::offerRecoveries() {
+    for (const RecoveryEntry& entry : listRecoveries()) {
+        MainWindow* parent = frontWindow();
+        Question q;
+        q.text = QString(texts::recoveryFound)
+                     .arg(QString::fromStdU16String(readablePath(entry.target)))
+                     .arg(entry.size);
+        q.icon = QMessageBox::Warning;
+        q.buttons = {QString(texts::buttonRestore), QString(texts::buttonDiscard)};
+        q.escape = -1;
+        const int answer = Prompts::current().ask(parent, q);
+        if (answer == 0) {
+            FileFailure failure;
+            if (!restoreRecovery(entry, &failure)) {
+                Prompts::current().tell(parent,
+                                        QString(texts::saveFailed) + QLatin1Char('\n') +
+                                            QString::fromStdU16String(reasonText(failure, true)) + QLatin1Char('\n') +
+                                            QString::fromStdU16String(readablePath(entry.target)),
+                                        QMessageBox::Warning);
+                continue;
+            }
+            MainWindow* w = parent && parent->isBlank() ? parent : newWindow();
+            w->openFile(entry.target);
+        } else if (answer == 1) {
+            discardRecovery(entry);
+        }
+        // Closed without an answer: asked again at the next start.
+    }
+}

@@ -1,0 +1,151 @@
+// A main window: one document in an EditorWidget, with the menus, the status bar, the title and the
+// file commands. Every window of the process is one of these; the Application opens and counts them.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/FindDialog.h"
+#include "storage/DocumentFile.h"
+#include "storage/DocumentLoader.h"
+#include "textfile/Encoding.h"
+
+class EditorWidget;
+class FindPattern;
+class QAction;
+class QActionGroup;
+class QFileSystemWatcher;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class StatusParts;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    EditorWidget* editor() const { return editor_; }
+    const DocumentFile& file() const { return file_; }
+    bool isModified() const { return modified_; }
+    bool isBusy() const { return busy_ > 0; }
+    // An untitled, unmodified window with nothing under way: a file handed over may take its place.
+    bool isBlank() const;
+    // The action of a menu item by its name ("save", "wrapWindow", "saveFormat.3", ...).
+    QAction* action(const QString& name) const;
+    StatusParts* statusParts() const { return status_; }
+    FindDialog* findDialog() const;
+
+    // The file commands. Each returns whether it went through.
+    bool newDocument();  // after the save-changes question
+    bool open();         // the file dialog, then the question
+    // Opens `path` (native bytes) in this window after the question: a missing file is a new document
+    // under that name. `failure` (when given) gets the reason instead of the failure box.
+    bool openFile(const std::string& path, Encoding encoding = ENC_DETECT, QString* failure = nullptr);
+    bool save();
+    bool saveAs();
+    bool reopen(Encoding encoding);
+    void setSaveFormat(int32_t index);
+    void setLineEnd(LineEnd end);
+
+    // Looks at the document's file on the disk (a change by another program is asked about).
+    void checkDiskChanges();
+
+    // The time a load or save may take before its progress shows (tests set 0).
+    static int progressDelayMs;
+
+signals:
+    void openInNewWindow(const std::string& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildSearchMenu();
+    void buildViewMenu();
+    void buildEncodingMenu();
+    void buildHelpMenu();
+    void buildContextMenu();
+    QAction* addAction(QMenu* menu, const QString& name, const QString& text, const QList<QKeySequence>& keys = {});
+    void refreshRecentMenu();
+    void openRecent(const std::string& path);
+
+    void caretMoved();
+    void showFormat();
+    void updateTitle();
+    void showMessage(const QString& text);
+    void updateViewMenu();
+    void applyViewState();
+    void storeViewState();
+    void chooseWrapColumn();
+
+    // Searching for the find dialog and the F3 keys.
+    void openFind(bool replace);
+    void findAgain(bool backward);
+    void takeFindOptions();
+    void runFind(bool backward);
+    void runReplace();
+    void runReplaceAll();
+    void reportFind(int result, bool backward);
+    void tellFind(const QString& text);
+    QString findFailureText() const;
+    void goToLine();
+
+    // The file commands' parts.
+    bool mayDiscard();
+    bool loadInto(const std::string& path, Encoding encoding, QString* failure);
+    bool runLoad(DocumentLoader& loader, Document& fresh, LoadResult& result);
+    bool saveTo(const std::string& path, bool sameFile);
+    void afterQuestionMarks();
+    void startNew(const std::string& path);
+    void showFailure(const char* headline, const QString& reason, const std::string& path);
+    bool confirmSaveOverChanged();
+    void noteFileState();
+    void watchFile();
+    void takeDroppedFiles(const QStringList& paths);
+    void showProgress(const QString& what, double fraction);
+    void hideProgress();
+
+    EditorWidget* editor_;
+    StatusParts* status_;
+    QPointer<FindDialog> find_;
+    std::unique_ptr<FindPattern> pattern_;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    QActionGroup* wrapGroup_ = nullptr;
+    QFileSystemWatcher* watcher_;
+    DocumentFile file_;
+    DiskStamp dismissed_;  // the file as it was when the user kept the text over a change
+    bool modified_ = false;
+    int busy_ = 0;
+    bool diskCheckWanted_ = false;
+    bool closeWanted_ = false;  // the window was closed while a load ran
+    bool loading_ = false;      // a load runs (Esc and closing cancel it)
+    std::atomic<bool> cancel_{false};
+    bool lastAnswerQuestionMarks_ = false;
+    friend class WindowQuestions;
+    friend class BusyScope;
+};
+
+// Counts a command under way in a window, with its boxes and dialogs; what arrives meanwhile (a change
+// on the disk) waits until the outermost one ends.
+class BusyScope {
+public:
+    explicit BusyScope(MainWindow& window);
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    MainWindow& window_;
+};

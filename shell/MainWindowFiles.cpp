@@ -1,0 +1,386 @@
+// The file commands of a main window: new, open, save, save as, re-read in another encoding, the
+// save formats, and the questions and boxes that go with them.
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QShortcut>
+#include <QTimer>
+#include <cerrno>
+#include <sys/stat.h>
+#include <thread>
+
+#include "document/Document.h"
+#include "editor/EditorWidget.h"
+#include "shell/FindDialog.h"
+#include "shell/FormatNames.h"
+#include "shell/MainWindow.h"
+#include "shell/NewDocumentFormat.h"
+#include "shell/Prompts.h"
+#include "shell/QuestionMarks.h"
+#include "shell/StatusParts.h"
+#include "shell/Texts.h"
+#include "storage/DocumentSaver.h"
+#include "storage/PathName.h"
+#include "storage/RecentFiles.h"
+#include "storage/SaveQuestions.h"
+#include "storage/StateFile.h"
+
+namespace {
+
+QString readable(const std::string& path) { return QString::fromStdU16String(readablePath(path)); }
+QString reason(const FileFailure& failure, bool writing) { return QString::fromStdU16String(reasonText(failure, writing)); }
+
+std::string nativeOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The save's questions as boxes over the window, the buttons saying what they do.
+class BoxQuestions : public SaveQuestions {
+public:
+    explicit BoxQuestions(QWidget* window) : window_(window) {}
+    bool saveInexact(const std::u16string& notes) override {
+        Question q;
+        q.text = QString::fromStdU16String(inexactQuestionText(notes));
+        q.icon = QMessageBox::Warning;
+        q.buttons = {QString(texts::buttonSaveAnyway), QString(texts::buttonCancel)};
+        q.escape = 1;
+        return Prompts::current().ask(window_, q) == 0;
+    }
+    Unmappable unmappable(const SaveLoss& lost, const std::u16string& encodingName) override {
+        Question q;
+        q.text = QString(texts::unmappable)
+                     .arg(lost.count)
+                     .arg(QString::fromStdU16String(encodingName))
+                     .arg(lost.line)
+                     .arg(lost.column);
+        q.icon = QMessageBox::Warning;
+        q.buttons = {QString(texts::buttonSaveUtf8), QString(texts::buttonSaveQuestionMarks), QString(texts::buttonCancel)};
+        q.escape = 2;
+        const int answer = Prompts::current().ask(window_, q);
+        if (answer == 0) return Unmappable::saveAsUtf8;
+        if (answer == 1) {
+            questionMarks = true;
+            return Unmappable::questionMarks;
+        }
+        return Unmappable::cancel;
+    }
+    bool questionMarks = false;
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+bool MainWindow::mayDiscard() {
+    if (!modified_) return true;
+    Question q;
+    q.text = QString(texts::savePrompt);
+    q.buttons = {QString(texts::buttonSave), QString(texts::buttonDontSave), QString(texts::buttonCancel)};
+    q.escape = 2;
+    const int answer = Prompts::current().ask(this, q);
+    if (answer == 0) return save();
+    return answer == 1;
+}
+
+void MainWindow::startNew(const std::string& path) {
+    editor_->document().clear();
+    startNewDocument(file_, readNewDocumentFormat(StateFile::instance()));
+    file_.path = path;
+    modified_ = false;
+    dismissed_.clear();
+    watchFile();
+    updateTitle();
+    caretMoved();
+}
+
+bool MainWindow::newDocument() {
+    BusyScope busy(*this);
+    if (!mayDiscard()) return false;
+    startNew(std::string());
+    return true;
+}
+
+bool MainWindow::open() {
+    BusyScope busy(*this);
+    const QString start = file_.path.empty() ? QString() : QFileInfo(readable(file_.path)).absolutePath();
+    const QString chosen = Prompts::current().openFileName(this, start);
+    if (chosen.isEmpty()) return false;
+    return openFile(nativeOf(chosen));
+}
+
+void MainWindow::showFailure(const char* headline, const QString& why, const std::string& path) {
+    QString text = QString(headline) + QLatin1Char('\n') + why;
+    if (!path.empty()) text += QLatin1Char('\n') + readable(path);
+    Prompts::current().tell(this, text, QMessageBox::Warning);
+}
+
+bool MainWindow::openFile(const std::string& path, Encoding encoding, QString* failure) {
+    if (path.empty()) return false;
+    BusyScope busy(*this);
+    auto fail = [&](const char* headline, int error) {
+        const QString why = reason(FileFailure{error, MissingRight::none}, false);
+        if (failure) {
+            *failure = why;
+        } else {
+            showFailure(headline, why, path);
+        }
+        return false;
+    };
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error != ENOENT) return fail(texts::openFailed, error);
+        // A file named to the program that does not exist yet is a new document under that name,
+        // which its first save creates; its folder has to exist.
+        const size_t cut = path.rfind('/');
+        const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+        struct stat fs;
+        if (::stat(folder.c_str(), &fs) != 0 || !S_ISDIR(fs.st_mode)) return fail(texts::openFailed, ENOENT);
+        if (!mayDiscard()) return false;
+        startNew(path);
+        return true;
+    }
+    if (S_ISDIR(st.st_mode)) return fail(texts::openFailed, EISDIR);
+    // The file is read before the document goes: a file that cannot be read changes nothing.
+    if (!mayDiscard()) return false;
+    return loadInto(path, encoding, failure);
+}
+
+bool MainWindow::runLoad(DocumentLoader& loader, Document& fresh, LoadResult& result) {
+    std::atomic<double> progress{0};
+    loader.setProgress([&progress](double fraction) { progress = fraction; });
+    cancel_ = false;
+    loader.setCancelFlag(&cancel_);
+    loading_ = true;
+    // Nothing but Esc and closing reaches the window while its text is being read.
+    QList<QAction*> disabled;
+    for (QAction* a : findChildren<QAction*>())
+        if (a->isEnabled()) {
+            a->setEnabled(false);
+            disabled.append(a);
+        }
+    const bool hadFocus = editor_->hasFocus();
+    editor_->setEnabled(false);
+    QShortcut escape(QKeySequence(Qt::Key_Escape), this);
+    connect(&escape, &QShortcut::activated, this, [this] { cancel_ = true; });
+
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        result = loader.read(fresh);
+        done = true;
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        if (clock.elapsed() >= progressDelayMs) showProgress(QString(texts::loading), progress);
+    });
+    tick.start(progressDelayMs == 0 ? 1 : 50);
+    if (!done) loop.exec();
+    worker.join();
+    tick.stop();
+    hideProgress();
+    for (QAction* a : disabled) a->setEnabled(true);
+    editor_->setEnabled(true);
+    if (hadFocus || isActiveWindow()) editor_->setFocus();
+    loading_ = false;
+    if (closeWanted_) {
+        closeWanted_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return result.ok();
+}
+
+bool MainWindow::loadInto(const std::string& path, Encoding encoding, QString* failure) {
+    DocumentLoader loader(path, encoding);
+    Document fresh;
+    LoadResult result;
+    if (!runLoad(loader, fresh, result)) {
+        // A cancelled load leaves everything as it was, without a word.
+        if (result.failure.cancelled()) return false;
+        const QString why = reason(result.failure, false);
+        if (failure) {
+            *failure = why;
+        } else {
+            showFailure(texts::readFailed, why, path);
+        }
+        return false;
+    }
+    DocumentLoader::finish(editor_->document(), fresh);
+    file_ = result.file;
+    file_.path = path;
+    modified_ = false;
+    noteFileState();
+    watchFile();
+    updateTitle();
+    caretMoved();
+    return true;
+}
+
+bool MainWindow::reopen(Encoding encoding) {
+    BusyScope busy(*this);
+    if (file_.path.empty() || !mayDiscard()) return false;
+    return loadInto(file_.path, encoding, nullptr);
+}
+
+void MainWindow::setSaveFormat(int32_t index) {
+    if (index < 0 || index >= saveFormatCount) return;
+    file_.chooseFormat(saveFormats[index].encoding, saveFormats[index].signature);
+    file_.formatChanged = true;
+    modified_ = true;
+    updateTitle();
+}
+
+void MainWindow::setLineEnd(LineEnd end) {
+    file_.lineEnd = end;
+    file_.formatChanged = true;
+    modified_ = true;
+    updateTitle();
+    editor_->viewport()->update();
+}
+
+bool MainWindow::confirmSaveOverChanged() {
+    if (file_.path.empty() || file_.stamp.check(file_.path) != DiskStamp::Change::changed) return true;
+    Question q;
+    q.text = QString(texts::saveOverChanged).arg(QString::fromStdU16String(readableFileName(file_.path)));
+    q.icon = QMessageBox::Warning;
+    q.buttons = {QString(texts::buttonOverwrite), QString(texts::buttonCancel)};
+    q.escape = 1;
+    return Prompts::current().ask(this, q) == 0;
+}
+
+bool MainWindow::saveTo(const std::string& path, bool sameFile) {
+    BoxQuestions questions(this);
+    QElapsedTimer clock;
+    clock.start();
+    SaveOptions options;
+    options.progress = [this, &clock](double fraction) {
+        if (clock.elapsed() < progressDelayMs) return;
+        showProgress(QString(texts::saving), fraction);
+        // The window keeps painting; nothing the user does reaches it until the save is done.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    DocumentFile saved = file_;
+    SaveResult result;
+    const SaveOutcome outcome =
+        saveWithQuestions(editor_->document(), saved, path, sameFile, questions, options, &result);
+    hideProgress();
+    if (outcome == SaveOutcome::cancelled) return false;
+    if (outcome == SaveOutcome::failed) {
+        QString why = reason(result.failure, true);
+        if (!result.recoveryFile.empty())
+            why += QLatin1Char('\n') + QString("保存しようとした内容は %1 に残っています。").arg(readable(result.recoveryFile));
+        showFailure(texts::saveFailed, why, path);
+        return false;
+    }
+    saved.path = path;
+    saved.formatChanged = false;
+    file_ = saved;
+    // The characters written as '?' become '?' in the text too, so the window shows what the file holds.
+    if (questions.questionMarks) takeBackFromFile(editor_->document(), path, file_.encoding);
+    modified_ = false;
+    editor_->document().markClean();
+    noteFileState();
+    watchFile();
+    updateTitle();
+    return true;
+}
+
+bool MainWindow::save() {
+    BusyScope busy(*this);
+    if (file_.path.empty()) return saveAs();
+    if (!confirmSaveOverChanged()) return false;
+    return saveTo(file_.path, true);
+}
+
+bool MainWindow::saveAs() {
+    BusyScope busy(*this);
+    // The dialog shows the name as the user reads it; kept as it is, that stands for the name on disk.
+    const QString shown = file_.path.empty() ? QString() : readable(file_.path);
+    const QString chosen = Prompts::current().saveFileName(this, shown);
+    if (chosen.isEmpty()) return false;
+    const std::string path = !file_.path.empty() && chosen == shown ? file_.path : nativeOf(chosen);
+    return saveTo(path, path == file_.path);
+}
+
+void MainWindow::noteFileState() {
+    dismissed_.clear();
+    if (!file_.path.empty()) noteRecentFile(StateFile::instance(), file_.path);
+}
+
+void MainWindow::watchFile() {
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    if (file_.path.empty()) return;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(file_.path));
+    // The folder too: a program that saves by renaming a new file over the old one replaces the
+    // file watched.
+    watcher_->addPath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(path)) watcher_->addPath(path);
+}
+
+void MainWindow::checkDiskChanges() {
+    diskCheckWanted_ = false;
+    if (file_.path.empty()) return;
+    BusyScope busy(*this);
+    // A file renamed over the old one is a new file to watch.
+    watchFile();
+    switch (file_.stamp.check(file_.path)) {
+        case DiskStamp::Change::none: return;
+        case DiskStamp::Change::gone:
+            modified_ = true;
+            updateTitle();
+            showMessage(QString(texts::fileGone));
+            return;
+        case DiskStamp::Change::changed: break;
+    }
+    // A change the user chose to keep the text over is not asked about again.
+    if (!dismissed_.empty() && dismissed_.check(file_.path) == DiskStamp::Change::none) return;
+    Question q;
+    q.text = QString(modified_ ? texts::fileChangedModified : texts::fileChanged)
+                 .arg(QString::fromStdU16String(readableFileName(file_.path)));
+    q.icon = modified_ ? QMessageBox::Warning : QMessageBox::Question;
+    q.buttons = {QString(texts::buttonReload), QString(texts::buttonKeep)};
+    q.escape = 1;
+    const bool reload = Prompts::current().ask(this, q) == 0;
+    if (reload && loadInto(file_.path, file_.readEncoding, nullptr)) return;
+    // The text stays and no longer matches the file (a reload that failed has said why).
+    modified_ = true;
+    dismissed_.record(file_.path);
+    updateTitle();
+}
+
+void MainWindow::takeDroppedFiles(const QStringList& paths) {
+    std::vector<std::string> files;
+    for (const QString& p : paths) files.push_back(nativeOf(p));
+    // After the drop: the first takes the document's place (after the save-changes question), the
+    // others open in windows of their own.
+    QTimer::singleShot(0, this, [this, files] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (i == 0) {
+                openFile(files[i]);
+            } else {
+                emit openInNewWindow(files[i]);
+            }
+        }
+    });
+}
+
+void MainWindow::openRecent(const std::string& path) {
+    BusyScope busy(*this);
+    if (!recentFileExists(path)) {
+        Prompts::current().tell(this, QString(texts::recentGone).arg(readable(path)), QMessageBox::Warning);
+        forgetRecentFile(StateFile::instance(), path);
+        return;
+    }
+    openFile(path);
+}
+
+void MainWindow::showProgress(const QString& what, double fraction) { status_->setProgress(what, fraction); }
+
+void MainWindow::hideProgress() { status_->hideProgress(); }
