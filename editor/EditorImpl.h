@@ -17,6 +17,7 @@
 #include "document/FindPattern.h"
 #include "editor/EditorWidget.h"
 #include "editor/GlyphCache.h"
+#include "editor/PaletteColors.h"
 #include "document/LineBreaker.h"
 
 class LineGutter;
@@ -203,9 +204,9 @@ struct EditorWidget::Impl : DocumentListener {
     void schedulePrimary();
     void publishPrimary();
 
-    // Colours
-    QColor markerColor() const;
-    QColor gutterColor() const;
+    // The colours of the text area, worked out from the palette so that they stay readable on any
+    // (editor/PaletteColors.h).
+    EditorColors colors() const;
 };
 
 // Text from elsewhere (the clipboard, assistive technology) with its line ends as LF: CR LF and a

@@ -5,6 +5,7 @@
 
 #include "editor/EditorImpl.h"
 #include "editor/LineGutter.h"
+#include "editor/PaletteColors.h"
 
 namespace {
 
@@ -76,17 +77,4 @@ void EditorWidget::Impl::layoutChanged() {
     q->viewport()->update();
 }
 
-QColor EditorWidget::Impl::markerColor() const {
-    // Violet, lighter on a dark background: readable on both, and unlike any text colour.
-    const QColor base = q->palette().color(QPalette::Base);
-    return base.lightness() < 128 ? QColor(190, 160, 255) : QColor(160, 110, 240);
-}
-
-QColor EditorWidget::Impl::gutterColor() const {
-    const QPalette& p = q->palette();
-    const QColor base = p.color(QPalette::Base), alt = p.color(QPalette::AlternateBase);
-    if (alt != base) return alt;
-    const QColor text = p.color(QPalette::Text);
-    return QColor((base.red() * 15 + text.red()) / 16, (base.green() * 15 + text.green()) / 16,
-                  (base.blue() * 15 + text.blue()) / 16);
-}
+EditorColors EditorWidget::Impl::colors() const { return editorColorsOf(q->palette()); }

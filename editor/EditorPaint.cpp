@@ -37,10 +37,11 @@ class RowPainter {
 public:
     RowPainter(EditorWidget::Impl& d, QPainter& p, const QPalette& palette, qreal left, qreal width)
         : d_(d), p_(p), left_(left), width_(width) {
-        textColor_ = palette.color(QPalette::Text);
-        highlight_ = palette.color(QPalette::Highlight);
-        highlightedText_ = palette.color(QPalette::HighlightedText);
-        marker_ = d.markerColor();
+        const EditorColors colors = d.colors();
+        textColor_ = colors.text;
+        highlight_ = colors.selection;
+        highlightedText_ = colors.selectedText;
+        marker_ = colors.marker;
         d.ordered(selFrom_, selTo_);
         matching_ = d.highlight && d.highlight->prepareForPaint();
         const bool dark = palette.color(QPalette::Base).lightness() < 128;
@@ -275,6 +276,6 @@ void EditorWidget::paintEvent(QPaintEvent* event) {
     if (hasFocus() && d->caretShown && caretSeen) {
         const QRectF c = d->caretRectF();
         const qreal w = std::max<qreal>(2.0, std::round(2 * d->dpr) / d->dpr);
-        p.fillRect(QRectF(c.left(), c.top(), w, c.height()), pal.color(QPalette::Text));
+        p.fillRect(QRectF(c.left(), c.top(), w, c.height()), d->colors().text);
     }
 }

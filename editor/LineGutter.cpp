@@ -22,10 +22,10 @@ void LineGutter::paintEvent(QPaintEvent* event) {
     d.ensureMetrics();
     QPainter p(this);
     const QPalette& pal = editor_->palette();
-    p.fillRect(rect(), d.gutterColor());
-    const QColor text = pal.color(QPalette::Text);
-    QColor dim = pal.color(QPalette::PlaceholderText);
-    if (!dim.isValid() || dim == text) dim = d.markerColor();
+    const EditorColors colors = d.colors();
+    p.fillRect(rect(), colors.gutter);
+    const QColor text = colors.text;
+    const QColor dim = colors.lineNumber;
     QColor band = pal.color(QPalette::Highlight);
     band.setAlpha(48);
     p.setFont(d.font);

@@ -33,7 +33,7 @@ protected:
         QPalette p = editor->palette();
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);
-        p.setColor(QPalette::Highlight, QColor(0, 120, 215));
+        p.setColor(QPalette::Highlight, QColor(0, 90, 180));
         p.setColor(QPalette::HighlightedText, Qt::white);
         editor->setPalette(p);
     }
@@ -119,7 +119,7 @@ TEST_F(PaintTest, TheSelectionInThePalettesHighlight) {
     setText(u"abcdef\nxy\nlast");
     place(P(0, 2), P(1, 1));
     const QImage shown = picture();
-    const QRgb highlight = qRgb(0, 120, 215);
+    const QRgb highlight = qRgb(0, 90, 180);
     struct Case { int column, row; bool selected; } cases[] = {
         {1, 0, false}, {2, 0, true}, {5, 0, true}, {6, 0, true},  // the line break: its marker's two cells
         {7, 0, true}, {8, 0, false}, {0, 1, true}, {1, 1, false}, {0, 2, false},
@@ -313,7 +313,7 @@ TEST_F(PaintTest, TheGridStaysOnDevicePixels) {
     place(P(0, 2), P(0, 4));
     editor->clearFocus();  // no caret
     const QImage shown = editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb highlight = qRgb(0, 120, 215), base = qRgb(255, 255, 255);
+    const QRgb highlight = qRgb(0, 90, 180), base = qRgb(255, 255, 255);
     // The bottom line of pixels of the first row: Base, then the highlight from cell 2 to cell 4,
     // with no blended pixel at either edge.
     const int y = static_cast<int>(row) - 1;
