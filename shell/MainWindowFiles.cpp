@@ -214,6 +214,8 @@ bool MainWindow::loadInto(const std::string& path, Encoding encoding, QString* f
     DocumentLoader::finish(editor_->document(), fresh);
     file_ = result.file;
     file_.path = path;
+    // A file without any line end (an empty one, a single line) takes the line end of new documents.
+    if (!result.lineEndFound) file_.lineEnd = readNewDocumentFormat(StateFile::instance()).lineEnd;
     modified_ = false;
     noteFileState();
     watchFile();

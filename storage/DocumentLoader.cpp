@@ -109,6 +109,7 @@ LoadResult DocumentLoader::found(const TextFile& file, int64_t size) const {
     LoadResult r;
     r.bytes = size;
     r.newline = file.dominantNewline();
+    r.lineEndFound = file.crCount + file.lfCount + file.crlfCount > 0;
     r.exact = file.exactRoundTrip;
     r.invalidCount = file.invalidInput.count;
     DocumentFile& f = r.file;

@@ -34,6 +34,7 @@ struct LoadResult {
     // holds the UTF-7 check (DocumentSaver::writesBackAs) for files whose reader cannot tell.
     DocumentFile file;
     NewlineKind newline = NEWLINE_CRLF;  // the line end found most often
+    bool lineEndFound = false;           // the file holds a line end at all (else `newline` says nothing)
     bool exact = true;                   // the text written back in the same format gives the same bytes
     int64_t invalidCount = 0;            // pieces of invalid input
     int64_t bytes = 0;                   // the file's size when it was read

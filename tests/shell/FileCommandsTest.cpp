@@ -349,16 +349,20 @@ TEST_F(DefaultsTest, NewDocumentsAreUtf8AndShiftJisFilesStayShiftJis) {
 }
 
 TEST_F(DefaultsTest, PlainAsciiFilesAreUtf8) {
-    writeFile(file("probe.txt"), "abc\n");
-    start(file("probe.txt"));
-    const bool readAsUtf8 = window->statusParts()->encoding() == "UTF-8";
-    delete window;
-    if (!readAsUtf8) GTEST_SKIP() << "this text layer still reads plain ASCII as Shift-JIS";
     const DefaultCase cases[] = {
         {"plain ASCII", "abc\n", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac" "abc\n"},
         {"plain ASCII with CR LF", "ab\r\ncd\r\n", "UTF-8", "CRLF", "\xe6\x97\xa5\xe6\x9c\xac" "ab\r\ncd\r\n"},
+        // Without any line end the file takes the new documents' line end.
+        {"one line without a line end", "abc", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac" "abc"},
     };
     for (const auto& c : cases) check(c);
+    // An empty file, as one made by touch.
+    const std::string empty = file("empty.txt");
+    writeFile(empty, "");
+    start(empty);
+    EXPECT_EQ(window->statusParts()->encoding(), "UTF-8");
+    EXPECT_EQ(window->statusParts()->lineEnd(), "LF");
+    delete window;
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ TEST_F(EncodingTest, TheChosenFormatIsWhatTheNextSaveWrites) {
         {ENC_UTF16BE, true, LineEnd::cr, "\xfe\xff" + unitBytes(u"日本\r語", true)},
         {ENC_EUCJP, false, LineEnd::cr, "\xc6\xfc\xcb\xdc\r\xb8\xec"},
         {ENC_SJIS, false, LineEnd::cr, "\x93\xfa\x96\x7b\r\x8c\xea"},
+        // ISO-2022-JP chosen from the menu starts in ASCII by its designation, as a new file does.
+        {ENC_JIS, saveFormats[saveFormatIndex(ENC_JIS, false)].signature, LineEnd::lf,
+         "\x1b(B\x1b$BF|K\\\x1b(B\n\x1b$B8l\x1b(B"},
     };
     ASSERT_EQ(save(file("menu.txt")), SaveOutcome::done);
     for (const auto& c : cases) {
