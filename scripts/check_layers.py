@@ -8,7 +8,7 @@ the source root ("view/TextView.h") or by a bare name from the including file's 
 Tests follow the rule of the folder they exercise; test code may also include the test support in
 tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
 layer (not Qt) and what they share in bench/; the editor widget's benchmark (bench/editor) follows
-the widget's rule and drives it on Qt.
+the widget's rule and drives it on Qt, the print benchmark (bench/print) the shell's rule, Qt included.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -41,7 +41,8 @@ BELOW = {
 # The longest folder that holds a file gives its rule.
 EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
              "tests/fuzz/document": ("document", True), "tests/fuzz": ("textfile", True),
-             "bench/storage": ("storage", False), "bench/editor": ("editor", True), "bench": ("app", False)}
+             "bench/storage": ("storage", False), "bench/editor": ("editor", True), "bench/print": ("shell", False),
+             "bench": ("app", False)}
 QT_FOLDERS = ["platform/ui", "editor", "shell"]
 QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
 UI_INTERNAL = "platform/ui/internal"
@@ -181,6 +182,9 @@ def self_test():
         ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
         ("bench/editor/bench_editor.cpp", '"bench/common/sample_text.h"', ok),
         ("bench/editor/bench_editor.cpp", '"shell/MainWindow.h"', bad),
+        ("bench/print/bench_print.cpp", '"shell/DocumentPrinter.h"', ok),
+        ("bench/print/bench_print.cpp", "<QPrinter>", ok),
+        ("bench/print/bench_print.cpp", '"app/App.h"', bad),
         ("document/Document.cpp", "<QString>", bad),
         ("document/Document.cpp", "<unicode/regex.h>", ok),
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),

@@ -12,6 +12,7 @@ packages=(
   fonts-noto-color-emoji fonts-nanum fonts-hanazono
   nkf libc-bin
   xvfb xdotool x11-utils xclip
+  poppler-utils dbus-daemon desktop-file-utils
   python3
   libicu-dev
 )

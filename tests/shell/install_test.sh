@@ -18,9 +18,20 @@ for f in bin/pennaro share/applications/pennaro.desktop \
 done
 [ -x "$prefix/bin/pennaro" ] || { echo "bin/pennaro is not executable"; status=1; }
 entry="$prefix/share/applications/pennaro.desktop"
-for line in 'Type=Application' 'Exec=pennaro %F' 'Icon=pennaro' 'MimeType=text/plain;' 'Categories=Utility;TextEditor;'; do
+for line in 'Type=Application' 'Exec=pennaro %F' 'Icon=pennaro' 'Categories=Utility;TextEditor;' 'StartupNotify=true' \
+            'Actions=new-window;' '[Desktop Action new-window]' 'Name[ja]=新しいウィンドウ' 'Exec=pennaro --new-window'; do
   grep -qxF "$line" "$entry" || { echo "desktop entry lacks: $line"; status=1; }
 done
+# The text types a text editor opens, empty files among them.
+mimetypes=$(sed -n 's/^MimeType=//p' "$entry")
+for type in text/plain application/x-zerosize text/x-log text/markdown text/csv text/x-csrc text/x-c++src \
+            text/x-python text/x-shellscript; do
+  case ";$mimetypes" in *";$type;"*) ;; *) echo "desktop entry lacks the type $type"; status=1 ;; esac
+done
+# As desktop-file-utils checks it (Debian desktop-file-utils), where it is installed.
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || { echo "desktop-file-validate refuses the entry"; status=1; }
+fi
 # Each PNG is the size its folder says.
 for size in 16 32 48 64; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/pennaro.png"
