@@ -68,7 +68,7 @@ void EditorWidget::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool extend = mods & Qt::ShiftModifier;
     const bool control = mods & Qt::ControlModifier;
-    if (command(*this, e)) return;
+    if (command(*this, e) || d->boxKey(e)) return;
     switch (e->key()) {
         case Qt::Key_Left:
             control ? d->moveTo(d->wordStop(d->caret, false), extend) : d->moveHorizontally(false, extend);

@@ -105,9 +105,10 @@ void MainWindow::caretMoved() {
     const Document& document = editor_->document();
     const TextPosition anchor = editor_->anchor(), caret = editor_->caret();
     QString text = QString("%1,%2").arg(anchor.line + 1).arg(columnAt(document, anchor) + 1);
-    const bool selection = anchor != caret;
-    if (selection) text += QString(" - %1,%2").arg(caret.line + 1).arg(editor_->caretColumn() + 1);
+    const bool selection = editor_->hasSelection();
+    if (anchor != caret) text += QString(" - %1,%2").arg(caret.line + 1).arg(editor_->caretColumn() + 1);
     status_->setCaret(text);
+    showCount();
     for (const char* name : {"cut", "copy", "delete", "context.cut", "context.copy", "context.delete"})
         if (QAction* a = action(name)) a->setEnabled(selection);
     // A message lasts until the caret moves on.
@@ -141,6 +142,12 @@ void MainWindow::applyViewState() {
     editor_->setMarkers(v.tabMarks, v.lineEndMarks, v.eofMark);
     editor_->setWrap(static_cast<EditorWidget::Wrap>(v.wrap), v.wrapColumn);
     editor_->setLineNumbers(v.lineNumbers);
+    editor_->setFullwidthSpaceMarker(v.fullwidthSpaceMark);
+    editor_->setAutoIndent(v.autoIndent);
+    editor_->setCaretLineHighlight(v.caretLine);
+    action("fullwidthSpaceMark")->setChecked(v.fullwidthSpaceMark);
+    action("autoIndent")->setChecked(v.autoIndent);
+    action("caretLine")->setChecked(v.caretLine);
     action("tabMarks")->setChecked(v.tabMarks);
     action("lineEndMarks")->setChecked(v.lineEndMarks);
     action("eofMark")->setChecked(v.eofMark);
@@ -156,6 +163,9 @@ void MainWindow::storeViewState() {
     v.wrap = static_cast<int32_t>(editor_->wrapMode());
     v.wrapColumn = editor_->wrapColumn();
     v.lineNumbers = editor_->lineNumbers();
+    v.fullwidthSpaceMark = editor_->fullwidthSpaceMarker();
+    v.autoIndent = editor_->autoIndent();
+    v.caretLine = editor_->caretLineHighlight();
     writeViewState(StateFile::instance(), v);
 }
 

@@ -76,6 +76,11 @@ private:
     void buildEncodingMenu();
     void buildHelpMenu();
     void buildContextMenu();
+    // The text commands of the 編集 menu and the writing options of the 表示 menu (MainWindowText.cpp).
+    void buildTextMenus(QMenu* edit);
+    void buildTextViewItems(QMenu* view);
+    void showCount();
+    void showDocumentInfo();
     QAction* addAction(QMenu* menu, const QString& name, const QString& text, const QList<QKeySequence>& keys = {});
     void refreshRecentMenu();
     void openRecent(const std::string& path);
@@ -133,6 +138,13 @@ private:
     bool loading_ = false;      // a load runs (Esc and closing cancel it)
     std::atomic<bool> cancel_{false};
     bool lastAnswerQuestionMarks_ = false;
+    // The caret's character in its line as last counted, for counting on from there in a long line.
+    struct CharacterCount {
+        int64_t line = -1;
+        uint64_t revision = 0;
+        int32_t index = 0;
+        int64_t characters = 0;
+    } characterCount_;
     friend class WindowQuestions;
     friend class BusyScope;
 };

@@ -86,6 +86,7 @@ void MainWindow::buildEditMenu() {
     connect(addAction(m, "delete", "削除(&D)"), &QAction::triggered, e, &EditorWidget::deleteSelection);
     connect(addAction(m, "selectAll", "すべて選択(&A)", {keys(Qt::CTRL | Qt::Key_A)}), &QAction::triggered, e,
             &EditorWidget::selectAll);
+    buildTextMenus(m);
 }
 
 void MainWindow::buildSearchMenu() {
@@ -153,6 +154,7 @@ void MainWindow::buildViewMenu() {
             storeViewState();
         });
     }
+    buildTextViewItems(m);
     m->addSeparator();
     connect(addAction(m, "zoomIn", "拡大(&I)",
                       {keys(Qt::CTRL | Qt::Key_Plus), keys(Qt::CTRL | Qt::Key_Equal),

@@ -14,6 +14,9 @@ ViewState readViewState(const StateFile& state) {
     v.wrapColumn = static_cast<int32_t>(state.getInt("view.wrapColumn", ViewState::defaultWrapColumn,
                                                      ViewState::minWrapColumn, ViewState::maxWrapColumn));
     v.lineNumbers = flag("view.lineNumbers", false);
+    v.fullwidthSpaceMark = flag("view.fullwidthSpaceMark", true);
+    v.autoIndent = flag("view.autoIndent", true);
+    v.caretLine = flag("view.caretLine", true);
     return v;
 }
 
@@ -26,5 +29,8 @@ void writeViewState(StateFile& state, const ViewState& v) {
         entries["view.wrap"] = std::to_string(v.wrap);
         entries["view.wrapColumn"] = std::to_string(v.wrapColumn);
         entries["view.lineNumbers"] = v.lineNumbers ? "1" : "0";
+        entries["view.fullwidthSpaceMark"] = v.fullwidthSpaceMark ? "1" : "0";
+        entries["view.autoIndent"] = v.autoIndent ? "1" : "0";
+        entries["view.caretLine"] = v.caretLine ? "1" : "0";
     });
 }
