@@ -69,7 +69,7 @@ struct EditorWidget::Impl : DocumentListener {
     int newline = 1;
     bool fullwidthSpaceMarks = true;  // U+3000 drawn as a square across its two cells
     bool autoIndent = true;           // Enter keeps the leading blanks of the line it breaks
-    bool caretLineBand = true;        // the caret's line on a faint band
+    bool caretLineBand = false;       // the caret's line on a faint band (the owner turns it on)
     FindPattern* highlight = nullptr;  // its matches in the rows shown get a face of their own
     int32_t fontHeight = defaultFontHeight;
     int32_t tabWidth = 4;

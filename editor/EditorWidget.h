@@ -91,7 +91,7 @@ public:
     bool fullwidthSpaceMarker() const;
     void setAutoIndent(bool on);  // Enter keeps the leading blanks of the line
     bool autoIndent() const;
-    void setCaretLineHighlight(bool on);  // a faint band on the caret's line
+    void setCaretLineHighlight(bool on);  // a faint band on the caret's line (off until set)
     bool caretLineHighlight() const;
     // The document's kind of line end, for the line-end marker: 0 CR LF, 1 LF, 2 CR.
     void setNewlineKind(int kind);
