@@ -57,7 +57,9 @@ void ShellFixture::SetUp() {
     ::mkdir((dir + "/state").c_str(), 0700);
     ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
-    StateFile::resetInstanceForTesting(dir + "/config/state");
+    ::mkdir((dir + "/data").c_str(), 0700);
+    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    StateFile::resetInstanceForTesting(dir + "/state/pennaro/state", dir + "/config/pennaro/settings");
     Prompts::setCurrent(&prompts);
     MainWindow::progressDelayMs = 500;
 }

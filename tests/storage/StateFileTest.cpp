@@ -189,27 +189,41 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
         for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
 }
 
-TEST_F(StateFileTest, TheDefaultPlaceFollowsTheEnvironment) {
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    std::string config = savedConfig ? savedConfig : "", home = savedHome ? savedHome : "";
+TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
+    const char* names[] = {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+    }
     const struct {
         const char* config;
+        const char* state;
         const char* home;
-        const char* expected;
+        const char* history;
+        const char* settings;
+        const char* old;
     } cases[] = {
-        {"/x/config", "/home/u", "/x/config/pennaro/state"},
-        {"", "/home/u", "/home/u/.config/pennaro/state"},
-        {"relative", "/home/u", "/home/u/.config/pennaro/state"},
-        {nullptr, nullptr, ""},
+        {"/x/config", "/x/state", "/home/u", "/x/state/pennaro/state", "/x/config/pennaro/settings",
+         "/x/config/pennaro/state"},
+        {"", "", "/home/u", "/home/u/.local/state/pennaro/state", "/home/u/.config/pennaro/settings",
+         "/home/u/.config/pennaro/state"},
+        {"relative", "relative", "/home/u", "/home/u/.local/state/pennaro/state", "/home/u/.config/pennaro/settings",
+         "/home/u/.config/pennaro/state"},
+        {nullptr, nullptr, nullptr, "", "", ""},
     };
     for (const auto& c : cases) {
-        if (c.config) ::setenv("XDG_CONFIG_HOME", c.config, 1); else ::unsetenv("XDG_CONFIG_HOME");
-        if (c.home) ::setenv("HOME", c.home, 1); else ::unsetenv("HOME");
-        EXPECT_EQ(StateFile::defaultPath(), c.expected);
+        const char* values[] = {c.config, c.state, c.home};
+        for (int i = 0; i < 3; ++i)
+            if (values[i]) ::setenv(names[i], values[i], 1); else ::unsetenv(names[i]);
+        EXPECT_EQ(StateFile::defaultPath(), c.history);
+        EXPECT_EQ(StateFile::settingsPath(), c.settings);
+        EXPECT_EQ(StateFile::oldPath(), c.old);
     }
-    if (savedConfig) ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
-    if (savedHome) ::setenv("HOME", home.c_str(), 1); else ::unsetenv("HOME");
+    for (int i = 0; i < 3; ++i)
+        if (had[i]) ::setenv(names[i], saved[i].c_str(), 1); else ::unsetenv(names[i]);
 }
 
 }  // namespace
