@@ -51,6 +51,8 @@ public:
     DocumentTabs* tabWidget() const { return tabs_; }
     // The tab holding the file `path` names, reached by any path (null: none).
     DocumentTab* tabHolding(const std::string& path) const;
+    // The window (of all of them) with a tab holding that file (null: none).
+    static MainWindow* windowHolding(const std::string& path);
     // Closes tab `index` after the save-changes question; the last one closes the window.
     bool closeTab(int index);
     // Moves tab `index` into a new window of its own at `globalPos` (not the only tab); returns it.
@@ -152,6 +154,7 @@ private:
     void showFailure(const char* headline, const QString& reason, const std::string& path);
     bool confirmSaveOverChanged();
     void noteFileState();
+    void noteRecent(const std::string& path);
     void watchFile();
     void takeDroppedFiles(const QStringList& paths);
     void showProgress(const QString& what, double fraction);

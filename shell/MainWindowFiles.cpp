@@ -1,6 +1,7 @@
 // The file commands of a main window: new, open, save, save as, re-read in another encoding, the
 // save formats, and the questions and boxes that go with them.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -122,8 +123,15 @@ void MainWindow::showFailure(const char* headline, const QString& why, const std
 
 bool MainWindow::openFile(const std::string& path, Encoding encoding, QString* failure) {
     if (path.empty()) return false;
-    if (DocumentTab* open = tabHolding(path)) {
-        tabs_->setCurrentWidget(open);
+    if (MainWindow* holder = windowHolding(path)) {
+        // One tab per file in all the windows: the one holding it comes to the front.
+        DocumentTab* open = holder->tabHolding(path);
+        holder->tabs_->setCurrentWidget(open);
+        if (holder != this) {
+            holder->raise();
+            holder->activateWindow();
+        }
+        noteRecent(open->file.path);
         return true;
     }
     BusyScope busy(*this);
@@ -139,6 +147,12 @@ bool MainWindow::openFile(const std::string& path, Encoding encoding, QString* f
         delete fresh;
     }
     return false;
+}
+
+MainWindow* MainWindow::windowHolding(const std::string& path) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<MainWindow*>(w); m && m->tabHolding(path)) return m;
+    return nullptr;
 }
 
 bool MainWindow::openInFront(const std::string& path, Encoding encoding, QString* failure) {
@@ -334,9 +348,12 @@ bool MainWindow::saveAs() {
 
 void MainWindow::noteFileState() {
     tab_->dismissed.clear();
-    if (tab_->file.path.empty()) return;
-    noteRecentFile(StateFile::instance(), tab_->file.path);
-    RecentlyUsed().add(tab_->file.path);
+    if (!tab_->file.path.empty()) noteRecent(tab_->file.path);
+}
+
+void MainWindow::noteRecent(const std::string& path) {
+    noteRecentFile(StateFile::instance(), path);
+    RecentlyUsed().add(path);
 }
 
 void MainWindow::watchFile() {

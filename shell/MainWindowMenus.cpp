@@ -63,12 +63,12 @@ void MainWindow::buildFileMenu() {
     connect(addAction(m, "save", "上書保存(&S)", {keys(Qt::CTRL | Qt::Key_S), keys(Qt::Key_F7)}), &QAction::triggered,
             this, [this] { save(); });
     connect(addAction(m, "saveAs", "名前を付けて保存(&A)..."), &QAction::triggered, this, [this] { saveAs(); });
+    connect(addAction(m, "closeTab", "閉じる(&C)", {keys(Qt::CTRL | Qt::Key_W), keys(Qt::CTRL | Qt::Key_F4)}),
+            &QAction::triggered, this, [this] { closeTab(currentTab()); });
     m->addSeparator();
     recentMenu_ = m->addMenu(QString("最近使ったファイル(&F)"));
     recentMenu_->setObjectName("recentMenu");
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshRecentMenu);
-    connect(addAction(m, "closeTab", "閉じる(&C)", {keys(Qt::CTRL | Qt::Key_W), keys(Qt::CTRL | Qt::Key_F4)}),
-            &QAction::triggered, this, [this] { closeTab(currentTab()); });
     m->addSeparator();
     connect(addAction(m, "print", "印刷(&P)...", {keys(Qt::CTRL | Qt::Key_P)}), &QAction::triggered, this,
             [this] { printCurrent(false); });

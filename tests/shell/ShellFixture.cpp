@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/TabStrip.h"
 #include "shell/StatusParts.h"
 #include "storage/StateFile.h"
 
@@ -135,6 +136,12 @@ void ShellFixture::trigger(const char* actionName) {
 }
 
 QString ShellFixture::title() const { return window->windowTitle(); }
+
+QStringList ShellFixture::tabNames(MainWindow* w) {
+    QStringList names;
+    for (int i = 0; i < w->tabCount(); ++i) names << w->tabWidget()->tabText(i);
+    return names;
+}
 QString ShellFixture::caretPart() const { return window->statusParts()->caret(); }
 QString ShellFixture::messagePart() const { return window->statusParts()->message(); }
 
