@@ -1,6 +1,9 @@
 #include "shell/EditorSettings.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <cmath>
 
 #include "editor/EditorWidget.h"
 #include "storage/StateFile.h"
@@ -39,10 +42,30 @@ void applyEditorSettings(EditorWidget& editor, const EditorSettings& s) {
     editor.setLineNumbers(s.view.lineNumbers);
 }
 
+namespace {
+
+// Whether the family draws Japanese on a grid of half-width cells, as the editor does.
+bool fitsTheGrid(const QString& family) {
+    if (QFontDatabase::isPrivateFamily(family)) return false;
+    // Fontconfig calls the Japanese fixed-width fonts "dual" width, which Qt does not count as fixed
+    // pitch: what counts is the same advance for every Latin letter and twice that for kanji.
+    QFont font(family);
+    font.setPixelSize(20);
+    if (QFontInfo(font).family() != family) return false;
+    const QFontMetricsF m(font);
+    if (!m.inFont(QChar(0x65E5)) || !m.inFont(QChar(0x3042))) return false;
+    const qreal cell = m.horizontalAdvance(QLatin1Char('0'));
+    if (cell <= 0) return false;
+    for (QChar c : {QChar('i'), QChar('W'), QChar('m'), QChar('.')})
+        if (std::abs(m.horizontalAdvance(c) - cell) > 0.5) return false;
+    return std::abs(m.horizontalAdvance(QChar(0x65E5)) - 2 * cell) <= 1 || QFontDatabase::isFixedPitch(family);
+}
+}  // namespace
+
 QStringList japaneseFixedFonts() {
     QStringList list;
     for (const QString& family : QFontDatabase::families(QFontDatabase::Japanese))
-        if (QFontDatabase::isFixedPitch(family) && !QFontDatabase::isPrivateFamily(family)) list.append(family);
+        if (fitsTheGrid(family)) list.append(family);
     list.sort(Qt::CaseInsensitive);
     return list;
 }

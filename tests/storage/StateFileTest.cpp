@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "storage/StateFile.h"
+#include "storage/StateMigration.h"
 #include "storage/ViewState.h"
 #include "tests/storage/StorageTesting.h"
 
@@ -224,6 +226,33 @@ TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
     }
     for (int i = 0; i < 3; ++i)
         if (had[i]) ::setenv(names[i], saved[i].c_str(), 1); else ::unsetenv(names[i]);
+}
+
+TEST_F(StateFileTest, TheOldFileIsSplitIntoHistoryAndSettingsOnce) {
+    write("window.width=900\nrecent.0=/tmp/a.txt\nview.wrap=1\nnew.format=0\n");
+    const std::string state = dir + "/state/pennaro/state", settings = dir + "/config/pennaro/settings";
+    ASSERT_TRUE(migrateOldState(path, state, settings));
+    const StateFile history(state), chosen(settings);
+    EXPECT_EQ(history.entries(), (std::map<std::string, std::string>{{"recent.0", "/tmp/a.txt"}, {"window.width", "900"}}));
+    EXPECT_EQ(chosen.entries(), (std::map<std::string, std::string>{{"new.format", "0"}, {"view.wrap", "1"}}));
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    // Once: an old file that turns up again beside the new state stays where it is, untouched.
+    write("window.width=100\n");
+    EXPECT_FALSE(migrateOldState(path, state, settings));
+    EXPECT_EQ(StateFile(state).get("window.width"), "900");
+    EXPECT_EQ(read(), "window.width=100\n");
+    // No old file: nothing to do.
+    EXPECT_FALSE(migrateOldState(dir + "/none", dir + "/state2/state", settings));
+    EXPECT_NE(::access((dir + "/state2/state").c_str(), F_OK), 0);
+}
+
+TEST_F(StateFileTest, ANewStateThatCannotBeWrittenKeepsTheOldFile) {
+    write("window.width=900\n");
+    // The state's folder would have to be made under a file.
+    const std::string blocker = dir + "/blocker";
+    std::ofstream(blocker) << "x";
+    EXPECT_FALSE(migrateOldState(path, blocker + "/pennaro/state", dir + "/config/pennaro/settings"));
+    EXPECT_EQ(read(), "window.width=900\n");
 }
 
 }  // namespace
