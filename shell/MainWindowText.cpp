@@ -8,6 +8,7 @@
 #include "document/BoxSelection.h"
 #include "document/TextCounts.h"
 #include "editor/EditorWidget.h"
+#include "shell/DocumentTab.h"
 #include "shell/MainWindow.h"
 #include "shell/FormatNames.h"
 #include "shell/Prompts.h"
@@ -75,6 +76,12 @@ void MainWindow::buildTextViewItems(QMenu* view) {
             &MainWindow::showDocumentInfo);
 }
 
+void MainWindow::updateTextViewItems() {
+    action("fullwidthSpaceMark")->setChecked(editor_->fullwidthSpaceMarker());
+    action("autoIndent")->setChecked(editor_->autoIndent());
+    action("caretLine")->setChecked(editor_->caretLineHighlight());
+}
+
 void MainWindow::showCount() {
     const Document& document = editor_->document();
     if (editor_->hasBoxSelection()) {
@@ -94,8 +101,8 @@ void MainWindow::showCount() {
     CharacterCount& c = characterCount_;
     std::u16string scratch;
     const std::u16string_view line = document.lineView(caret.line, scratch);
-    if (c.line != caret.line || c.revision != document.revision()) {
-        c = CharacterCount{caret.line, document.revision(), 0, 0};
+    if (c.document != &document || c.line != caret.line || c.revision != document.revision()) {
+        c = CharacterCount{&document, caret.line, document.revision(), 0, 0};
     }
     if (caret.index >= c.index) {
         c.characters += countCharacters(line.substr(static_cast<size_t>(c.index),
@@ -113,16 +120,16 @@ void MainWindow::showDocumentInfo() {
     const Document& document = editor_->document();
     const TextCount count = countDocument(document);
     FileForm form;
-    form.encoding = file_.encoding;
-    form.signature = file_.signature;
-    form.lineEnd = lineEndUnits(file_.lineEnd);
-    if (byteUnitsSettled(file_.textEncoding, file_.encoding)) form.byteUnitsAs = u'?';
+    form.encoding = tab_->file.encoding;
+    form.signature = tab_->file.signature;
+    form.lineEnd = lineEndUnits(tab_->file.lineEnd);
+    if (byteUnitsSettled(tab_->file.textEncoding, tab_->file.encoding)) form.byteUnitsAs = u'?';
     const int64_t bytes = encodedSize(document, form);
     const QLocale locale(QLocale::Japanese);
     QString text = QString("文字数: %1\n行数: %2\n").arg(locale.toString(count.characters), locale.toString(count.lines));
     text += bytes < 0 ? QString("バイト数: 数えられません")
                       : QString("バイト数 (%1, %2): %3")
-                            .arg(formatName(file_.encoding, file_.signature), lineEndText(file_.lineEnd),
+                            .arg(formatName(tab_->file.encoding, tab_->file.signature), lineEndText(tab_->file.lineEnd),
                                  locale.toString(bytes));
     Prompts::current().tell(this, text, QMessageBox::Information);
 }

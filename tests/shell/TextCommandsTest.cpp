@@ -103,7 +103,7 @@ TEST_F(TextCommandsTest, WritingOptionsAreKeptForTheNextStart) {
     EXPECT_FALSE(window->editor()->caretLineHighlight());
     key(Qt::Key_Return);
     EXPECT_EQ(text(), u"\t\n\t\n");
-    EXPECT_EQ(StateFile::instance().get("view.autoIndent"), "0");
+    EXPECT_EQ(StateFile::settings().get("view.autoIndent"), "0");
     delete window;
     start();
     for (const char* name : {"fullwidthSpaceMark", "autoIndent", "caretLine"})
