@@ -48,7 +48,7 @@ public:
         matchFace_ = dark ? QColor(120, 100, 20) : QColor(255, 230, 120);
         const EditorColors colors = editorColorsOf(palette);
         caretLine_ = colors.caretLine;
-        bracketFace_ = palettecolors::mix(colors.base, colors.marker, 0.35);
+        bracketFace_ = palettecolors::mix(colors.base, colors.marker, 0.5);
         brackets_ = d.bracketsAtCaret();
     }
 
