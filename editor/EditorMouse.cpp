@@ -116,10 +116,12 @@ void EditorWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (d->boxDrag) {
         d->boxDrag = false;
         // A click with Alt that drew no box is a click.
-        if (d->boxAnchor.line == d->boxCaret.line && d->boxAnchor.column == d->boxCaret.column) d->endBox();
-        return;
+        if (d->boxAnchor.line == d->boxCaret.line && d->boxAnchor.column == d->boxCaret.column) {
+            d->endBox();
+            return;
+        }
     }
-    d->publishPrimary();
+    d->publishPrimary();  // a box goes out as its rows
 }
 
 void EditorWidget::wheelEvent(QWheelEvent* e) {

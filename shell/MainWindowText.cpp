@@ -50,27 +50,20 @@ void MainWindow::buildTextMenus(QMenu* edit) {
 }
 
 void MainWindow::buildTextViewItems(QMenu* view) {
-    const struct {
-        const char* name;
-        const char* text;
-        void (EditorWidget::*set)(bool);
-    } toggles[] = {
-        {"fullwidthSpaceMark", "全角スペース(&S)", &EditorWidget::setFullwidthSpaceMarker},
-        {"autoIndent", "自動インデント(&A)", &EditorWidget::setAutoIndent},
-        {"caretLine", "カーソル行の強調(&H)", &EditorWidget::setCaretLineHighlight},
-    };
-    for (const auto& t : toggles) {
-        // 全角スペース goes with the other markers, the rest after them.
-        if (QString(t.name) == "autoIndent") view->addSeparator();
-        QAction* a = addAction(view, t.name, t.text);
+    auto toggle = [this, view](const char* name, const char* text, auto set) {
+        QAction* a = addAction(view, name, text);
         a->setCheckable(true);
         a->setChecked(true);
-        const auto set = t.set;
         connect(a, &QAction::triggered, this, [this, set](bool on) {
-            (editor_->*set)(on);
+            set(*editor_, on);
             storeViewState();
         });
-    }
+    };
+    // 全角スペース goes with the other markers, the rest after them.
+    toggle("fullwidthSpaceMark", "全角スペース(&S)", [](EditorWidget& e, bool on) { e.setFullwidthSpaceMarker(on); });
+    view->addSeparator();
+    toggle("autoIndent", "自動インデント(&A)", [](EditorWidget& e, bool on) { e.setAutoIndent(on); });
+    toggle("caretLine", "カーソル行の強調(&H)", [](EditorWidget& e, bool on) { e.setCaretLineHighlight(on); });
     view->addSeparator();
     connect(addAction(view, "documentInfo", "文書の情報(&D)..."), &QAction::triggered, this,
             &MainWindow::showDocumentInfo);
