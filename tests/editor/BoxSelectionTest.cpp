@@ -106,6 +106,13 @@ TEST_F(BoxSelectionTest, DeleteBackSpaceAndTypingOnEveryRow) {
     editor->setBoxSelection(BoxCorner{0, 6}, BoxCorner{1, 6});
     type("12");
     EXPECT_EQ(text(), u"abcdef12\n漢字か12な\n\tx\nxy");
+    // So does what the input method commits, after its composition on the caret's row.
+    compose(QStringLiteral("かな"));
+    commit(QStringLiteral("仮名"));
+    EXPECT_EQ(text(), u"abcdef12仮名\n漢字か12仮名な\n\tx\nxy");
+    EXPECT_TRUE(editor->hasBoxSelection());
+    editor->undo();
+    EXPECT_EQ(text(), u"abcdef12\n漢字か12な\n\tx\nxy");
 }
 
 }  // namespace
