@@ -25,6 +25,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QTimer;
 class DocumentTab;
 class DocumentTabs;
 class StatusParts;
@@ -188,6 +189,8 @@ private:
         int32_t index = 0;
         int64_t characters = 0;
     } characterCount_;
+    QTimer* countTimer_ = nullptr;  // a count of a large selection waits for the caret to rest
+    bool countDue_ = false;         // the timer ran out: count now
     friend class WindowQuestions;
     friend class BusyScope;
 };

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QLocale>
 #include <QMenu>
+#include <QTimer>
+#include <cstdlib>
 
 #include "document/BoxSelection.h"
 #include "document/TextCounts.h"
@@ -69,6 +71,12 @@ void MainWindow::buildTextViewItems(QMenu* view) {
             &MainWindow::showDocumentInfo);
 }
 
+namespace {
+
+constexpr int64_t largeSelectionUnits = 1000000;
+
+}  // namespace
+
 void MainWindow::updateTextViewItems() {
     action("fullwidthSpaceMark")->setChecked(editor_->fullwidthSpaceMarker());
     action("autoIndent")->setChecked(editor_->autoIndent());
@@ -85,6 +93,23 @@ void MainWindow::showCount() {
     }
     const TextPosition anchor = editor_->anchor(), caret = editor_->caret();
     if (anchor != caret) {
+        // A selection of more than a million units is counted once the caret has rested a moment,
+        // not at every step of a key held down.
+        const int64_t units = std::abs(document.offsetOf(caret) - document.offsetOf(anchor));
+        if (units > largeSelectionUnits && !countDue_) {
+            if (!countTimer_) {
+                countTimer_ = new QTimer(this);
+                countTimer_->setSingleShot(true);
+                connect(countTimer_, &QTimer::timeout, this, [this] {
+                    countDue_ = true;
+                    showCount();
+                    countDue_ = false;
+                });
+            }
+            status_->setCount(QString("… 文字"));
+            countTimer_->start(150);
+            return;
+        }
         const TextCount count = countSpan(document, anchor, caret);
         status_->setCount(QString("%1 文字, %2 行").arg(count.characters).arg(count.lines));
         return;

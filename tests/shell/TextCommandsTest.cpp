@@ -78,6 +78,15 @@ TEST_F(TextCommandsTest, TheStatusCountsTheSelectionOrTheCaretsCharacter) {
     EXPECT_TRUE(window->action("copy")->isEnabled());
 }
 
+TEST_F(TextCommandsTest, ALargeSelectionIsCountedOnceTheCaretRests) {
+    writeFile(file("big.txt"), std::string(1200000, 'a') + "\nb");
+    start(file("big.txt"));
+    window->editor()->selectAll();
+    EXPECT_EQ(window->statusParts()->count(), "… 文字");
+    drive(300);
+    EXPECT_EQ(window->statusParts()->count(), "1200001 文字, 2 行");
+}
+
 TEST_F(TextCommandsTest, TheDocumentsInformationCountsBytesInTheSaveFormat) {
     writeFile(file("memo.txt"), "\xe6\x97\xa5\xe6\x9c\xac\n\xe8\xaa\x9e\n");  // 日本 / 語 in UTF-8
     start(file("memo.txt"));
