@@ -10,7 +10,8 @@
 #include "editor/EditorImpl.h"
 
 void EditorWidget::Impl::afterEdit(TextPosition at) {
-    caret = anchor = doc.clamp(at);
+    editFrom = TextPosition{-1, -1};
+    caret = anchor = at;  // where the document says the edit ends
     caretAtRowEnd = false;
     scrollCaretIntoView();
     notify();

@@ -143,7 +143,9 @@ struct EditorWidget::Impl : DocumentListener {
     void ensureMetrics();
     int32_t pageRows() const;
     int32_t pageColumns() const;
-    int32_t rowWidth() const;  // cells per row, 0 without wrapping
+    int32_t rowWidth() const { return wrapWidth; }  // cells per row, 0 without wrapping
+    int32_t wrapWidth = 0;  // as layoutChanged last worked it out
+    int32_t currentWrapWidth() const;
     int32_t gutterWidth() const;
     void layoutChanged();      // the rows of every line may have changed
 
@@ -152,7 +154,9 @@ struct EditorWidget::Impl : DocumentListener {
     void shownText(int64_t line, std::u16string& out) const;
     int32_t shownIndex(int64_t line, int32_t index) const;  // document index to shown index
     int32_t docIndex(int64_t line, int32_t shown) const;     // shown index to document index
-    int32_t caretShownIndex() const;
+    int32_t caretShownIndex() const {
+        return preedit.isEmpty() ? caret.index : caret.index + preeditCursor;
+    }
     RowRef rowOf(int64_t line, int32_t shown, bool atRowEnd) const;
     RowRef caretRow() const;
     // The row `delta` rows from `from`, kept to the document; `moved` is how far it went.

@@ -50,7 +50,7 @@ int32_t EditorWidget::Impl::pageColumns() const {
     return n < 1 ? 1 : n;
 }
 
-int32_t EditorWidget::Impl::rowWidth() const {
+int32_t EditorWidget::Impl::currentWrapWidth() const {
     switch (wrap) {
         case Wrap::None: return 0;
         case Wrap::Column: return wrapColumn;
@@ -69,6 +69,7 @@ int32_t EditorWidget::Impl::gutterWidth() const {
 
 void EditorWidget::Impl::layoutChanged() {
     if (++layoutGeneration == 0) layoutGeneration = 1;
+    wrapWidth = currentWrapWidth();
     if (rowWidth() == 0) top.row = 0;
     const LineLayout& l = layoutOf(top.line);
     if (top.row >= l.rowCount()) top.row = l.rowCount() - 1;

@@ -295,13 +295,17 @@ void EditorWidget::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     p.fillRect(area, pal.color(QPalette::Base));
     RowPainter rows(*d, p, pal, std::max(0, area.left()), std::min(viewport()->width(), area.right() + 1));
-    const qreal bottom = viewport()->height();
-    RowRef r = d->top;
-    for (qreal y = 0; y < bottom; y += d->lineH) {
-        if (y + d->lineH > area.top() && y < area.bottom() + 1) rows.paint(r, y);
-        int64_t moved = 0;
-        r = d->rowsFrom(r, 1, &moved);
-        if (moved == 0) break;
+    // Only the rows that meet the area, from the first of them on.
+    const int64_t first = static_cast<int64_t>(std::floor(std::max(0, area.top()) / d->lineH));
+    const int64_t end = static_cast<int64_t>(std::ceil((area.bottom() + 1) / d->lineH));
+    int64_t moved = 0;
+    RowRef r = d->rowsFrom(d->top, first, &moved);
+    if (moved == first) {
+        for (int64_t k = first; k < end; ++k) {
+            rows.paint(r, static_cast<qreal>(k) * d->lineH);
+            r = d->rowsFrom(r, 1, &moved);
+            if (moved == 0) break;
+        }
     }
     const bool caretSeen = d->preedit.isEmpty() || d->preeditCursorShown;
     if (hasFocus() && d->caretShown && caretSeen) {

@@ -28,10 +28,6 @@ int32_t EditorWidget::Impl::docIndex(int64_t line, int32_t shown) const {
     return after < caret.index ? caret.index : after;
 }
 
-int32_t EditorWidget::Impl::caretShownIndex() const {
-    return preedit.isEmpty() ? caret.index : caret.index + preeditCursor;
-}
-
 const LineLayout& EditorWidget::Impl::layoutOf(int64_t line) const {
     if (cache.empty()) cache.resize(cacheSize);
     CacheEntry& e = cache[static_cast<size_t>(line) % cacheSize];

@@ -75,9 +75,17 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 ++i;
                 continue;
             }
-            // The ESC of an escape sequence the reader did not know, as that byte; but before what
-            // would make it a sequence the reader knows (an edit may have put that after it).
+            // The ESC of an escape sequence the reader did not know, as that byte in ASCII, so that
+            // the bytes after it are those of the units after it; but for a '?' before units that
+            // would make it a sequence the reader knows (an edit may have put them there).
             if (e == ENC_JIS && u == jis::escapeUnit && !jis::beginsKnownEscape(units + i + 1, count - i - 1)) {
+                if (g0 != SET_ASCII) {
+                    p[0] = 0x1B;
+                    p[1] = 0x28;
+                    p[2] = 0x42;
+                    p += 3;
+                    g0 = SET_ASCII;
+                }
                 *p++ = 0x1B;
                 ++i;
                 continue;

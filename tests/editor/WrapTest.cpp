@@ -74,6 +74,14 @@ TEST_F(WrapTest, TheWindowWidthWrapsAndFollowsResizing) {
     EXPECT_EQ(editor->caretRect().topLeft(), QPoint(2 * 7, 2 * 14));
     size(40, rows);
     EXPECT_EQ(editor->caretRect().topLeft(), QPoint(22 * 7, 0));
+    // The line numbers take cells of the width: 26 cells less the gutter's hold "the quick brown
+    // fox " and not "jumps".
+    size(26, rows);
+    EXPECT_EQ(editor->caretRect().topLeft(), QPoint(22 * 7, 0));
+    editor->setLineNumbers(true);
+    EXPECT_EQ(editor->caretRect().topLeft(), QPoint(2 * 7, 14));
+    editor->setLineNumbers(false);
+    size(40, rows);
     editor->setWrap(EditorWidget::Wrap::None, 80);
     EXPECT_EQ(editor->wrapMode(), EditorWidget::Wrap::None);
     key(Qt::Key_Down);
