@@ -77,6 +77,7 @@ struct Document::Impl {
 
     std::u16string textOf(TextPosition from, TextPosition to) const {
         std::u16string out;
+        if (to.line > from.line) out.reserve(static_cast<size_t>(store.offsetOf(to) - store.offsetOf(from)));
         for (int64_t line = from.line; line <= to.line; ++line) {
             if (line > from.line) out.push_back(u'\n');
             const int32_t a = line == from.line ? from.index : 0;

@@ -109,7 +109,7 @@ struct LineStore::Block {
         for (size_t l = local + 1; l < starts.size(); ++l) starts[l] += delta;
     }
 
-    // Moves lines [local, end) into a new block.
+    // Moves lines [local, end) into a new block; this one keeps its room (trimAll gives it back).
     std::unique_ptr<Block> splitOff(size_t local) {
         auto next = std::make_unique<Block>();
         const uint32_t base = starts[local];
@@ -123,7 +123,6 @@ struct LineStore::Block {
         for (uint32_t& s : next->starts) s -= base;
         truncate(local - 1, base);
         starts.resize(local);
-        trimAll();
         next->trimAll();
         return next;
     }
@@ -261,6 +260,7 @@ void LineStore::rebalance(size_t block) {
             }
         }
         for (auto c = cuts.rbegin(); c != cuts.rend(); ++c) parts.push_back(k.splitOff(*c));
+        k.trimAll();
         std::reverse(parts.begin(), parts.end());
         blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::make_move_iterator(parts.begin()),
                        std::make_move_iterator(parts.end()));
@@ -316,13 +316,42 @@ TextPosition LineStore::replace(TextPosition from, TextPosition to, std::u16stri
     k.truncate(lf, k.starts[lf] + static_cast<size_t>(from.index));
     if (bt > bf)
         blocks_.erase(blocks_.begin() + static_cast<ptrdiff_t>(bf) + 1, blocks_.begin() + static_cast<ptrdiff_t>(bt) + 1);
-    k.appendText(text);
-    TextPosition end{from.line + (k.lines() - 1 - static_cast<int64_t>(lf)), 0};
-    end.index = static_cast<int32_t>(k.size() - k.starts.back());
-    k.appendText(tail);
+    // The new text and the tail go into this block and, once it is full, into new blocks after it,
+    // cut at line breaks as a load cuts them: a long text is copied once.
+    std::vector<std::unique_ptr<Block>> added;
+    Block* into = &k;
+    int64_t newBreaks = 0;
+    auto put = [&](std::u16string_view part) {
+        size_t at = 0;
+        for (;;) {
+            const size_t lf = part.find(u'\n', at);
+            const size_t end = lf == std::u16string_view::npos ? part.size() : lf;
+            into->appendRun(part.data() + at, end - at);
+            if (lf == std::u16string_view::npos) return;
+            ++newBreaks;
+            if (into->size() >= blockUnits || static_cast<size_t>(into->lines()) >= maxLines) {
+                into->trimAll();
+                added.push_back(std::make_unique<Block>());
+                into = added.back().get();
+            } else {
+                into->newLine();
+            }
+            at = lf + 1;
+        }
+    };
+    put(text);
+    const TextPosition end{from.line + newBreaks, static_cast<int32_t>(into->size() - into->starts.back())};
+    put(tail);
     units_ += static_cast<int64_t>(k.size());
+    for (const auto& b : added) units_ += static_cast<int64_t>(b->size());
+    const size_t last = bf + added.size();
+    if (!added.empty()) {
+        blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(bf) + 1, std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+        renumberFrom(bf);
+    }
     hint_ = 0;
-    rebalance(bf);
+    rebalance(last);
     return end;
 }
 

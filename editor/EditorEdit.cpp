@@ -18,11 +18,20 @@ void EditorWidget::Impl::afterEdit(TextPosition at) {
 
 void EditorWidget::Impl::startEdit(TextPosition from) {
     editFrom = from;
-    editWidth = layoutOf(from.line).width;
+    const LineLayout& l = layoutOf(from.line);
+    editWidth = l.width;
+    editRows = l.rowCount();
 }
 
 bool EditorWidget::Impl::updateEditedRow(int64_t line) {
-    if (editFrom.line != line || rowWidth() != 0 || top.line > line || line - top.line >= pageRows()) return false;
+    if (editFrom.line != line) return false;
+    if (rowWidth() != 0) {
+        // Wrapped: the line's rows, as long as it keeps their number; else everything below too.
+        if (layoutOf(line).rowCount() != editRows) return false;
+        updateLines(line, line);
+        return true;
+    }
+    if (top.line > line || line - top.line >= pageRows()) return false;
     const LineLayout& l = layoutOf(line);
     const std::u16string_view text = l.text;
     const qreal x = (columnOf(text, editFrom.index, tabWidth) - scrollCol) * cellW;
@@ -32,14 +41,17 @@ bool EditorWidget::Impl::updateEditedRow(int64_t line) {
     // The text after the edit moves by the cells it gained or lost: its pixels are moved, and the
     // cells the edit made are painted. Not where a tab after it may take the change up, nor where
     // the move is no whole number of pixels.
-    const bool shifts = dx != 0 && x >= 0 && dx == std::round(dx) && std::abs(dx) < right - x &&
+    const bool shifts = dx != 0 && x >= 0 && dx == std::round(dx) && std::abs(dx) * 2 < right - x &&
                         text.find(u'\t', static_cast<size_t>(editFrom.index)) == std::u16string_view::npos;
     if (!shifts) {
         q->viewport()->update(QRectF(x - 1, y, right - x + 1, lineH).toAlignedRect());
         return true;
     }
+    // What moves: the rest of the row up to its marker's end ([EOF] is the widest, five cells).
+    const qreal tailEnd = (std::max(l.width, editWidth) + 5 - scrollCol) * cellW;
+    const int32_t end = std::min(right, static_cast<int32_t>(std::ceil(tailEnd)));
     const int32_t left = static_cast<int32_t>(x), top = static_cast<int32_t>(y), height = static_cast<int32_t>(lineH);
-    q->viewport()->scroll(static_cast<int32_t>(dx), 0, QRect(left, top, right - left, height));
+    q->viewport()->scroll(static_cast<int32_t>(dx), 0, QRect(left, top, end - left, height));
     // The cells the edit made, and the caret's, whose pixels the move took along or away.
     q->viewport()->update(QRect(left - 2, top, static_cast<int32_t>(std::max<qreal>(dx, 0)) + 4, height));
     return true;

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the layering of the source tree.
 
-Dependencies point one way: app -> view -> document -> textfile, app -> view -> platform/ui ->
-platform/core -> textfile, tools -> textfile, and the resources (res) sit on platform/ui. The text-file
-layer includes no other layer. Only platform/ui includes Qt, and only platform/ui includes its own internal headers. Headers are included from
-the source root ("view/TextView.h") or by a bare name from the including file's own folder.
-Tests follow the rule of the folder they exercise; test code may also include the test support in
-tests/, and the tests of the windowed layers may drive the toolkit. Benchmarks may include every
-layer (not Qt) and what they share in bench/; the editor widget's benchmark (bench/editor) follows
-the widget's rule and drives it on Qt, the print benchmark (bench/print) the shell's rule, Qt included.
+Dependencies point one way: shell -> editor -> document -> textfile, shell -> storage -> document,
+tools -> textfile. The text-file layer includes no other layer. Only the editor widget and the shell
+include Qt. Headers are included from the source root ("document/Document.h") or by a bare name
+from the including file's own folder. Tests follow the rule of the folder they exercise; test code
+may also include the test support in tests/, and the tests of the windowed layers may drive the
+toolkit. Benchmarks follow the shell's rule (every layer, Qt included) and may include what they
+share in bench/; the editor widget's benchmark (bench/editor) follows the widget's rule, and the
+storage benchmark (bench/storage) the storage's, without Qt.
 
 Usage: check_layers.py [source root]   (checks the tree)
        check_layers.py --self-test     (checks the rule against a table of cases)
@@ -20,32 +20,20 @@ import sys
 
 # What each folder may include, besides itself.
 BELOW = {
-    # platform/ and view/ are on their way out; until then they take the code page 932, UTF-8 and
-    # file name conversions from the text-file layer, which now owns them.
-    "platform/core": ["textfile"],
-    "platform/ui": ["platform/core", "textfile"],
     "textfile": [],
-    "tools": ["textfile", "platform/core"],
-    "view": ["document", "platform/ui", "platform/core", "textfile"],
-    "res": ["platform/ui", "platform/core"],
-    "app": ["view", "document", "textfile", "res", "platform/ui", "platform/core"],
-    # The Qt-native program that replaces the layers above: a toolkit-free document model and
-    # file storage, the editor widget and the shell on Qt.
-    "document": ["textfile", "platform/core"],
+    "tools": ["textfile"],
+    "document": ["textfile"],
     "storage": ["document", "textfile"],
-    "editor": ["document", "textfile", "platform/core"],
-    "shell": ["editor", "storage", "document", "textfile", "platform/core"],
+    "editor": ["document", "textfile"],
+    "shell": ["editor", "storage", "document", "textfile"],
 }
 # Test and benchmark folders: the folder whose rule they follow, and whether they are test code (which
-# may drive the toolkit).
-# The longest folder that holds a file gives its rule.
-EXERCISES = {"tests/fuzz/platform": ("platform/core", True), "tests/fuzz/storage": ("storage", True),
-             "tests/fuzz/document": ("document", True), "tests/fuzz": ("textfile", True),
-             "bench/storage": ("storage", False), "bench/editor": ("editor", True), "bench/print": ("shell", False),
-             "bench": ("app", False)}
-QT_FOLDERS = ["platform/ui", "editor", "shell"]
-QT_TEST_FOLDERS = ["platform/ui", "view", "app", "editor", "shell"]
-UI_INTERNAL = "platform/ui/internal"
+# may drive the toolkit). The longest folder that holds a file gives its rule.
+EXERCISES = {"tests/fuzz/storage": ("storage", True), "tests/fuzz/document": ("document", True),
+             "tests/fuzz": ("textfile", True), "bench/storage": ("storage", False),
+             "bench/editor": ("editor", True), "bench/print": ("shell", True), "bench": ("shell", False)}
+QT_FOLDERS = ["editor", "shell"]
+QT_TEST_FOLDERS = ["editor", "shell"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".in")
@@ -86,7 +74,7 @@ def problem(source, delimiter, name, exists=lambda path: True):
         if re.match(r"^Q[A-Za-z]", top):
             allowed = QT_TEST_FOLDERS if test else QT_FOLDERS
             if layer not in allowed:
-                return "includes Qt (%s), which only platform/ui may use" % name
+                return "includes Qt (%s), which only %s may use" % (name, " and ".join(QT_FOLDERS))
         return None
     if ".." in name.split("/"):
         return "reaches up the tree with '..' (%s); include from the source root" % name
@@ -102,8 +90,6 @@ def problem(source, delimiter, name, exists=lambda path: True):
     target = folder_of(name, BELOW)
     if target is None:
         return "includes %s, which belongs to no layer" % name
-    if name.startswith(UI_INTERNAL + "/") and layer != "platform/ui" and not (test and layer in QT_TEST_FOLDERS):
-        return "includes %s, internal to platform/ui" % name
     if target != layer and target not in BELOW[layer]:
         return "includes %s: %s may only include %s" % (name, layer, ", ".join([layer] + BELOW[layer]))
     return None
@@ -135,65 +121,23 @@ def self_test():
     ok, bad = True, False
     cases = [
         # source, include, may include
-        ("view/TextView.cpp", '"platform/ui/ui.h"', ok),
-        ("view/TextView.cpp", '"platform/core/heap.h"', ok),
-        ("view/TextView.cpp", '"textfile/Cp932.h"', ok),
-        ("view/TextView.cpp", '"app/App.h"', bad),
-        ("view/TextView.cpp", '"document/CharStep.h"', ok),
-        ("view/TextView.cpp", "<QWidget>", bad),
-        ("view/TextView.cpp", '"platform/ui/internal/paint.h"', bad),
-        ("view/TextView.cpp", '"../textfile/TextFile.h"', bad),
-        ("view/TextView.cpp", "<vector>", ok),
         ("textfile/TextFile.cpp", '"textfile/Utf8.h"', ok),
-        ("textfile/TextFile.cpp", '"platform/core/files.h"', bad),
-        ("platform/core/files.cpp", '"textfile/NativePath.h"', ok),
-        ("platform/ui/dragdrop.cpp", '"textfile/Utf8.h"', ok),
-        ("tests/textfile/FileBufferTest.cpp", '"platform/core/heap.h"', bad),
-        ("tests/fuzz/fuzz_reader.cpp", '"platform/core/utf.h"', bad),
-        ("tests/fuzz/platform/fuzz_stringcompare.cpp", '"platform/core/stringcompare.h"', ok),
-        ("tests/fuzz/document/fuzz_document.cpp", '"document/Document.h"', ok),
-        ("tests/fuzz/document/fuzz_document.cpp", '"editor/EditorWidget.h"', bad),
-        ("textfile/TextFile.cpp", '"platform/ui/gdi.h"', bad),
-        ("textfile/TextFile.cpp", '"view/TextLine.h"', bad),
-        ("platform/core/files.cpp", '"platform/ui/window.h"', bad),
-        ("platform/core/files.cpp", "<QFile>", bad),
-        ("platform/ui/gdi.cpp", "<QPainter>", ok),
-        ("platform/ui/gdi.cpp", '"platform/ui/internal/paint.h"', ok),
-        ("platform/ui/gdi.cpp", '"view/TextView.h"', bad),
+        ("textfile/TextFile.cpp", '"document/Document.h"', bad),
+        ("textfile/TextFile.cpp", "<QFile>", bad),
+        ("textfile/TextFile.cpp", "<vector>", ok),
+        ("textfile/TextFile.cpp", '"../document/Document.h"', bad),
         ("tools/pennaro-conv/main.cpp", '"textfile/TextFile.h"', ok),
-        ("tools/pennaro-conv/main.cpp", '"platform/ui/ui.h"', bad),
-        ("app/App.cpp", '"view/TextView.h"', ok),
-        ("app/App.cpp", '"res/resource.h"', ok),
-        ("app/App.cpp", "<QApplication>", bad),
-        ("res/Resources.cpp", '"app/App.h"', bad),
-        ("tests/view/PaintTest.cpp", '"platform/ui/internal/paint.h"', ok),
-        ("tests/view/PaintTest.cpp", "<QImage>", ok),
-        ("tests/view/PaintTest.cpp", '"tests/platform/ui/ui_test_support.h"', ok),
-        ("tests/view/PaintTest.cpp", '"app/App.h"', bad),
-        ("tests/textfile/ReaderTest.cpp", "<QString>", bad),
-        ("tests/textfile/ReaderTest.cpp", '"view/TextLine.h"', bad),
-        ("tests/fuzz/fuzz_reader.cpp", '"textfile/TextFile.h"', ok),
-        ("tests/fuzz/fuzz_reader.cpp", '"platform/ui/ui.h"', bad),
-        ("bench/view/bench_view.cpp", '"view/TextView.h"', ok),
-        ("bench/view/bench_view.cpp", '"bench/common/bench_support.h"', ok),
-        ("bench/open/bench_open.cpp", '"app/App.h"', ok),
-        ("bench/view/bench_view.cpp", "<QWidget>", bad),
-        ("bench/editor/bench_editor.cpp", "<QWidget>", ok),
-        ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
-        ("bench/editor/bench_editor.cpp", '"bench/common/sample_text.h"', ok),
-        ("bench/editor/bench_editor.cpp", '"shell/MainWindow.h"', bad),
-        ("bench/print/bench_print.cpp", '"shell/DocumentPrinter.h"', ok),
-        ("bench/print/bench_print.cpp", "<QPrinter>", ok),
-        ("bench/print/bench_print.cpp", '"app/App.h"', bad),
+        ("tools/pennaro-conv/main.cpp", '"storage/StateFile.h"', bad),
+        ("tools/pennaro-conv/main.cpp", "<QString>", bad),
         ("document/Document.cpp", "<QString>", bad),
         ("document/Document.cpp", "<unicode/regex.h>", ok),
+        ("document/Document.cpp", '"textfile/Cp932.h"', ok),
         ("document/Document.cpp", '"editor/EditorWidget.h"', bad),
+        ("document/Document.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"document/Document.h"', ok),
         ("storage/Saver.cpp", "<QFile>", bad),
-        ("storage/Saver.cpp", '"platform/core/files.h"', bad),
-        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
-        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
         ("storage/Saver.cpp", '"shell/MainWindow.h"', bad),
+        ("storage/Saver.cpp", '"editor/EditorWidget.h"', bad),
         ("editor/EditorWidget.cpp", "<QPainter>", ok),
         ("editor/EditorWidget.cpp", '"document/Document.h"', ok),
         ("editor/EditorWidget.cpp", '"shell/MainWindow.h"', bad),
@@ -202,7 +146,28 @@ def self_test():
         ("shell/MainWindow.cpp", '"storage/Saver.h"', ok),
         ("shell/MainWindow.cpp", "<QMainWindow>", ok),
         ("tests/document/EditTest.cpp", "<QWidget>", bad),
+        ("tests/document/EditTest.cpp", '"tests/document/DocumentSupport.h"', ok),
+        ("tests/document/EditTest.cpp", '"editor/EditorWidget.h"', bad),
         ("tests/editor/EditorWidgetTest.cpp", "<QTest>", ok),
+        ("tests/editor/EditorWidgetTest.cpp", '"shell/MainWindow.h"', bad),
+        ("tests/shell/MainWindowTest.cpp", '"shell/MainWindow.h"', ok),
+        ("tests/textfile/ReaderTest.cpp", "<QString>", bad),
+        ("tests/fuzz/fuzz_reader.cpp", '"textfile/TextFile.h"', ok),
+        ("tests/fuzz/fuzz_reader.cpp", '"storage/StateFile.h"', bad),
+        ("tests/fuzz/storage/fuzz_statefile.cpp", '"storage/StateFile.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"document/Document.h"', ok),
+        ("tests/fuzz/document/fuzz_document.cpp", '"editor/EditorWidget.h"', bad),
+        ("bench/document/bench_document.cpp", '"document/Document.h"', ok),
+        ("bench/document/bench_document.cpp", '"bench/common/sample_text.h"', ok),
+        ("bench/open/bench_open.cpp", '"shell/MainWindow.h"', ok),
+        ("bench/open/bench_open.cpp", "<QApplication>", ok),
+        ("bench/editor/bench_editor.cpp", "<QWidget>", ok),
+        ("bench/editor/bench_editor.cpp", '"editor/EditorWidget.h"', ok),
+        ("bench/editor/bench_editor.cpp", '"shell/MainWindow.h"', bad),
+        ("bench/print/bench_print.cpp", '"shell/DocumentPrinter.h"', ok),
+        ("bench/print/bench_print.cpp", "<QPrinter>", ok),
+        ("bench/storage/bench_storage.cpp", '"storage/DocumentLoader.h"', ok),
+        ("bench/storage/bench_storage.cpp", '"shell/MainWindow.h"', bad),
     ]
     failed = 0
     for source, include, expected in cases:
@@ -210,7 +175,7 @@ def self_test():
         if got != expected:
             failed += 1
             print("%s including %s: expected %s" % (source, include, "allowed" if expected else "refused"))
-    missing = problem("view/TextView.cpp", '"', "Nowhere.h", lambda p: False)
+    missing = problem("document/Document.cpp", '"', "Nowhere.h", lambda p: False)
     if missing is None:
         failed += 1
         print("a bare name missing from the including file's folder must be refused")

@@ -15,6 +15,8 @@ packages=(
   poppler-utils dbus-daemon desktop-file-utils
   python3
   libicu-dev
+  # The benchmarks in bench/ (Kate, for bench/kate.sh, is left to whoever runs that one).
+  bc valgrind
 )
 
 missing=()

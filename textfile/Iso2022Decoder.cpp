@@ -3,8 +3,9 @@
 // An escape sequence that names nothing this reader knows (or that the end of the file or a byte
 // outside 0x20-0x7E cuts short) is read as one unit for its ESC byte alone, jis::escapeUnit, and
 // the bytes after the ESC are read again as text in the set in force, as WHATWG's decoder reads
-// them. The ISO-2022-JP writer writes that unit back as the ESC byte, so the file comes back as it
-// was; between encodings it is a byte unit like those of Shift-JIS and becomes U+FFFD.
+// them. The ISO-2022-JP writer writes that unit back as the ESC byte, in ASCII, so a file with such
+// an ESC between ASCII text comes back as it was; between encodings it is a byte unit like those of
+// Shift-JIS and becomes U+FFFD.
 #include "textfile/CodeTables.h"
 #include "textfile/JisCodes.h"
 #include "textfile/TextFile.h"
@@ -141,9 +142,9 @@ int32_t TextFile::decodeIso2022(char16_t* out) {
                 queued = static_cast<uint8_t>(n);
                 queueAt = 0;
                 noteInvalid(false);  // written back as the ESC byte
-                // ...but before a designation just read, which the writer makes only for the next
-                // character.
-                if (jisDesignated) exactRoundTrip = false;
+                // ...in ASCII, and not after a designation just read, which the writer makes only
+                // for the next character.
+                if (jisDesignated || g0 != SET_ASCII || gl != &g0) exactRoundTrip = false;
                 jisDesignated = 0;
                 atStart = 0;
                 out[0] = jis::escapeUnit;

@@ -1,5 +1,6 @@
 // Shift-JIS, EUC-JP, ISO-2022-JP and EBCDIC written from UTF-16 units, through code page 932 and
-// the JIS code sets; a character without a form becomes '?'.
+// the JIS code sets; a character without a form becomes '?', and the characters that only have a
+// near form (the best fits of jis::bestFit) are counted as such.
 #include <algorithm>
 
 #include "textfile/CodeTables.h"
@@ -74,9 +75,17 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 ++i;
                 continue;
             }
-            // The ESC of an escape sequence the reader did not know, as that byte; but before what
-            // would make it a sequence the reader knows (an edit may have put that after it).
+            // The ESC of an escape sequence the reader did not know, as that byte in ASCII, so that
+            // the bytes after it are those of the units after it; but for a '?' before units that
+            // would make it a sequence the reader knows (an edit may have put them there).
             if (e == ENC_JIS && u == jis::escapeUnit && !jis::beginsKnownEscape(units + i + 1, count - i - 1)) {
+                if (g0 != SET_ASCII) {
+                    p[0] = 0x1B;
+                    p[1] = 0x28;
+                    p[2] = 0x42;
+                    p += 3;
+                    g0 = SET_ASCII;
+                }
                 *p++ = 0x1B;
                 ++i;
                 continue;
@@ -88,6 +97,7 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 // ISO-2022-JP (the only units below 0x80 that come here).
             } else if (e == ENC_SJIS) {
                 unsigned code = jis::sjisCodeOf(static_cast<char16_t>(u));
+                if (code != 0 && cp932::unitCode(static_cast<char16_t>(u)) == 0) noteNearForm(units, i);
                 if (code > 0x100) {
                     p[0] = static_cast<uint8_t>(code >> 8);
                     p[1] = static_cast<uint8_t>(code);
@@ -108,6 +118,10 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 uint32_t kind = jis::kindOf(code);
                 uint8_t row = static_cast<uint8_t>(code >> 8), cell = static_cast<uint8_t>(code);
                 mapped = kind != jis::NONE;
+                // The best fits all lie below U+301D, before the kana and kanji.
+                if (kind == jis::MAIN && u <= 0x301C && jis::bestFit(static_cast<char16_t>(u)) != 0 &&
+                    cp932::unitCode(static_cast<char16_t>(u)) == 0)
+                    noteNearForm(units, i);
                 if (e == ENC_EUCJP) {
                     if (kind == jis::KATAKANA) {
                         p[0] = 0x8E;

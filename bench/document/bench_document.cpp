@@ -239,6 +239,16 @@ void millionLines(int runs, const std::string& dir) {
     againstSed("replace_all", best, timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
                std::to_string(replaced) + " replaced as one step");
     std::printf("undo_replace_all %.3f s\n", undo);
+
+    // One replacement of the whole text by itself: the record, the text in, new blocks.
+    const std::u16string whole = doc.text({0, 0}, doc.end());
+    best = 1e9;
+    for (int r = 0; r < runs; ++r) {
+        start = Clock::now();
+        doc.replace({0, 0}, doc.end(), whole);
+        best = std::min(best, since(start));
+    }
+    std::printf("replace_whole    %.3f s  units=%zu  %.1f ns/unit\n", best, whole.size(), best / static_cast<double>(whole.size()) * 1e9);
     std::remove(path.c_str());
 }
 

@@ -1,83 +1,27 @@
-// Times finding and replacing in the text view on the million-line document of the view benchmark,
+// Times finding and replacing in the editor widget on a document of a million of the sample lines,
 // against GNU sed doing the same work on the same text as a UTF-8 file: finding every line with a
 // common word (F3 from the top until the search comes round, per find), one find next across the
 // whole document (a word only on the last line, against `sed -n '/zqzq/='`), replacing every
-// occurrence of a common word as one step (against `sed 's/fox/X/g'`), and going to lines.
-#include <chrono>
+// occurrence of a common word as one step (against `sed 's/fox/X/g'`), and going to lines. Each
+// operation includes the paint of what it changed on the screen.
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "bench/common/bench_support.h"
-#include "platform/ui/ui.h"
-#include "view/TextView.h"
+#include "bench/common/editor_support.h"
+#include "document/FindPattern.h"
 
 namespace {
 
 using bench::Clock;
 using bench::since;
 
-std::string utf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::u16string lineText(int i, int lines) {
-    std::u16string text = bench::sampleLines[i % 8];
-    if (i == lines - 1) text += u" zqzq";
-    return text;
-}
-
-void load(TextView& view, int lines) {
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    for (int i = 0; i < lines; ++i) {
-        const std::u16string text = lineText(i, lines);
-        TextLine* line = TextLine::create();
-        line->insertChars(0, text.data(), static_cast<int32_t>(text.size()), view.tabWidth());
-        if (last) last->linkAfter(line); else first = line;
-        last = line;
-    }
-    view.reset();
-    view.attachLines(first);
-}
-
-// The best wall-clock time of a shell command over `runs` runs.
-double timeCommand(const std::string& command, int runs) {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) return -1;
-        const double t = since(start);
-        if (t < best) best = t;
-    }
-    return best;
-}
-
-void line(const char* name, double ours, double sed, const char* what) {
+void line(const char* name, double ours, double sed, const std::string& what) {
     if (sed > 0) {
-        std::printf("%-14s pennaro=%.3fs sed=%.3fs ratio=%.2f  (%s)\n", name, ours, sed, ours / sed, what);
+        std::printf("%-14s pennaro=%.3fs sed=%.3fs ratio=%.2f  (%s)\n", name, ours, sed, ours / sed, what.c_str());
     } else {
-        std::printf("%-14s pennaro=%.6fs  (%s)\n", name, ours, what);
+        std::printf("%-14s pennaro=%.6fs  (%s)\n", name, ours, what.c_str());
     }
     std::fflush(stdout);
 }
@@ -85,76 +29,83 @@ void line(const char* name, double ours, double sed, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platformInitialize(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
     const std::string dir = argc > 3 ? argv[3] : ".";
     const std::string path = dir + "/search-bench.txt";
+    const std::u16string text = bench::sampleText(lines, u" zqzq");
 
     // The same text as a UTF-8 file for sed, LF line ends.
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        for (int i = 0; i < lines; ++i) {
-            const std::string bytes = utf8(lineText(i, lines)) + "\n";
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-        }
+        const std::string bytes = bench::utf8(text) + "\n";
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
 
-    HWND owner = bench::makeOwner(u"BenchSearchOwner");
-    TextView view;
-    view.createWindow(owner, nullptr);
-    MoveWindow(view.hwnd, 0, 0, 560, 700, TRUE);
-    load(view, lines);
-    std::printf("document: %d lines, best of %d runs\n", view.lineCount, runs);
+    auto editor = bench::makeEditor();
+    bench::loadText(editor->document(), text);
+    QApplication::processEvents();
+    std::printf("document: %lld lines, best of %d runs\n", static_cast<long long>(editor->document().lineCount()),
+                runs);
 
     FindPattern word;
     word.setPattern(u"fox");
     double best = 1e9;
     long long found = 0;
     for (int r = 0; r < runs; ++r) {
-        view.moveCaret(-view.caretPos.column, -view.caretPos.line, false, false);
+        editor->setSelection(TextPosition{}, TextPosition{});
+        QApplication::processEvents();
         const auto start = Clock::now();
         found = 0;
-        while (view.find(word, false, true) == TextView::FindFound) ++found;
+        while (editor->find(word, false, false) == EditorWidget::FindResult::Found) ++found;
+        QApplication::processEvents();
         best = std::min(best, since(start));
     }
     line("find_each", best / static_cast<double>(found ? found : 1), 0,
-         (std::to_string(found) + " matches, F3 from the top until it comes round; per find").c_str());
+         std::to_string(found) + " matches, F3 from the top to the last one, the last painted; per find");
 
     FindPattern rare;
     rare.setPattern(u"zqzq");
     best = 1e9;
     for (int r = 0; r < runs; ++r) {
-        view.moveCaret(-view.caretPos.column, -view.caretPos.line, false, false);
+        editor->setSelection(TextPosition{}, TextPosition{});
+        QApplication::processEvents();
         const auto start = Clock::now();
-        view.find(rare, false, true);
+        editor->find(rare, false, true);
+        QApplication::processEvents();
         best = std::min(best, since(start));
-        if (view.caretPos.line != lines - 1) std::printf("find_next did not reach the last line\n");
+        if (editor->caret().line != lines - 1) std::printf("find_next did not reach the last line\n");
     }
-    line("find_next", best, timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
-         "one find next from the top to the only match, on the last line");
+    line("find_next", best, bench::timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
+         "one find next from the top to the only match, on the last line, painted");
 
     best = 1e9;
     int64_t replaced = 0;
     for (int r = 0; r < runs; ++r) {
-        load(view, lines);
+        bench::loadText(editor->document(), text);
+        editor->setSelection(TextPosition{}, TextPosition{});
+        QApplication::processEvents();
         const auto start = Clock::now();
-        replaced = view.replaceAll(word, u"X", false);
+        replaced = editor->replaceAll(word, u"X", false);
+        const double call = since(start);
+        QApplication::processEvents();
         best = std::min(best, since(start));
+        if (std::getenv("BENCH_SPLIT")) std::printf("replace_all call=%.3fs painted=%.3fs\n", call, since(start));
     }
-    line("replace_all", best, timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
-         (std::to_string(replaced) + " replaced as one step").c_str());
+    line("replace_all", best, bench::timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
+         std::to_string(replaced) + " replaced as one step, painted");
 
-    best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        view.undo();
-        view.redo();
-    }
     const auto start = Clock::now();
-    const int jumps = 100;
-    for (int j = 0; j < jumps; ++j) view.goToLine((j % 2) ? 1 : lines);
-    line("go_to_line", since(start) / jumps, timeCommand("sed -n '" + std::to_string(lines) + "{p;q}' '" + path + "' > /dev/null", runs),
-         "first to last line and back, per jump; sed prints the last line");
+    constexpr int jumps = 100;
+    for (int j = 0; j < jumps; ++j) {
+        editor->goToLine((j % 2) ? 1 : lines);
+        QApplication::processEvents();
+    }
+    line("go_to_line", since(start) / jumps,
+         bench::timeCommand("sed -n '" + std::to_string(lines) + "{p;q}' '" + path + "' > /dev/null", runs),
+         "first to last line and back, per jump, painted; sed prints the last line");
     std::remove(path.c_str());
     return 0;
 }

@@ -1,124 +1,173 @@
-// Times the view with its lines wrapped against the same work unwrapped, on a document of a
-// million lines of mixed Japanese and ASCII text (about 58 cells each) with a paragraph of
-// Japanese prose of 1,200 characters in its middle: turning wrapping on (at 40 columns) against
-// a recount of the document, typing in the paragraph, paging through the document, and resizing
-// the window (wrapping at the window's width) with a repaint after each size. Each line gives both
-// times and their ratio; the two sides take turns in blocks so that both see the same machine.
-#include <chrono>
+// Times the editor widget with its lines wrapped against the same work unwrapped, on a document of
+// a million of the sample lines (about 58 cells each) with a paragraph of Japanese prose of 1,200
+// characters in its middle: turning wrapping on (at 40 columns) against turning it off, typing in
+// the paragraph (painted at the end, and each key painted), paging through the document and resizing
+// the window (wrapping at the window's width), each painted. Each line gives both times and their
+// ratio; the two sides take turns so that both see the same machine. Then Ctrl+End, wrapped at the
+// window's width and unwrapped, in 100 MB of Japanese prose (tests/tools/data/ja_prose.txt
+// repeated), until the last screen is painted.
+//
+// Usage: bench_wrap [lines] [megabytes]   (default 1000000 lines, 100 MB; 0 MB leaves Ctrl+End out)
+#include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "bench/common/bench_support.h"
-#include "platform/ui/ui.h"
-#include "view/TextView.h"
+#include "bench/common/editor_support.h"
 
 namespace {
 
 using bench::Clock;
 using bench::since;
-using bench::sizeClient;
 
 void line(const char* name, double wrapped, double plain, long long work, const char* unit) {
-    std::printf("%-14s wrapped=%.4fs unwrapped=%.4fs %s=%lld ratio=%.2f\n", name, wrapped, plain, unit, work,
+    std::printf("%-22s wrapped=%.4fs unwrapped=%.4fs %s=%lld ratio=%.2f\n", name, wrapped, plain, unit, work,
                 plain > 0 ? wrapped / plain : 0.0);
     std::fflush(stdout);
 }
 
-void moveTo(TextView& view, int32_t column, int32_t line) {
-    view.moveCaret(column - view.caretPos.column, line - view.caretPos.line, false, false);
+void moveTo(EditorWidget& editor, int64_t line, int32_t index) {
+    editor.setSelection(TextPosition{line, index}, TextPosition{line, index});
+    QApplication::processEvents();
+}
+
+// Ctrl+End from the top, painted, the best of five and the first, in `megabytes` of prose.
+void ctrlEnd(int megabytes) {
+    QFile prose(QStringLiteral(PENNARO_PROSE));
+    if (!prose.open(QIODevice::ReadOnly)) {
+        std::printf("ctrl_end: cannot read %s\n", PENNARO_PROSE);
+        return;
+    }
+    const QByteArray chunk = prose.readAll();
+    QByteArray bytes;
+    while (bytes.size() < static_cast<qsizetype>(megabytes) * 1000000) bytes += chunk;
+    std::u16string text = QString::fromUtf8(bytes).toStdU16String();
+    bytes.clear();
+    if (!text.empty() && text.back() == u'\n') text.pop_back();
+    auto editor = bench::makeEditor();
+    bench::loadText(editor->document(), text);
+    text.clear();
+    text.shrink_to_fit();
+    QApplication::processEvents();
+    bench::PaintCounter painted(editor->viewport());
+    double first[2] = {0, 0}, best[2] = {1e9, 1e9};
+    for (int round = 0; round < 10; ++round) {
+        const bool wrap = round % 2 == 0;
+        editor->setWrap(wrap ? EditorWidget::Wrap::Window : EditorWidget::Wrap::None, 40);
+        bench::key(*editor, Qt::Key_Home, QString(), Qt::ControlModifier);
+        QApplication::processEvents();
+        const int before = painted.paints;
+        const auto start = Clock::now();
+        bench::key(*editor, Qt::Key_End, QString(), Qt::ControlModifier);
+        bench::waitForPaint(painted, before);
+        const double t = since(start);
+        if (round < 2) first[wrap] = t;
+        best[wrap] = std::min(best[wrap], t);
+    }
+    std::printf("ctrl_end_%dmb         wrapped=%.4fs unwrapped=%.4fs lines=%lld ratio=%.2f  "
+                "(best of 5; the first: wrapped=%.4fs unwrapped=%.4fs)\n",
+                megabytes, best[1], best[0], static_cast<long long>(editor->document().lineCount()), best[1] / best[0],
+                first[1], first[0]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platformInitialize(argc, argv);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    HWND owner = bench::makeOwner(u"BenchWrapOwner");
-    TextView view;
-    view.createWindow(owner, nullptr);
-    sizeClient(view.hwnd, 560, 700);
-    const int tab = view.tabWidth();
+    QApplication app(argc, argv);
+    QApplication::setCursorFlashTime(0);
+    const long long lines = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    const int megabytes = argc > 2 ? std::atoi(argv[2]) : 100;
 
-    std::u16string templates[8];
-    for (int i = 0; i < 8; ++i) templates[i] = bench::sampleLines[i];
     const std::u16string prose =
         u"吾輩はここで始めて人間というものを見た。しかもあとで聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。"
         u"この書生というのは時々我々を捕えて煮て食うという話である。しかしその当時は何という考もなかったから別段恐しいとも思わなかった。";
     std::u16string paragraph;
     while (paragraph.size() < 1200) paragraph += prose;
     paragraph.resize(1200);
-    const int32_t middle = lines / 2;
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    for (int i = 0; i < lines; ++i) {
-        TextLine* l = TextLine::create();
-        const std::u16string& text = i == middle ? paragraph : templates[i % 8];
-        l->insertChars(0, text.data(), static_cast<int32_t>(text.size()), tab);
-        if (last) last->linkAfter(l); else first = l;
-        last = l;
+    const int64_t middle = lines / 2;
+    std::u16string text;
+    for (long long i = 0; i < lines; ++i) {
+        text += i == middle ? paragraph : std::u16string(bench::sampleLines[i % 8]);
+        if (i + 1 < lines) text += u'\n';
     }
-    view.reset();
-    view.attachLines(first);
+    auto editor = bench::makeEditor();
+    bench::loadText(editor->document(), text);
+    text.clear();
+    QApplication::processEvents();
 
-    // Turning wrapping on (every line estimated or laid out) against the recount of the document.
-    double on = 0, recount = 0;
+    // Turning wrapping on at 40 columns against turning it off, each painted.
+    double on = 0, off = 0;
+    moveTo(*editor, middle, 0);
     for (int round = 0; round < 5; ++round) {
         auto start = Clock::now();
-        view.updateScrollRanges(true);
-        recount += since(start);
-        start = Clock::now();
-        view.setWrap(WRAP_COLUMN, 40);
+        editor->setWrap(EditorWidget::Wrap::Column, 40);
+        QApplication::processEvents();
         on += since(start);
-        view.setWrap(WRAP_NONE, 40);
+        start = Clock::now();
+        editor->setWrap(EditorWidget::Wrap::None, 40);
+        QApplication::processEvents();
+        off += since(start);
     }
-    line("wrap_on", on, recount, 5, "rounds");
+    line("wrap_on", on, off, 5, "rounds");
 
-    // Typing in the middle of the paragraph, then taking the text out again (not timed).
+    // Typing in the middle of the paragraph, painted at the end and each key painted; the text taken
+    // out again untimed.
     const std::u16string typed = u"日本語の入力テキストです。typing test ";
-    double typing[2] = {0, 0};
-    const int keys = 2000;
-    for (int round = 0; round < 4; ++round) {
-        const bool wrap = round % 2 == 1;
-        view.setWrap(wrap ? WRAP_COLUMN : WRAP_NONE, 40);
-        moveTo(view, 600, middle);
-        const TextPos from = view.caretPos;
-        auto start = Clock::now();
-        for (int i = 0; i < keys; ++i) SendMessageW(view.hwnd, WM_CHAR, typed[static_cast<size_t>(i) % typed.size()], 1);
-        typing[wrap] += since(start);
-        view.moveCaret(from.column - view.caretPos.column, 0, false, true);
-        view.pushUndo(view.deleteSelection());
+    constexpr int keys = 2000;
+    for (const bool eachPainted : {false, true}) {
+        double typing[2] = {0, 0};
+        for (int round = 0; round < 4; ++round) {
+            const bool wrap = round % 2 == 1;
+            editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
+            moveTo(*editor, middle, 600);
+            const auto start = Clock::now();
+            for (int i = 0; i < keys; ++i) {
+                const QString ch(QChar(typed[static_cast<size_t>(i) % typed.size()]));
+                bench::key(*editor, ch.at(0).isLetter() ? Qt::Key_A : Qt::Key_Space, ch);
+                if (eachPainted) QApplication::processEvents();
+            }
+            QApplication::processEvents();
+            typing[wrap] += since(start);
+            editor->setSelection(TextPosition{middle, 600}, editor->caret());
+            editor->deleteSelection();
+        }
+        line(eachPainted ? "type_paragraph_painted" : "type_paragraph", typing[1], typing[0], 2 * keys, "chars");
     }
-    line("type_paragraph", typing[1], typing[0], 2 * keys, "chars");
 
-    // Paging down from the top.
+    // Paging down from the top, each page painted.
     double paging[2] = {0, 0};
-    const int pages = 5000;
+    constexpr int pages = 2000;
     for (int round = 0; round < 4; ++round) {
         const bool wrap = round % 2 == 1;
-        view.setWrap(wrap ? WRAP_COLUMN : WRAP_NONE, 40);
-        moveTo(view, 0, 0);
-        auto start = Clock::now();
-        for (int i = 0; i < pages; ++i) SendMessageW(view.hwnd, WM_KEYDOWN, VK_NEXT, 1);
+        editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
+        moveTo(*editor, 0, 0);
+        const auto start = Clock::now();
+        for (int i = 0; i < pages; ++i) {
+            bench::key(*editor, Qt::Key_PageDown);
+            QApplication::processEvents();
+        }
         paging[wrap] += since(start);
     }
     line("page_down", paging[1], paging[0], 2 * pages, "pages");
 
     // Resizing with a repaint after each size, at the paragraph, wrapping at the window's width.
     double resizing[2] = {0, 0};
-    const int sizes = 100;
+    constexpr int sizes = 100;
     for (int round = 0; round < 4; ++round) {
         const bool wrap = round % 2 == 1;
-        view.setWrap(wrap ? WRAP_WINDOW : WRAP_NONE, 40);
-        moveTo(view, 0, middle);
-        auto start = Clock::now();
+        editor->setWrap(wrap ? EditorWidget::Wrap::Window : EditorWidget::Wrap::None, 40);
+        moveTo(*editor, middle, 0);
+        const auto start = Clock::now();
         for (int i = 0; i < sizes; ++i) {
-            sizeClient(view.hwnd, 560 - (i % 20) * 14, 700);
-            UpdateWindow(view.hwnd);
+            editor->resize(560 - (i % 20) * 14, 700);
+            editor->repaint();
         }
         resizing[wrap] += since(start);
     }
     line("resize", resizing[1], resizing[0], 2 * sizes, "sizes");
-    DestroyWindow(owner);
+    editor.reset();
+
+    if (megabytes > 0) ctrlEnd(megabytes);
     return 0;
 }

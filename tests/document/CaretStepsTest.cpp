@@ -26,7 +26,9 @@ TEST(CaretSteps, StepOverWholeCharactersAndLineBreaks) {
 TEST(CaretSteps, ManyMarksAreOneCharacter) {
     Document doc;
     const std::u16string marks(300, u'\u0301');
-    loadText(doc, u"x" + std::u16string(u"e") + marks + u"y");
+    std::u16string text = u"xe";
+    text.append(marks).append(u"y");
+    loadText(doc, text);
     EXPECT_EQ(nextCaretStop(doc, P(0, 1)), P(0, 302));
     EXPECT_EQ(previousCaretStop(doc, P(0, 302)), P(0, 1));
     EXPECT_TRUE(insideCharacter(doc, P(0, 200)));

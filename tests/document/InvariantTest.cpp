@@ -46,7 +46,8 @@ protected:
     }
     void modelReplace(TextPosition from, TextPosition to, const std::u16string& text) {
         const size_t a = offsetOf(from), b = offsetOf(to);
-        model.replace(a, b - a, text);
+        model.erase(a, b - a);
+        model.insert(a, text);
     }
 
     void checkInvariants(int step) {

@@ -44,7 +44,7 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
     } cases[] = {
         {"a=1\n", true, "a", "1"},
         {"# comment\n\nwindow.width=800\n", true, "window.width", "800"},
-        {"k=x=y", true, "k", "x=y"},                     // no final line feed; '=' inside the value
+        {"k=x=y", true, "k", "x=y"},  // no final line feed; '=' inside the value
         {"k=\\\\ \\n \\r", true, "k", "\\ \n \r"},
         {"k=", true, "k", ""},
         {"a=1\nnot a line\n", false, "a", ""},
@@ -53,7 +53,9 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
         {"k=\\q\n", false, "k", ""},
         {"k=a\\", false, "k", ""},
         {"k=a\r\n", false, "k", ""},
-        {"\x7f" "ELF\x01\x02", false, "", ""},
+        {"\x7f"
+         "ELF\x01\x02",
+         false, "", ""},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> entries;
@@ -170,6 +172,11 @@ TEST_F(StateFileTest, DamagedOrUnreadableFilesGiveDefaultsAndAreReplacedOnTheNex
     EXPECT_EQ(nowhere.get("k"), "v");
 }
 
+// "cC.K", built by appending (GCC 12 takes a literal put before a string for an overlapping copy).
+std::string copyKey(int c, int k) {
+    return std::string(1, 'c').append(std::to_string(c)).append(1, '.').append(std::to_string(k));
+}
+
 TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     const int copies = 4, keys = 25;
     for (int c = 0; c < copies; ++c) {
@@ -177,7 +184,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             StateFile s(path);
-            for (int k = 0; k < keys; ++k) s.setInt("c" + std::to_string(c) + "." + std::to_string(k), k);
+            for (int k = 0; k < keys; ++k) s.setInt(copyKey(c, k), k);
             ::_exit(0);
         }
     }
@@ -188,7 +195,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     }
     StateFile s(path);
     for (int c = 0; c < copies; ++c)
-        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
+        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt(copyKey(c, k), -1, 0, 99), k);
 }
 
 TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
@@ -218,14 +225,24 @@ TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
     };
     for (const auto& c : cases) {
         const char* values[] = {c.config, c.state, c.home};
-        for (int i = 0; i < 3; ++i)
-            if (values[i]) ::setenv(names[i], values[i], 1); else ::unsetenv(names[i]);
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                ::setenv(names[i], values[i], 1);
+            } else {
+                ::unsetenv(names[i]);
+            }
+        }
         EXPECT_EQ(StateFile::defaultPath(), c.history);
         EXPECT_EQ(StateFile::settingsPath(), c.settings);
         EXPECT_EQ(StateFile::oldPath(), c.old);
     }
-    for (int i = 0; i < 3; ++i)
-        if (had[i]) ::setenv(names[i], saved[i].c_str(), 1); else ::unsetenv(names[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            ::setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
+    }
 }
 
 TEST_F(StateFileTest, TheOldFileIsSplitIntoHistoryAndSettingsOnce) {

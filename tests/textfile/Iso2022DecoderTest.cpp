@@ -113,7 +113,9 @@ TEST_F(Iso2022DecoderTest, Units) {
         {"JIS LF inside katakana", ENC_JIS, hex("1B 28 42 'abc' 0A 1B 28 49 0A '4' 1B 28 42 0A"), u"abc\n\nｴ\n", 0,
          false},
         {"JIS tab inside kanji", ENC_JIS, hex("1B 24 42 24 22 09 1B 28 42"), u"あ\t", 0, false},
-        {"JIS unknown escape kept, in kanji", ENC_JIS, hex("1B 24 42 24 22 1B 24 24 1B 28 42"), u"あ\xEF10い", 1, true},
+        {"JIS unknown escape kept, in kanji", ENC_JIS, hex("1B 24 42 24 22 1B 24 24 1B 28 42"), u"あ\xEF10い", 1, false},
+        {"JIS unknown escape kept, after a designation", ENC_JIS, hex("'a' 1B 24 42 24 22 1B 28 42 1B 'x'"),
+         u"aあ\xEF10x", 1, false},
         {"JIS ending in kanji", ENC_JIS, hex("1B 28 42 1B 24 42 24 22"), u"あ", 0, false},
         {"JIS unknown escape is counted and kept", ENC_JIS, hex("1B 28 42 1B 28 5A 'a'"), u"\xEF10(Za", 1, true},
     };

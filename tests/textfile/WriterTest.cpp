@@ -98,7 +98,7 @@ TEST_F(WriterTest, Units) {
         {"ISO-2022-JP shifts are not characters", ENC_JIS, false, u"\x1B\x0E", hex("'?\?'"), 2, 1, 1},
         {"ISO-2022-JP without the opening ESC ( B", ENC_JIS, false, u"a\u3042", hex("'a' 1B 24 42 24 22 1B 28 42"), 0, 0, 0},
         {"ISO-2022-JP kept ESC of an unknown escape", ENC_JIS, false, u"\u3042\xEF10(Z",
-         hex("1B 24 42 24 22 1B 1B 28 42 '(Z'"), 0, 0, 0},
+         hex("1B 24 42 24 22 1B 28 42 1B '(Z'"), 0, 0, 0},
         // Invalid UTF-8 kept as escape units: one replacement for each maximal subpart, across calls.
         {"UTF-16LE maximal subparts", ENC_UTF16LE, false, u"\xDCE3\xDC81" u"a\xDCE3\xDCE3\xDC81\xDC81",
          hex("FD FF 'a' 00 FD FF FD FF"), 3, 1, 1},
@@ -193,6 +193,7 @@ TEST_F(WriterTest, KeptEscOfIso2022Jp) {
         {"before $ ( D", u"\xEF10$(D", hex("'?$(D'"), 1},
         {"before $ (", u"\xEF10$(", hex("1B '$('"), 0},
         {"before ~", u"\xEF10~", hex("'?~'"), 1},
+        {"in kanji: ASCII first", u"\u3042\xEF10\u3044", hex("1B 24 42 24 22 1B 28 42 1B 1B 24 42 24 24 1B 28 42"), 0},
     };
     for (const auto& c : cases) {
         TextFile f;

@@ -1,8 +1,0 @@
-#include "platform/core/errors.h"
-
-namespace {
-thread_local DWORD lastError = ERROR_SUCCESS;
-}  // namespace
-
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
