@@ -1,6 +1,9 @@
 // The tabs of a main window: making one for each document, switching, closing, moving a tab into a
 // window of its own, and asking for every modified tab before the window goes.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QTimer>
@@ -157,7 +160,16 @@ MainWindow* MainWindow::detachTab(int index, const QPoint& globalPos) {
     t->setParent(nullptr);
     MainWindow* w = makeWindow();
     w->adoptTab(t);
-    if (!globalPos.isNull()) w->move(globalPos - QPoint(w->width() / 4, 10));
+    if (!globalPos.isNull()) {
+        // Under the pointer, kept on the screen.
+        QPoint at = globalPos - QPoint(w->width() / 4, 10);
+        if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+            const QRect area = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - w->frameGeometry().width())));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - w->frameGeometry().height())));
+        }
+        w->move(at);
+    }
     w->raise();
     w->activateWindow();
     return w;

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -70,7 +71,9 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     wrapColumn_->setSuffix(QString(" 桁"));
     wrapping->addWidget(wrap_);
     wrapping->addWidget(wrapColumn_);
-    form->addRow(QString("折り返し(&W):"), wrapping);
+    auto* wrapLabel = new QLabel(QString("折り返し(&W):"), this);
+    wrapLabel->setBuddy(wrap_);
+    form->addRow(wrapLabel, wrapping);
     lineNumbers_ = new QCheckBox(QString("行番号を表示する(&L)"), this);
     form->addRow(QString(), lineNumbers_);
 
@@ -84,7 +87,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     for (SchemeChoice c : schemeChoices) scheme_->addItem(schemeLabel(c), schemeName(c));
     form->addRow(QString("配色(&C):"), scheme_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QString("閉じる"), QDialogButtonBox::RejectRole);
     QPushButton* reset = buttons->addButton(QString("既定に戻す(&D)"), QDialogButtonBox::ResetRole);
     reset->setObjectName("reset");
     connect(reset, &QPushButton::clicked, this, &SettingsDialog::reset);

@@ -126,7 +126,9 @@ TEST_F(TabsTest, ClosingTheWindowAsksForEachModifiedTab) {
         EXPECT_EQ(prompts.boxes.size(), c.asked) << c.answers.join('|').toStdString();
         EXPECT_EQ(readFile(file("a.txt")), c.a);
         EXPECT_EQ(readFile(file("c.txt")), c.c);
-        if (!c.closed) EXPECT_EQ(window->tabCount(), 3);
+        if (!c.closed) {
+            EXPECT_EQ(window->tabCount(), 3);
+        }
         delete window;
     }
 }

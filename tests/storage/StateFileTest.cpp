@@ -218,14 +218,24 @@ TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
     };
     for (const auto& c : cases) {
         const char* values[] = {c.config, c.state, c.home};
-        for (int i = 0; i < 3; ++i)
-            if (values[i]) ::setenv(names[i], values[i], 1); else ::unsetenv(names[i]);
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                ::setenv(names[i], values[i], 1);
+            } else {
+                ::unsetenv(names[i]);
+            }
+        }
         EXPECT_EQ(StateFile::defaultPath(), c.history);
         EXPECT_EQ(StateFile::settingsPath(), c.settings);
         EXPECT_EQ(StateFile::oldPath(), c.old);
     }
-    for (int i = 0; i < 3; ++i)
-        if (had[i]) ::setenv(names[i], saved[i].c_str(), 1); else ::unsetenv(names[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            ::setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
+    }
 }
 
 TEST_F(StateFileTest, TheOldFileIsSplitIntoHistoryAndSettingsOnce) {
