@@ -18,6 +18,7 @@ void EditorWidget::Impl::ordered(TextPosition& from, TextPosition& to) const {
 }
 
 void EditorWidget::Impl::moveTo(TextPosition p, bool extend, bool atRowEnd) {
+    endBox();
     p = doc.clamp(p);
     caret = p;
     if (!extend) anchor = p;
@@ -28,6 +29,7 @@ void EditorWidget::Impl::moveTo(TextPosition p, bool extend, bool atRowEnd) {
 }
 
 void EditorWidget::Impl::select(TextPosition a, TextPosition c) {
+    endBox();
     anchor = doc.clamp(a);
     caret = doc.clamp(c);
     caretAtRowEnd = false;

@@ -5,13 +5,16 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "document/Columns.h"
 #include "editor/EditorImpl.h"
 
 namespace {
 
 const QString exactFormat = QStringLiteral("application/x-pennaro-utf16");
+// Beside the exact units: the text is a box's rows, to be pasted as a block.
+const QString blockFormat = QStringLiteral("application/x-pennaro-block");
 
-QMimeData* outgoing(const std::u16string& text) {
+QMimeData* outgoing(const std::u16string& text, bool block = false) {
     QString exact = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     QString shown = exact;
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -25,6 +28,7 @@ QMimeData* outgoing(const std::u16string& text) {
     mime->setText(shown);
     mime->setData(exactFormat, QByteArray(reinterpret_cast<const char*>(exact.utf16()),
                                           exact.size() * static_cast<qsizetype>(sizeof(char16_t))));
+    if (block) mime->setData(blockFormat, QByteArray("1"));
     return mime;
 }
 
@@ -46,9 +50,13 @@ std::u16string withLineFeeds(const QString& text) {
 }
 
 void EditorWidget::Impl::copyTo(QClipboard::Mode mode) const {
-    if (!hasSelection()) return;
+    if (!q->hasSelection()) return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return;
+    if (box) {
+        clipboard->setMimeData(outgoing(copyBox(doc, currentBox(), tabWidth), true), mode);
+        return;
+    }
     TextPosition from, to;
     ordered(from, to);
     clipboard->setMimeData(outgoing(doc.text(from, to)), mode);
@@ -65,7 +73,14 @@ void EditorWidget::Impl::pasteFrom(QClipboard::Mode mode) {
         text = mime->text();
     }
     if (text.isEmpty()) return;
-    insertText(withLineFeeds(text));
+    const std::u16string units = withLineFeeds(text);
+    if (mime->hasFormat(blockFormat)) {
+        pasteAsBlock(units);
+    } else if (box && units.find(u'\n') == std::u16string::npos) {
+        typeIntoBox(units);  // a line pasted into a box goes into each of its rows
+    } else {
+        insertText(units);
+    }
 }
 
 void EditorWidget::Impl::schedulePrimary() {
@@ -80,4 +95,28 @@ void EditorWidget::Impl::publishPrimary() {
     primaryPending = false;
     // An emptied selection leaves the last one offered, as other programs do.
     copyTo(QClipboard::Selection);
+}
+
+void EditorWidget::Impl::pasteAsBlock(std::u16string_view block) {
+    // In place of the box or the selection, at the column where it starts: one step.
+    doc.beginStep();
+    BoxCorner at;
+    if (box) {
+        const ::Box b = currentBox();
+        if (b.left != b.right) deleteBox(doc, b, tabWidth);
+        at = BoxCorner{b.firstLine, b.left};
+    } else {
+        TextPosition from, to;
+        ordered(from, to);
+        if (from != to) doc.remove(from, to);
+        at = BoxCorner{from.line, columnOf(doc.lineText(from.line), from.index, tabWidth)};
+    }
+    const ::Box pasted = pasteBlock(doc, at, block, tabWidth);
+    doc.endStep();
+    endBox();
+    // The caret at the block's top left corner.
+    std::u16string scratch;
+    const BoxRow first = rowOfBox(doc.lineView(pasted.firstLine, scratch), pasted.left, pasted.left, tabWidth);
+    afterEdit(TextPosition{pasted.firstLine, first.from});
+    doc.breakRun();
 }

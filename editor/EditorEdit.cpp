@@ -3,6 +3,7 @@
 // through the document's runs, so that they make the undo steps a person expects.
 #include <cmath>
 
+#include "document/AutoIndent.h"
 #include "document/CaretSteps.h"
 #include "document/CharStep.h"
 #include "document/Columns.h"
@@ -67,6 +68,8 @@ bool EditorWidget::Impl::removeSelection() {
 }
 
 void EditorWidget::Impl::typeText(const QString& text) {
+    if (typeIntoBox(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()))))
+        return;
     // One character at a time (a surrogate pair together), each joining the typing run.
     const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
     const int32_t length = static_cast<int32_t>(text.size());
@@ -91,6 +94,7 @@ void EditorWidget::Impl::typeText(const QString& text) {
 }
 
 void EditorWidget::Impl::insertText(std::u16string_view text) {
+    endBox();
     TextPosition from, to;
     ordered(from, to);
     if (from != to) {
@@ -101,9 +105,25 @@ void EditorWidget::Impl::insertText(std::u16string_view text) {
     doc.breakRun();
 }
 
-void EditorWidget::Impl::newLine() { insertText(u"\n"); }
+void EditorWidget::Impl::newLine() {
+    if (!autoIndent) {
+        insertText(u"\n");
+        return;
+    }
+    endBox();
+    // The selection goes and the line breaks with its indentation in one step.
+    TextPosition from, to;
+    ordered(from, to);
+    doc.beginStep();
+    if (from != to) doc.remove(from, to);
+    const TextPosition at = breakLineWithIndent(doc, from);
+    doc.endStep();
+    afterEdit(at);
+    doc.breakRun();
+}
 
 void EditorWidget::Impl::deleteCharacter(bool backward) {
+    if (deleteInBox(backward)) return;
     if (removeSelection()) return;
     // A removal that has to take marks or a partner along is no part of a run.
     bool widened = false;
@@ -119,6 +139,7 @@ void EditorWidget::Impl::deleteCharacter(bool backward) {
 }
 
 void EditorWidget::Impl::deleteWord(bool forward) {
+    endBox();
     if (removeSelection()) return;
     const TextPosition stop = wordStop(caret, forward);
     if (stop == caret) return;

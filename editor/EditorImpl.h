@@ -10,9 +10,12 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/BoxSelection.h"
+#include "document/BracketMatch.h"
 #include "document/Document.h"
 #include "document/FindPattern.h"
 #include "editor/EditorWidget.h"
@@ -21,6 +24,7 @@
 #include "document/LineBreaker.h"
 
 class LineGutter;
+class QKeyEvent;
 
 // A row on screen: row `row` of line `line`.
 struct RowRef {
@@ -64,8 +68,12 @@ struct EditorWidget::Impl : DocumentListener {
     bool numbers = false;
     bool tabMarks = true, lineEndMarks = true, eofMark = true;
     int newline = 1;
+    bool fullwidthSpaceMarks = true;  // U+3000 drawn as a square across its two cells
+    bool autoIndent = true;           // Enter keeps the leading blanks of the line it breaks
+    bool caretLineBand = false;       // the caret's line on a faint band (the owner turns it on)
     FindPattern* highlight = nullptr;  // its matches in the rows shown get a face of their own
     int32_t fontHeight = defaultFontHeight;
+    QString fontFamily = QStringLiteral("IPAGothic");
     int32_t tabWidth = 4;
 
     // The font and the grid: a cell is half a row; both are whole device pixels.
@@ -99,6 +107,14 @@ struct EditorWidget::Impl : DocumentListener {
     bool doubleClickSeen = false;
     int wheelZoomRest = 0;
     bool primaryPending = false;
+
+    // A box selection (EditorBox.cpp): while `box` is on, the selection is the cells between the two
+    // corners, and the caret stands on the caret corner's line at the nearest character boundary.
+    bool box = false;
+    bool boxDrag = false;  // an Alt+drag is making the box
+    BoxCorner boxAnchor, boxCaret;
+    // The brackets highlighted at the last paint request (EditorBrackets.cpp).
+    std::optional<BracketPair> brackets;
 
     // What the owner was last told.
     TextPosition toldCaret{-1, -1}, toldAnchor{-1, -1};
@@ -201,8 +217,25 @@ struct EditorWidget::Impl : DocumentListener {
     // Clipboard (EditorClipboard.cpp)
     void copyTo(QClipboard::Mode mode) const;
     void pasteFrom(QClipboard::Mode mode);
+    void pasteAsBlock(std::u16string_view block);
     void schedulePrimary();
     void publishPrimary();
+
+    // Box selection (EditorBox.cpp)
+    ::Box currentBox() const { return boxBetween(boxAnchor, boxCaret); }
+    void setBox(BoxCorner anchorCorner, BoxCorner caretCorner);
+    void endBox();  // back to the ordinary selection (the caret stays)
+    bool boxKey(QKeyEvent* e);  // Shift+Alt+arrows
+    bool typeIntoBox(std::u16string_view text);
+    bool deleteInBox(bool backward);
+    void afterBoxEdit(const ::Box& result);
+    BoxCorner cornerAt(QPointF p) const;
+    // The shown indexes of a line that the box covers (from == to: none).
+    bool boxSpanOf(int64_t line, int32_t& from, int32_t& to) const;
+
+    // Brackets (EditorBrackets.cpp): the pair at the caret, its lines repainted when it changes.
+    std::optional<BracketPair> bracketsAtCaret() const;
+    void updateBrackets();
 
     // The colours of the text area, worked out from the palette so that they stay readable on any
     // (editor/PaletteColors.h).

@@ -25,7 +25,11 @@ void EditorWidget::inputMethodEvent(QInputMethodEvent* e) {
     const QString commit = e->commitString();
     const bool replacing = e->replacementLength() > 0;
     const bool input = !commit.isEmpty() || replacing || e->preeditString() != d->preedit;
-    if (input && (d->hasSelection() || !commit.isEmpty() || replacing)) {
+    if (d->box && !commit.isEmpty() && !replacing) {
+        // Into a box: the commit goes on every row of it, as typed keys do.
+        d->typeIntoBox(unitsOf(commit));
+    } else if (input && (d->hasSelection() || !commit.isEmpty() || replacing)) {
+        d->endBox();
         // As Qt's own editors do: any input takes the selection away, then the replacement range
         // (units from the caret, within its line) goes and the commit comes in its place, all
         // in one undo step.

@@ -44,10 +44,11 @@ bool ownKey(const QKeyEvent* e) {
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
     switch (e->key()) {
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Delete:
+        case Qt::Key_Home: case Qt::Key_End:
+        case Qt::Key_Backspace: case Qt::Key_Delete:
             return true;
-        // With Ctrl these belong to the window (the next and the previous tab, say).
-        case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_PageUp: case Qt::Key_PageDown:  // with Ctrl they are the window's (switching tabs)
+            return !(mods & Qt::ControlModifier);
         case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
             return !(mods & Qt::ControlModifier);
         default:
@@ -69,7 +70,7 @@ void EditorWidget::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers mods = e->modifiers();
     const bool extend = mods & Qt::ShiftModifier;
     const bool control = mods & Qt::ControlModifier;
-    if (command(*this, e)) return;
+    if (command(*this, e) || d->boxKey(e)) return;
     switch (e->key()) {
         case Qt::Key_Left:
             control ? d->moveTo(d->wordStop(d->caret, false), extend) : d->moveHorizontally(false, extend);

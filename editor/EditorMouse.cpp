@@ -71,6 +71,13 @@ void EditorWidget::mousePressEvent(QMouseEvent* e) {
         startUnitDrag(*d, Impl::DragUnit::Line, p);
         return;
     }
+    if (e->modifiers() & Qt::AltModifier) {
+        // Alt+drag, or Ctrl+Alt+drag where the window manager takes Alt+drag: a box of cells.
+        const BoxCorner at = d->cornerAt(p);
+        d->setBox(at, at);
+        d->boxDrag = d->dragging = true;
+        return;
+    }
     d->dragUnit = Impl::DragUnit::Cell;
     bool atRowEnd = false;
     d->moveTo(pointed(*d, p, atRowEnd), shift, atRowEnd);
@@ -91,6 +98,10 @@ void EditorWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void EditorWidget::mouseMoveEvent(QMouseEvent* e) {
     if (!d->dragging || !(e->buttons() & Qt::LeftButton)) return;
+    if (d->boxDrag) {
+        d->setBox(d->boxAnchor, d->cornerAt(e->position()));
+        return;
+    }
     if (d->dragUnit == Impl::DragUnit::Cell) {
         bool atRowEnd = false;
         d->moveTo(pointed(*d, e->position(), atRowEnd), true, atRowEnd);
@@ -102,7 +113,15 @@ void EditorWidget::mouseMoveEvent(QMouseEvent* e) {
 void EditorWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !d->dragging) return;
     d->dragging = false;
-    d->publishPrimary();
+    if (d->boxDrag) {
+        d->boxDrag = false;
+        // A click with Alt that drew no box is a click.
+        if (d->boxAnchor.line == d->boxCaret.line && d->boxAnchor.column == d->boxCaret.column) {
+            d->endBox();
+            return;
+        }
+    }
+    d->publishPrimary();  // a box goes out as its rows
 }
 
 void EditorWidget::wheelEvent(QWheelEvent* e) {

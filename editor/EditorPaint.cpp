@@ -12,6 +12,7 @@
 #include "document/CharStep.h"
 #include "document/Columns.h"
 #include "editor/EditorImpl.h"
+#include "editor/PaletteColors.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ public:
         matching_ = d.highlight && d.highlight->prepareForPaint();
         const bool dark = palette.color(QPalette::Base).lightness() < 128;
         matchFace_ = dark ? QColor(120, 100, 20) : QColor(255, 230, 120);
+        caretLine_ = colors.caretLine;
+        bracketFace_ = palettecolors::mix(colors.base, colors.marker, 0.5);
+        brackets_ = d.bracketsAtCaret();
     }
 
     void paint(RowRef r, qreal y);
@@ -60,6 +64,8 @@ private:
 
     void glyph(char32_t cp, int32_t cells, qreal x, QRgb color);
     void flush();
+    // The box's cells past the end of a line, and a box of no width as a thin bar.
+    void paintBoxBeyond(const LineLayout& l, RowRef r, qreal y, int32_t origin);
     ClauseLook clauseAt(int32_t offset) const;
     void drawMarker(const LineLayout& l, int64_t line, qreal x, bool selected);
     // The highlighted pattern's matches in a line, in shown indexes.
@@ -73,7 +79,8 @@ private:
     TextPosition selFrom_, selTo_;
     std::vector<Batch> batches_;
     bool matching_ = false;
-    QColor matchFace_;
+    QColor matchFace_, caretLine_, bracketFace_;
+    std::optional<BracketPair> brackets_;
     int64_t matchLine_ = -1;
     std::vector<std::pair<int32_t, int32_t>> matches_;
     std::u16string scratch_;
@@ -164,6 +171,17 @@ void RowPainter::drawMarker(const LineLayout& l, int64_t line, qreal x, bool sel
     }
 }
 
+void RowPainter::paintBoxBeyond(const LineLayout& l, RowRef r, qreal y, int32_t origin) {
+    const ::Box b = d_.currentBox();
+    const qreal cell = d_.cellW;
+    if (b.left == b.right) {
+        p_.fillRect(QRectF((b.left - origin) * cell, y, 1, d_.lineH), highlight_);
+        return;
+    }
+    const int32_t from = std::max(b.left, l.width);
+    if (from < b.right) p_.fillRect(QRectF((from - origin) * cell, y, (b.right - from) * cell, d_.lineH), highlight_);
+}
+
 void RowPainter::paint(RowRef r, qreal y) {
     const LineLayout& l = d_.layoutOf(r.line);
     y_ = y;
@@ -176,11 +194,23 @@ void RowPainter::paint(RowRef r, qreal y) {
     const qreal cell = d_.cellW, height = d_.lineH;
     auto xOf = [&](int32_t column) { return (column - origin) * cell; };
 
-    // The selection and the composition in shown indexes of this line.
+    if (d_.caretLineBand && r.line == d_.caret.line) p_.fillRect(QRectF(left_, y, width_ - left_, height), caretLine_);
+    // The selection (or the box's part of this line) and the composition in shown indexes of this line.
     int32_t selStart = INT_MAX, selEnd = INT_MAX;
     if (selFrom_ != selTo_ && selFrom_.line <= r.line && r.line <= selTo_.line) {
         selStart = r.line == selFrom_.line ? d_.shownIndex(r.line, selFrom_.index) : 0;
         selEnd = r.line == selTo_.line ? d_.shownIndex(r.line, selTo_.index) : INT_MAX;
+    }
+    int32_t boxFrom = 0, boxTo = 0;
+    const bool inBox = d_.boxSpanOf(r.line, boxFrom, boxTo);
+    if (inBox) {
+        selStart = boxFrom < boxTo ? boxFrom : INT_MAX;
+        selEnd = boxTo;
+    }
+    int32_t bracketAt = -1, partnerAt = -1;
+    if (brackets_) {
+        if (brackets_->bracket.line == r.line) bracketAt = d_.shownIndex(r.line, brackets_->bracket.index);
+        if (brackets_->partner.line == r.line) partnerAt = d_.shownIndex(r.line, brackets_->partner.index);
     }
     int32_t preStart = INT_MAX, preEnd = INT_MAX;
     if (!d_.preedit.isEmpty() && r.line == d_.caret.line) {
@@ -200,6 +230,8 @@ void RowPainter::paint(RowRef r, qreal y) {
             QRgb mark = (selected ? highlightedText_ : marker_).rgba();
             if (selected) {
                 p_.fillRect(QRectF(x0, y, x1 - x0, height), highlight_);
+            } else if (i == bracketAt || i == partnerAt) {
+                p_.fillRect(QRectF(x0, y, x1 - x0, height), bracketFace_);
             } else if (matching_) {
                 for (const auto& [start, end] : matchesIn(r.line))
                     if (i >= start && i < end) p_.fillRect(QRectF(x0, y, x1 - x0, height), matchFace_);
@@ -219,6 +251,8 @@ void RowPainter::paint(RowRef r, qreal y) {
             const char32_t cp = codePointAt(text, length, i, units);
             if (cp == U'\t') {
                 if (d_.tabMarks) glyph(U'>', 1, x0, mark);
+            } else if (cp == 0x3000 && d_.fullwidthSpaceMarks) {
+                glyph(U'\u25A1', 2, x0, mark);
             } else if (units == 1 && isEscapeUnit(cp)) {
                 // A byte the file could not decode: its two hex digits, one per cell.
                 static const char digits[] = "0123456789ABCDEF";
@@ -247,6 +281,7 @@ void RowPainter::paint(RowRef r, qreal y) {
         const bool breakSelected = selEnd > length && selStart <= length && r.line + 1 < d_.doc.lineCount();
         if (breakSelected) p_.fillRect(QRectF(x, y, (d_.lineEndMarks ? 2 : 1) * cell, height), highlight_);
         if (x < width_) drawMarker(l, r.line, x, breakSelected);
+        if (inBox) paintBoxBeyond(l, r, y, origin);
     }
     flush();
 }

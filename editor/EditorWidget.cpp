@@ -32,6 +32,7 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         maxWidth = 0;
         caret = anchor = TextPosition{};
         caretAtRowEnd = false;
+        box = false;
         top = RowRef{};
         scrollCol = 0;
         preedit.clear();
@@ -96,6 +97,7 @@ EditorWidget::EditorWidget(QWidget* parent) : QAbstractScrollArea(parent), d(std
     });
     d->updateMetrics();
     d->updateScrollBars();
+    connect(this, &EditorWidget::caretMoved, this, [this] { d->updateBrackets(); });
 }
 
 EditorWidget::~EditorWidget() = default;
@@ -105,7 +107,11 @@ const Document& EditorWidget::document() const { return d->doc; }
 
 TextPosition EditorWidget::caret() const { return d->caret; }
 TextPosition EditorWidget::anchor() const { return d->anchor; }
-bool EditorWidget::hasSelection() const { return d->hasSelection(); }
+bool EditorWidget::hasSelection() const {
+    if (!d->box) return d->hasSelection();
+    const ::Box b = d->currentBox();
+    return b.left != b.right;
+}
 
 std::u16string EditorWidget::selectedText() const {
     TextPosition from, to;
@@ -166,16 +172,23 @@ bool EditorWidget::canUndo() const { return d->doc.canUndo(); }
 bool EditorWidget::canRedo() const { return d->doc.canRedo(); }
 
 void EditorWidget::cut() {
-    if (!d->hasSelection()) return;
+    if (!hasSelection()) return;
     d->copyTo(QClipboard::Clipboard);
-    d->removeSelection();
+    if (!d->deleteInBox(false)) d->removeSelection();
 }
 
 void EditorWidget::copy() { d->copyTo(QClipboard::Clipboard); }
 void EditorWidget::paste() { d->pasteFrom(QClipboard::Clipboard); }
-void EditorWidget::deleteSelection() { d->removeSelection(); }
+void EditorWidget::deleteSelection() {
+    if (d->box) {
+        if (hasSelection()) d->deleteInBox(false);
+        return;
+    }
+    d->removeSelection();
+}
 
 void EditorWidget::selectAll() {
+    d->endBox();
     d->anchor = d->doc.end();
     d->caret = TextPosition{};
     d->caretAtRowEnd = false;
@@ -260,6 +273,17 @@ void EditorWidget::setTabWidth(int32_t cells) {
 }
 
 int32_t EditorWidget::tabWidth() const { return d->tabWidth; }
+
+void EditorWidget::setFontFamily(const QString& family) {
+    if (family.isEmpty() || family == d->fontFamily) return;
+    d->fontFamily = family;
+    d->updateMetrics();
+    d->updateScrollBars();
+    d->scrollCaretIntoView();
+    d->notify();
+}
+
+QString EditorWidget::fontFamily() const { return d->fontFamily; }
 qreal EditorWidget::cellWidth() const { return d->cellW; }
 qreal EditorWidget::rowHeight() const { return d->lineH; }
 int64_t EditorWidget::topLine() const { return d->top.line; }

@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "document/BoxSelection.h"
 #include "document/Document.h"
+#include "document/LineOperations.h"
+#include "document/TextConversion.h"
 #include "document/TextPosition.h"
 
 class FindPattern;
@@ -51,6 +54,20 @@ public:
     void deleteSelection();
     void selectAll();
 
+    // Box selection: Shift+Alt+arrows, Alt+drag, Ctrl+Alt+drag. While one is on, hasSelection()
+    // tells whether it holds any cells, and copy, cut, delete and typing act on each of its rows;
+    // a copy goes out as the rows joined by LF with a format of its own, which a paste here inserts
+    // as a block at the caret's column.
+    bool hasBoxSelection() const;
+    ::Box boxSelection() const;  // the box while hasBoxSelection()
+    void setBoxSelection(BoxCorner anchor, BoxCorner caret);
+
+    // Commands on the selection, or without one on the caret's line (conversions) or on the whole
+    // document (line operations); one undo step each, the selection kept on the result.
+    void convertSelection(TextConversion conversion);
+    void sortLines(SortOrder order);
+    void removeRepeatedLines();
+
     // Search (Find/Replace dialogs): see document/Search.h for the result.
     enum class FindResult { Found, Wrapped, None, Failed };
     FindResult find(FindPattern& pattern, bool backward, bool wrap);
@@ -70,6 +87,12 @@ public:
     bool tabMarkers() const;
     bool lineEndMarkers() const;
     bool endOfFileMarker() const;
+    void setFullwidthSpaceMarker(bool on);  // U+3000 as a square in the marker colour
+    bool fullwidthSpaceMarker() const;
+    void setAutoIndent(bool on);  // Enter keeps the leading blanks of the line
+    bool autoIndent() const;
+    void setCaretLineHighlight(bool on);  // a faint band on the caret's line (off until set)
+    bool caretLineHighlight() const;
     // The document's kind of line end, for the line-end marker: 0 CR LF, 1 LF, 2 CR.
     void setNewlineKind(int kind);
     int newlineKind() const;
@@ -81,6 +104,9 @@ public:
     void zoom(int32_t steps);
     void setTabWidth(int32_t cells);  // 1 to 32, default 4
     int32_t tabWidth() const;
+    // The family the text is drawn in (IPAGothic unless set); the cell grid stays that of the height.
+    void setFontFamily(const QString& family);
+    QString fontFamily() const;
 
     // The cell grid in device-independent pixels (a cell is half a row's height; both are whole
     // device pixels at any scale factor), and the first row and column shown.

@@ -19,6 +19,7 @@ QLabel* part(QStatusBar* bar, const char* name, const QString& widest) {
 
 StatusParts::StatusParts(QStatusBar* bar) : QObject(bar) {
     caret_ = part(bar, "caretPart", QStringLiteral("12345,678 - 12345,678"));
+    count_ = part(bar, "countPart", QStringLiteral("1234567 文字, 12345 行"));
     encoding_ = part(bar, "encodingPart", QStringLiteral("ISO-2022-JP"));
     lineEnd_ = part(bar, "lineEndPart", QStringLiteral("CRLF"));
     rest_ = new QLabel(bar);
@@ -36,6 +37,7 @@ StatusParts::StatusParts(QStatusBar* bar) : QObject(bar) {
     progress_->setFixedWidth(progress_->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000000")));
     progress_->hide();
     bar->addWidget(caret_);
+    bar->addWidget(count_);
     bar->addWidget(encoding_);
     bar->addWidget(lineEnd_);
     bar->addWidget(rest_, 1);
@@ -46,6 +48,10 @@ StatusParts::StatusParts(QStatusBar* bar) : QObject(bar) {
 
 void StatusParts::setCaret(const QString& text) {
     if (caret_->text() != text) caret_->setText(text);
+}
+
+void StatusParts::setCount(const QString& text) {
+    if (count_->text() != text) count_->setText(text);
 }
 
 void StatusParts::setFormat(const QString& encoding, const QString& lineEnd) {
@@ -84,6 +90,7 @@ void StatusParts::hideProgress() {
 }
 
 QString StatusParts::caret() const { return caret_->text(); }
+QString StatusParts::count() const { return count_->text(); }
 QString StatusParts::encoding() const { return encoding_->text(); }
 QString StatusParts::lineEnd() const { return lineEnd_->text(); }
 QString StatusParts::message() const { return rest_->text(); }

@@ -1,4 +1,5 @@
 // The status bar's parts: the caret position ("line,column", or "anchor - caret" with a selection),
+// the count (the characters and lines selected, or the caret's character in its line),
 // the encoding, the line end, and the rest for a message of the moment (a search's outcome, a file
 // gone...) or else the notes on the file read; a progress bar while a long load or save runs.
 #pragma once
@@ -16,6 +17,8 @@ public:
     explicit StatusParts(QStatusBar* bar);
 
     void setCaret(const QString& text);
+    // Beside the caret: the characters and lines selected, or the caret's character in its line.
+    void setCount(const QString& text);
     void setFormat(const QString& encoding, const QString& lineEnd);
     void setNotes(const QString& notes);
     // Shown over the notes until clearMessage (the caret moved on).
@@ -26,6 +29,7 @@ public:
     void hideProgress();
 
     QString caret() const;
+    QString count() const;
     QString encoding() const;
     QString lineEnd() const;
     // The widest part as it shows now: the message, else the notes.
@@ -37,6 +41,7 @@ private:
     void showRest();
 
     QLabel* caret_;
+    QLabel* count_;
     QLabel* encoding_;
     QLabel* lineEnd_;
     QLabel* rest_;

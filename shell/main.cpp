@@ -3,10 +3,16 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstring>
 
 #include "shell/Application.h"
+#include "shell/ColorScheme.h"
+#include "shell/EditorSettings.h"
+#include "shell/SettingsDialog.h"
 #include "shell/SingleInstance.h"
 #include "storage/CommandLine.h"
+#include "storage/StateFile.h"
+#include "storage/StateMigration.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -17,9 +23,15 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
 
     // Qt has taken its own options out of argv by now.
-    const std::vector<std::string> files = absoluteFiles(argumentFiles(argc - 1, argv + 1));
+    std::vector<std::string> files = absoluteFiles(argumentFiles(argc - 1, argv + 1));
+    bool newWindow = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--new-window") == 0) newWindow = true;
+    // The running copy opens a window of its own for what follows the mark.
+    std::vector<std::string> handed = files;
+    if (newWindow) handed.insert(handed.begin(), Application::newWindowMark());
     SingleInstance instance;
-    switch (instance.claim(files)) {
+    switch (instance.claim(handed)) {
         case SingleInstance::Claim::Serving: break;
         case SingleInstance::Claim::HandedOver:
             for (const std::string& f : instance.failures()) std::fprintf(stderr, "%s\n", f.c_str());
@@ -29,7 +41,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pennaro: cannot make sure only one copy runs; not starting\n");
             return 1;
     }
+    // The history moves out of the settings' folder once.
+    migrateOldState(StateFile::oldPath(), StateFile::defaultPath(), StateFile::settingsPath());
+    ColorScheme scheme;
+    scheme.setChoice(schemeFromName(readEditorSettings(settingsFile()).colorScheme));
+    setProgramColorScheme(&scheme);
     Application app(&instance);
     app.start(files);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    setProgramColorScheme(nullptr);
+    return status;
 }

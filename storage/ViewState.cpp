@@ -22,6 +22,9 @@ ViewState readViewState(const StateFile& state) {
     v.wrapColumn = static_cast<int32_t>(state.getInt("view.wrapColumn", ViewState::defaultWrapColumn,
                                                      ViewState::minWrapColumn, ViewState::maxWrapColumn));
     v.lineNumbers = flag("view.lineNumbers", false);
+    v.fullwidthSpaceMark = flag("view.fullwidthSpaceMark", true);
+    v.autoIndent = flag("view.autoIndent", true);
+    v.caretLine = flag("view.caretLine", true);
     return v;
 }
 
@@ -34,5 +37,8 @@ void writeViewState(StateFile& state, const ViewState& v) {
         entries["view.wrap"] = std::to_string(v.wrap);
         entries["view.wrapColumn"] = std::to_string(v.wrapColumn);
         entries["view.lineNumbers"] = onOff(v.lineNumbers);
+        entries["view.fullwidthSpaceMark"] = onOff(v.fullwidthSpaceMark);
+        entries["view.autoIndent"] = onOff(v.autoIndent);
+        entries["view.caretLine"] = onOff(v.caretLine);
     });
 }

@@ -1,5 +1,6 @@
 // The view's display options kept between runs in the state file: wrapping and its column, line
-// numbers, the font height and the three markers.
+// numbers, the font height, the markers (tab, line end, end of file, full-width space), auto-indent
+// and the caret line's highlight.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct ViewState {
     int32_t wrap = none;
     int32_t wrapColumn = defaultWrapColumn;
     bool lineNumbers = false;
+    bool fullwidthSpaceMark = true;
+    bool autoIndent = true;
+    bool caretLine = true;  // the caret's line highlighted
 };
 
 // The options the state holds; what is missing, malformed or out of range keeps the default above.
