@@ -15,10 +15,6 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
 
 QString toQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::u16string_view unitsOf(const QString& s) {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
-}
-
 }  // namespace
 
 void installEditorAccessibleFactory() {
@@ -144,12 +140,7 @@ int EditorAccessible::characterCount() const {
 QRect EditorAccessible::characterRect(int offset) const {
     EditorWidget* e = editor();
     const TextPosition p = positionOf(offset);
-    // The caret's cell at p, measured without moving anything.
-    EditorWidget::Impl& d = *e->d;
-    const TextPosition c = d.caret;
-    d.caret = p;
-    const QRect r = d.caretRectF().toAlignedRect();
-    d.caret = c;
+    const QRect r = e->d->cellRectF(p).toAlignedRect();
     return QRect(e->viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 

@@ -124,17 +124,21 @@ void EditorWidget::Impl::restartBlink() {
 }
 
 void EditorWidget::Impl::updateLines(int64_t from, int64_t to) {
+    // Lines that an edit took away are beyond the text now: what is left of them is its end.
+    const int64_t last = doc.lineCount() - 1;
+    from = std::clamp<int64_t>(from, 0, last);
+    if (to >= 0) to = std::clamp<int64_t>(to, from, last);
     const int32_t page = pageRows();
     const int64_t first = rowsBetween(top, RowRef{from, 0}, page + 1);
     if (first > page) return;
-    int64_t last = page;
+    int64_t lastRow = page;
     if (to >= 0) {
         const RowRef end{to, layoutOf(to).rowCount() - 1};
-        last = rowsBetween(top, end, page + 1);
-        if (last < 0) return;
+        lastRow = rowsBetween(top, end, page + 1);
+        if (lastRow < 0) return;
     }
     const qreal y0 = std::max<int64_t>(first, 0) * lineH;
-    const qreal y1 = (std::min<int64_t>(last, page) + 1) * lineH;
+    const qreal y1 = (std::min<int64_t>(lastRow, page) + 1) * lineH;
     q->viewport()->update(QRectF(0, y0, q->viewport()->width(), y1 - y0).toAlignedRect());
     if (gutter) gutter->update(QRectF(0, y0, gutter->width(), y1 - y0).toAlignedRect());
 }

@@ -32,14 +32,17 @@ bool EditorWidget::Impl::updateEditedRow(int64_t line) {
     // The text after the edit moves by the cells it gained or lost: its pixels are moved, and the
     // cells the edit made are painted. Not where a tab after it may take the change up, nor where
     // the move is no whole number of pixels.
-    const bool shifts = dx != 0 && x >= 0 && dx == std::round(dx) && std::abs(dx) < right - x &&
+    const bool shifts = dx != 0 && x >= 0 && dx == std::round(dx) && std::abs(dx) * 2 < right - x &&
                         text.find(u'\t', static_cast<size_t>(editFrom.index)) == std::u16string_view::npos;
     if (!shifts) {
         q->viewport()->update(QRectF(x - 1, y, right - x + 1, lineH).toAlignedRect());
         return true;
     }
+    // What moves: the rest of the row up to its marker's end ([EOF] is the widest, five cells).
+    const qreal tailEnd = (std::max(l.width, editWidth) + 5 - scrollCol) * cellW;
+    const int32_t end = std::min(right, static_cast<int32_t>(std::ceil(tailEnd)));
     const int32_t left = static_cast<int32_t>(x), top = static_cast<int32_t>(y), height = static_cast<int32_t>(lineH);
-    q->viewport()->scroll(static_cast<int32_t>(dx), 0, QRect(left, top, right - left, height));
+    q->viewport()->scroll(static_cast<int32_t>(dx), 0, QRect(left, top, end - left, height));
     // The cells the edit made, and the caret's, whose pixels the move took along or away.
     q->viewport()->update(QRect(left - 2, top, static_cast<int32_t>(std::max<qreal>(dx, 0)) + 4, height));
     return true;

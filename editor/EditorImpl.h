@@ -148,6 +148,10 @@ struct EditorWidget::Impl : DocumentListener {
     // The position and viewport point of things on screen.
     TextPosition positionAt(QPointF p, bool& atRowEnd) const;
     QRectF caretRectF() const;
+    // The viewport rectangle of the cell at a position (of the row `r`, at a shown index): the
+    // row's height, the character's cells wide (one for a tab or past the end).
+    QRectF cellRectF(TextPosition p, bool atRowEnd = false) const;
+    QRectF cellRectF(RowRef r, int32_t shown) const;
 
     // Scrolling (EditorScroll.cpp)
     void updateScrollBars();

@@ -163,9 +163,16 @@ TextPosition EditorWidget::Impl::positionAt(QPointF p, bool& atRowEnd) const {
 }
 
 QRectF EditorWidget::Impl::caretRectF() const {
-    const RowRef r = caretRow();
+    return cellRectF(caretRow(), caretShownIndex());
+}
+
+QRectF EditorWidget::Impl::cellRectF(TextPosition p, bool atRowEnd) const {
+    const int32_t shown = shownIndex(p.line, p.index);
+    return cellRectF(rowOf(p.line, shown, atRowEnd), shown);
+}
+
+QRectF EditorWidget::Impl::cellRectF(RowRef r, int32_t shown) const {
     const LineLayout& l = layoutOf(r.line);
-    const int32_t shown = caretShownIndex();
     const int32_t column = columnOf(l.text, shown, tabWidth) - l.rows[r.row].column;
     const int64_t y = rowsBetween(top, r, pageRows() + 1);
     const qreal x = (column + (rowWidth() == 0 ? l.rows[r.row].column - scrollCol : 0)) * cellW;

@@ -2,6 +2,7 @@
 // the composition in view.
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "document/CharStep.h"
 #include "document/Columns.h"
@@ -40,7 +41,23 @@ void EditorWidget::Impl::updateScrollBars() {
 
 void EditorWidget::Impl::scrollTo(RowRef row) {
     if (row == top) return;
+    // A move by less than a page moves the pixels of the rows that stay in view, and only the rows
+    // that come in are painted (where a row is a whole number of pixels high).
+    const int32_t page = pageRows();
+    const int64_t delta = rowsBetween(top, row, page + 1);
     top = row;
+    if (delta != 0 && std::abs(delta) < page && lineH == std::round(lineH)) {
+        const int32_t dy = static_cast<int32_t>(-delta * lineH);
+        q->viewport()->scroll(0, dy, q->viewport()->rect());
+        if (gutter && gutter->isVisible()) gutter->scroll(0, dy, gutter->rect());
+        if (!syncingBars) {
+            syncingBars = true;
+            q->verticalScrollBar()->setValue(static_cast<int>(std::min<int64_t>(top.line, INT32_MAX)));
+            syncingBars = false;
+        }
+        q->updateMicroFocus();
+        return;
+    }
     if (!syncingBars) {
         syncingBars = true;
         q->verticalScrollBar()->setValue(static_cast<int>(std::min<int64_t>(top.line, INT32_MAX)));

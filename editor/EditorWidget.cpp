@@ -36,6 +36,7 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         scrollCol = 0;
         preedit.clear();
         preeditFormats.clear();
+        toldCaret = toldAnchor = TextPosition{-1, -1};  // of another text: everything is painted
     }
     const int32_t widestBefore = maxWidth;
     // A line of n units is at most n times the widest a unit can be (a tab) wide: only a line
@@ -123,7 +124,17 @@ int32_t EditorWidget::caretColumn() const {
 }
 
 QRect EditorWidget::selectionRect() const {
-    return caretRect().translated(viewport()->pos());
+    if (!d->hasSelection()) return caretRect().translated(viewport()->pos());
+    TextPosition from, to;
+    d->ordered(from, to);
+    // From the first cell of the selection to the last, over every row between (the rows past the
+    // viewport's edges count as its edges).
+    const QRectF first = d->cellRectF(from), last = d->cellRectF(to, true);
+    QRectF r(first.topLeft(), QPointF(last.left(), last.bottom()));
+    if (last.top() > first.top()) r = QRectF(0, first.top(), viewport()->width(), last.bottom() - first.top());
+    const QRectF shown(0, 0, viewport()->width(), viewport()->height());
+    r = r.intersected(shown.adjusted(0, -d->lineH, 0, d->lineH));
+    return r.toAlignedRect().translated(viewport()->pos());
 }
 
 QRect EditorWidget::caretRect() const { return d->caretRectF().toAlignedRect(); }
@@ -288,6 +299,8 @@ void EditorWidget::changeEvent(QEvent* event) {
     }
 }
 
-void EditorWidget::scrollContentsBy(int, int) { viewport()->update(); }
+// The bars count lines and columns, not pixels: their moves come to scrollTo and setScrollColumn,
+// which repaint what they must.
+void EditorWidget::scrollContentsBy(int, int) {}
 
 bool EditorWidget::focusNextPrevChild(bool) { return false; }

@@ -32,12 +32,15 @@ public:
     std::u16string selectedText() const;
     void setSelection(TextPosition anchor, TextPosition caret);  // clamped; scrolls the caret into view
     void goToLine(int64_t number);  // 1-based, clamped; caret at the line's start
-    // The caret's cell column in its line (0-based) and the caret's row rectangle in widget
-    // coordinates, for the status bar and for placing dialogs beside the selection.
+    // The caret's cell column in its line (0-based), for the status bar; the rectangle the
+    // selection (or the caret's cell) takes in widget coordinates, for placing a dialog where it
+    // does not cover it (rows of it beyond the viewport count as the viewport's edge).
     int32_t caretColumn() const;
     QRect selectionRect() const;
 
-    // Commands of the 編集 menu.
+    // Commands of the 編集 menu. The clipboard gets the text with LF line ends (a lone surrogate as
+    // U+FFFD) and the exact units in the format application/x-pennaro-utf16, which paste prefers;
+    // a selection made with the mouse is offered as the primary selection once the drag ends.
     void undo();
     void redo();
     bool canUndo() const;
@@ -53,11 +56,12 @@ public:
     FindResult find(FindPattern& pattern, bool backward, bool wrap);
     FindResult replaceAndFind(FindPattern& pattern, const std::u16string& replacement, bool wrap);
     int64_t replaceAll(FindPattern& pattern, const std::u16string& replacement, bool inSelection);
-    void setHighlight(FindPattern* pattern);  // matches drawn in the rows shown; null: none
+    // The pattern whose matches the rows shown mark (it must live while it is set); null: none.
+    void setHighlight(FindPattern* pattern);
 
     // Display.
     enum class Wrap { None, Window, Column };
-    void setWrap(Wrap mode, int32_t column);
+    void setWrap(Wrap mode, int32_t column);  // column: 8 to 1000, used with Wrap::Column
     Wrap wrapMode() const;
     int32_t wrapColumn() const;
     void setLineNumbers(bool on);
@@ -75,7 +79,7 @@ public:
     int32_t fontHeight() const;  // pixels, even
     void setFontHeight(int32_t height);
     void zoom(int32_t steps);
-    void setTabWidth(int32_t cells);
+    void setTabWidth(int32_t cells);  // 1 to 32, default 4
     int32_t tabWidth() const;
 
     // The cell grid in device-independent pixels (a cell is half a row's height; both are whole
@@ -95,9 +99,9 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
-    void caretMoved();               // the caret or the selection changed
+    void caretMoved();               // the caret or the selection changed (also after an edit)
     void selectionChanged(bool has); // whether something is selected changed
-    void modifiedChanged(bool modified);
+    void modifiedChanged(bool modified);  // the document's isClean() changed
     void undoStateChanged();         // canUndo/canRedo may have changed
     void fontHeightChanged(int32_t height);
     void filesDropped(const QStringList& paths);

@@ -12,9 +12,9 @@ bool byteUnitsSettled(Encoding from, Encoding to);
 
 // Where a pass over the text stands, carried from one piece to the next.
 struct SettlingPass {
-    int64_t line = 1;     // from 1
-    int64_t column = 0;   // characters of the line passed
-    char16_t last = 0;    // the last unit passed
+    int64_t line = 1;    // from 1
+    int64_t column = 0;  // characters of the line passed
+    char16_t last = 0;   // the last unit passed
 };
 
 // Replaces each byte unit of units[0..count) by `replacement`, counts them in `settled` (whose line and

@@ -13,7 +13,8 @@ class TextFile;
 // goes, in order and on the calling thread, to `take` with the bytes of the file taken so far.
 // Returns false when `take` returned false (the worker then stops at its next piece). The file is
 // the caller's again when this returns.
-bool decodeAlongside(TextFile& file, const std::function<bool(const char16_t* units, size_t count, int64_t bytes)>& take);
+bool decodeAlongside(TextFile& file,
+                     const std::function<bool(const char16_t* units, size_t count, int64_t bytes)>& take);
 
 // The same on the calling thread alone.
 bool decodeHere(TextFile& file, const std::function<bool(const char16_t* units, size_t count, int64_t bytes)>& take);

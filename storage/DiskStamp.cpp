@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace {
 
 // Changes closer together than this may share one time stamp on coarse file systems (FAT keeps two

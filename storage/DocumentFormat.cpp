@@ -1,10 +1,10 @@
 #include "storage/DocumentFormat.h"
 
 const SaveFormat saveFormats[] = {
-    {ENC_SJIS, false, u"Shift_JIS"},    {ENC_EUCJP, false, u"EUC-JP"},     {ENC_JIS, false, u"ISO-2022-JP"},
-    {ENC_UTF8, false, u"UTF-8"},        {ENC_UTF8, true, u"UTF-8 BOM"},    {ENC_UTF16LE, true, u"UTF-16LE"},
-    {ENC_UTF16BE, true, u"UTF-16BE"},   {ENC_UTF32LE, true, u"UTF-32LE"},  {ENC_UTF32BE, true, u"UTF-32BE"},
-    {ENC_UTF7, false, u"UTF-7"},        {ENC_EBCDIC, false, u"EBCDIC (カナ)"},
+    {ENC_SJIS, false, u"Shift_JIS"},  {ENC_EUCJP, false, u"EUC-JP"},         {ENC_JIS, false, u"ISO-2022-JP"},
+    {ENC_UTF8, false, u"UTF-8"},      {ENC_UTF8, true, u"UTF-8 BOM"},        {ENC_UTF16LE, true, u"UTF-16LE"},
+    {ENC_UTF16BE, true, u"UTF-16BE"}, {ENC_UTF32LE, true, u"UTF-32LE"},      {ENC_UTF32BE, true, u"UTF-32BE"},
+    {ENC_UTF7, false, u"UTF-7"},      {ENC_EBCDIC, false, u"EBCDIC (カナ)"},
 };
 const int32_t saveFormatCount = sizeof saveFormats / sizeof saveFormats[0];
 

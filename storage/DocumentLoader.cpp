@@ -115,6 +115,7 @@ LoadResult DocumentLoader::found(const TextFile& file, int64_t size) const {
     f.path = path_;
     f.encoding = f.readEncoding = f.textEncoding = file.encoding;
     f.signature = file.signatureRead;
+    f.binary = file.binary;
     f.lineEnd = lineEndOfKind(r.newline);
     f.lineEndsMixed = (file.crCount > 0) + (file.lfCount > 0) + (file.crlfCount > 0) > 1;
     return r;

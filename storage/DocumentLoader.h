@@ -29,14 +29,14 @@ class Document;
 class TextFile;
 
 struct LoadResult {
-    FileFailure failure;      // error 0: read whole; FAILURE_CANCELLED when cancelled
+    FileFailure failure;  // error 0: read whole; FAILURE_CANCELLED when cancelled
     // On success: the path, encoding found, signature, line end, notes and stamp. notExact already
     // holds the UTF-7 check (DocumentSaver::writesBackAs) for files whose reader cannot tell.
     DocumentFile file;
     NewlineKind newline = NEWLINE_CRLF;  // the line end found most often
-    bool exact = true;        // the text written back in the same format gives the same bytes
-    int64_t invalidCount = 0; // pieces of invalid input
-    int64_t bytes = 0;        // the file's size when it was read
+    bool exact = true;                   // the text written back in the same format gives the same bytes
+    int64_t invalidCount = 0;            // pieces of invalid input
+    int64_t bytes = 0;                   // the file's size when it was read
     bool ok() const { return !failure; }
 };
 

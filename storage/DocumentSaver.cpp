@@ -26,7 +26,9 @@ bool holdsEveryCharacter(Encoding e) {
            e == ENC_UTF7;
 }
 
-bool before(const SaveLoss& a, const SaveLoss& b) { return a.line < b.line || (a.line == b.line && a.column < b.column); }
+bool before(const SaveLoss& a, const SaveLoss& b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
 
 // Both kinds of loss counted together, the first of either named.
 SaveLoss combined(const SaveLoss& settled, const TextLoss& replaced) {
@@ -72,7 +74,8 @@ bool DocumentSaver::writeTo(TextFile& file, SaveLoss* settled, const SaveOptions
     const Encoding to = file_.encoding == ENC_DETECT ? ENC_SJIS : file_.encoding;
     // Byte units of another encoding have no form here: U+FFFD where the encoding has it, else '?'.
     char16_t settledAs = 0;
-    if (byteUnitsSettled(file_.textEncoding, to)) settledAs = options.questionMarks || !holdsEveryCharacter(to) ? u'?' : 0xFFFD;
+    if (byteUnitsSettled(file_.textEncoding, to))
+        settledAs = options.questionMarks || !holdsEveryCharacter(to) ? u'?' : 0xFFFD;
     SaveLoss none;
     if (!settled) settled = &none;
     SettlingPass pass;

@@ -33,12 +33,12 @@ struct SaveLoss {
 };
 
 struct SaveResult {
-    FileFailure failure;        // error 0: saved
-    bool refused = false;       // refuseLoss was set and the text holds characters the encoding cannot hold
-    SaveLoss lost;              // those characters (also counted when the save went on with them)
+    FileFailure failure;   // error 0: saved
+    bool refused = false;  // refuseLoss was set and the text holds characters the encoding cannot hold
+    SaveLoss lost;         // those characters (also counted when the save went on with them)
     FileReplacement::Method method = FileReplacement::Method::none;
     FileReplacement::InPlaceReason inPlaceReason = FileReplacement::InPlaceReason::none;
-    std::string recoveryFile;   // set when a rewrite in place failed part way: the new text is kept there
+    std::string recoveryFile;  // set when a rewrite in place failed part way: the new text is kept there
     bool ok() const { return !failure && !refused; }
 };
 

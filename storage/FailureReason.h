@@ -11,20 +11,20 @@
 #include <string>
 
 // Codes of this program, above every errno value.
-constexpr int FAILURE_NOT_A_FILE = 10001;     // a device, a FIFO, a socket: not a regular file
-constexpr int FAILURE_BAD_NAME = 10002;       // the name holds a NUL or a lone surrogate
-constexpr int FAILURE_CANCELLED = 10003;      // the user cancelled the load or the save
-constexpr int FAILURE_NO_RECOVERY = 10004;    // no recovery file could be made for a rewrite in place
+constexpr int FAILURE_NOT_A_FILE = 10001;   // a device, a FIFO, a socket: not a regular file
+constexpr int FAILURE_BAD_NAME = 10002;     // the name holds a NUL or a lone surrogate
+constexpr int FAILURE_CANCELLED = 10003;    // the user cancelled the load or the save
+constexpr int FAILURE_NO_RECOVERY = 10004;  // no recovery file could be made for a rewrite in place
 constexpr int FAILURE_UNKNOWN = 10005;
 
 // Which right was missing, when the failure is EACCES or EPERM.
 enum class MissingRight : uint8_t {
     none,
-    readFile,         // the file may not be read
-    writeFile,        // the file may not be written (no w bit for this user, or none at all)
-    createInFolder,   // a new file may not be made in its folder (no w or x on the folder)
-    searchFolder,     // a folder on the way may not be entered (no x)
-    recoveryFolder,   // the recovery folder of this user could not be made or is not this user's
+    readFile,        // the file may not be read
+    writeFile,       // the file may not be written (no w bit for this user, or none at all)
+    createInFolder,  // a new file may not be made in its folder (no w or x on the folder)
+    searchFolder,    // a folder on the way may not be entered (no x)
+    recoveryFolder,  // the recovery folder of this user could not be made or is not this user's
 };
 
 struct FileFailure {

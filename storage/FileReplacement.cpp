@@ -33,6 +33,17 @@ std::string temporaryName(const std::string& name) {
     return "." + name + "." + std::to_string(static_cast<long>(::getpid())) + "." + randomLetters() + "~";
 }
 
+// The hidden name of a recovery file while it is written: ".PID.LETTERS.part". Built by appending:
+// GCC 12 takes a literal put before a string for an overlapping copy (-Wrestrict).
+std::string partName() {
+    std::string name(1, '.');
+    name += std::to_string(static_cast<long>(::getpid()));
+    name += '.';
+    name += randomLetters();
+    name += ".part";
+    return name;
+}
+
 // The process that made the temporary file `entry` for `name`, or 0 when `entry` is no such name.
 long temporaryOwner(const char* entry, const std::string& name) {
     size_t n = std::strlen(entry);
@@ -79,7 +90,9 @@ bool inGroup(gid_t gid) {
     return false;
 }
 
-MissingRight rightOf(int error, MissingRight which) { return error == EACCES || error == EPERM ? which : MissingRight::none; }
+MissingRight rightOf(int error, MissingRight which) {
+    return error == EACCES || error == EPERM ? which : MissingRight::none;
+}
 
 // Where the symbolic link `path` (or a chain of them) finally points when that is not there; `path`
 // itself when it is no link.
@@ -176,12 +189,16 @@ bool FileReplacement::prepare(const std::string& path) {
         // A replacement gives the file's other names the old text, needs the right to make files in
         // the folder and, in a sticky folder, to own the file or the folder; and only the superuser
         // can give the new file another owner, only a member of a group that group.
-        if (st.st_nlink > 1) inPlaceReason_ = InPlaceReason::hardLinks;
-        else if (!writable) inPlaceReason_ = InPlaceReason::folderNotWritable;
+        if (st.st_nlink > 1)
+            inPlaceReason_ = InPlaceReason::hardLinks;
+        else if (!writable)
+            inPlaceReason_ = InPlaceReason::folderNotWritable;
         else if (sticky && self != 0 && st.st_uid != self && fst.st_uid != self)
             inPlaceReason_ = InPlaceReason::folderForbidsRename;
-        else if (self != 0 && st.st_uid != self) inPlaceReason_ = InPlaceReason::otherOwner;
-        else if (self != 0 && !inGroup(st.st_gid)) inPlaceReason_ = InPlaceReason::otherGroup;
+        else if (self != 0 && st.st_uid != self)
+            inPlaceReason_ = InPlaceReason::otherOwner;
+        else if (self != 0 && !inGroup(st.st_gid))
+            inPlaceReason_ = InPlaceReason::otherGroup;
         if (inPlaceReason_ != InPlaceReason::none) method_ = Method::rewriteInPlace;
     }
     if (method_ == Method::rewriteInPlace) {
@@ -217,9 +234,7 @@ bool FileReplacement::makeTemporary(const std::string& folder, bool forRecovery)
     std::string folderPart, targetName;
     splitPath(target_, folderPart, targetName);
     for (int attempt = 0; attempt < maxNameAttempts; ++attempt) {
-        std::string candidate = joinPath(
-            folder, forRecovery ? "." + std::to_string(static_cast<long>(::getpid())) + "." + randomLetters() + ".part"
-                                : temporaryName(targetName));
+        std::string candidate = joinPath(folder, forRecovery ? partName() : temporaryName(targetName));
         // The name is taken by creating the file, exclusively: a name merely found free could be
         // taken by someone else, with a link to another file, before the writer opens it.
         int fd = openExclusive(candidate, mode);
@@ -325,14 +340,16 @@ bool FileReplacement::rewriteTarget() {
     bool touched = false;
     int e = stepFailure(Step::overwriteStarted, 0);
     if (e == 0)
-        e = overwriteInPlace(tempFd_, to, size, [this](int64_t done) { return stepFailure(Step::overwriteChunk, done); },
-                             touched);
+        e = overwriteInPlace(
+            tempFd_, to, size, [this](int64_t done) { return stepFailure(Step::overwriteChunk, done); }, touched);
     if (::close(to) != 0 && e == 0) e = errno;
     if (e == 0) e = stepFailure(Step::overwriteDone, size);
     if (e != 0) {
         // Once the old text was overwritten in part, the new text stays in the recovery file.
-        if (touched) recoveryKept_ = recovery;
-        else dropRecovery();
+        if (touched)
+            recoveryKept_ = recovery;
+        else
+            dropRecovery();
         return fail(e);
     }
     dropRecovery();

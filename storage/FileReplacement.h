@@ -34,7 +34,14 @@ class FileReplacement {
 public:
     enum class Method : uint8_t { none, replace, rewriteInPlace };
     // Why a file is rewritten in place rather than replaced.
-    enum class InPlaceReason : uint8_t { none, hardLinks, folderNotWritable, folderForbidsRename, otherOwner, otherGroup };
+    enum class InPlaceReason : uint8_t {
+        none,
+        hardLinks,
+        folderNotWritable,
+        folderForbidsRename,
+        otherOwner,
+        otherGroup
+    };
 
     FileReplacement();
     virtual ~FileReplacement();  // abandons what was not committed

@@ -31,16 +31,18 @@ bool fromShiftJis(const std::string& bytes, std::u16string& out) {
 }
 
 bool isLayoutControl(char16_t u) {
-    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F ||
-           u == 0x061C;
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
 }
 
 // Control characters as pictures of themselves, layout controls as U+FFFD.
 void showControls(std::u16string& s) {
     for (char16_t& u : s) {
-        if (u < 0x20) u = static_cast<char16_t>(0x2400 + u);
-        else if (u == 0x7F) u = 0x2421;
-        else if ((u >= 0x80 && u <= 0x9F) || isLayoutControl(u)) u = 0xFFFD;
+        if (u < 0x20)
+            u = static_cast<char16_t>(0x2400 + u);
+        else if (u == 0x7F)
+            u = 0x2421;
+        else if ((u >= 0x80 && u <= 0x9F) || isLayoutControl(u))
+            u = 0xFFFD;
     }
 }
 
@@ -51,10 +53,13 @@ std::u16string readablePath(std::string_view native) {
     size_t start = 0;
     for (;;) {
         size_t slash = native.find('/', start);
-        std::string part(native.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        std::string part(
+            native.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         std::u16string exact = pathFromNative(part);
-        if (!hasEscapes(exact)) out += exact;
-        else if (!fromShiftJis(part, out)) out += utf8ToUtf16(part);
+        if (!hasEscapes(exact))
+            out += exact;
+        else if (!fromShiftJis(part, out))
+            out += utf8ToUtf16(part);
         if (slash == std::string_view::npos) break;
         out += u'/';
         start = slash + 1;

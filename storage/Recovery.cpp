@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,25 @@ bool endsWith(const std::string& s, const char* tail) {
     return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// Whether the file `target` holds exactly the first `size` bytes of `kept` (the rewrite got as far as
+// the end before it was cut short: nothing is left to restore).
+bool alreadyWhole(int kept, const std::string& target, int64_t size) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size;
+    constexpr size_t CHUNK = 65536;
+    std::unique_ptr<char[]> a(new char[CHUNK]), b(new char[CHUNK]);
+    for (int64_t at = 0; same && at < size;) {
+        size_t n = static_cast<size_t>(std::min<int64_t>(CHUNK, size - at));
+        same = readAllAt(kept, a.get(), n, at) == 0 && readAllAt(fd, b.get(), n, at) == 0 &&
+               std::memcmp(a.get(), b.get(), n) == 0;
+        at += static_cast<int64_t>(n);
+    }
+    ::close(fd);
+    return same;
+}
+
 int openEntry(const RecoveryEntry& entry, RecoveryEntry& found) {
     int fd = ::open(entry.file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return -1;
@@ -160,7 +180,7 @@ std::vector<RecoveryEntry> listRecoveries() {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         RecoveryEntry entry;
-        bool valid = readEntry(fd, entry);
+        bool valid = readEntry(fd, entry) && !alreadyWhole(fd, entry.target, entry.size);
         ::close(fd);
         if (!valid) {
             ::unlink(path.c_str());
@@ -213,4 +233,6 @@ bool readRecoveryText(const RecoveryEntry& entry, std::string& bytes) {
     return ok;
 }
 
-std::u16string recoveryKeptText() { return u"新しい内容は復元用のファイルに残してあります。次に起動したときに復元できます。"; }
+std::u16string recoveryKeptText() {
+    return u"新しい内容は復元用のファイルに残してあります。次に起動したときに復元できます。";
+}

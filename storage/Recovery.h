@@ -31,7 +31,8 @@ struct RecoveryEntry {
 // `failure` (when given) telling why.
 std::string recoveryFolder(FileFailure* failure = nullptr);
 // The recovery files left behind, oldest first. Damaged ones (no valid trailer, a size that does not
-// match) and half-written temporaries of processes no longer running are removed on the way.
+// match), ones whose target holds the kept text already (the rewrite was cut short after its last
+// byte) and half-written temporaries of processes no longer running are removed on the way.
 std::vector<RecoveryEntry> listRecoveries();
 // Writes the kept text over the target in place (creating it when it is gone), flushes it, then
 // removes the recovery file. False when that failed; the recovery file then stays.

@@ -31,9 +31,10 @@ std::u16string inexactQuestionText(const std::u16string& notes) {
 }
 
 std::u16string unmappableQuestionText(const SaveLoss& lost, const std::u16string& encodingName) {
-    return fill(u"%1 文字は %2 で保存できません（最初は %3 行 %4 文字目）。\n\n"
-                u"はい: UTF-8 で保存します\nいいえ: その文字を ? にして保存します",
-                {number(lost.count), encodingName, number(lost.line), number(lost.column)});
+    return fill(
+        u"%1 文字は %2 で保存できません（最初は %3 行 %4 文字目）。\n\n"
+        u"はい: UTF-8 で保存します\nいいえ: その文字を ? にして保存します",
+        {number(lost.count), encodingName, number(lost.line), number(lost.column)});
 }
 
 SaveOutcome saveWithQuestions(const Document& document, DocumentFile& file, const std::string& path, bool sameFile,
@@ -77,5 +78,6 @@ SaveOutcome saveWithQuestions(const Document& document, DocumentFile& file, cons
     file.notExact = false;
     file.formatChanged = false;
     file.readEncoding = file.encoding;
+    if (file.encoding != ENC_UTF8) file.binary = false;
     return SaveOutcome::done;
 }

@@ -74,7 +74,8 @@ private:
 
 StateFile& StateFile::instance() {
     auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<StateFile>(instancePathOverride().empty() ? defaultPath() : instancePathOverride());
+    if (!slot)
+        slot = std::make_unique<StateFile>(instancePathOverride().empty() ? defaultPath() : instancePathOverride());
     return *slot;
 }
 

@@ -11,8 +11,8 @@ bool openTextFile(TextFile& file, const std::string& path, bool forReading, File
     }
     if (file.open(path, forReading ? 1 : 0, forReading ? 0 : 1)) return true;
     int e = errno ? errno : FAILURE_UNKNOWN;
-    why = FileFailure{e, e == EACCES ? (forReading ? MissingRight::readFile : MissingRight::writeFile)
-                                     : MissingRight::none};
+    why = FileFailure{
+        e, e == EACCES ? (forReading ? MissingRight::readFile : MissingRight::writeFile) : MissingRight::none};
     return false;
 }
 

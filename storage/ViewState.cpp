@@ -2,11 +2,19 @@
 
 #include "storage/StateFile.h"
 
+namespace {
+
+// "1" or "0", made whole: GCC 12 takes the assignment of a literal for an overlapping copy
+// (-Wrestrict).
+std::string onOff(bool on) { return std::string(1, on ? '1' : '0'); }
+
+}  // namespace
+
 ViewState readViewState(const StateFile& state) {
     ViewState v;
     auto flag = [&](const char* key, bool fallback) { return state.getInt(key, fallback ? 1 : 0, 0, 1) != 0; };
-    v.fontHeight = static_cast<int32_t>(
-        state.getInt("view.fontHeight", ViewState::defaultFontHeight, ViewState::minFontHeight, ViewState::maxFontHeight));
+    v.fontHeight = static_cast<int32_t>(state.getInt("view.fontHeight", ViewState::defaultFontHeight,
+                                                     ViewState::minFontHeight, ViewState::maxFontHeight));
     v.tabMarks = flag("view.tabMarks", true);
     v.lineEndMarks = flag("view.lineEndMarks", true);
     v.eofMark = flag("view.eofMark", true);
@@ -20,11 +28,11 @@ ViewState readViewState(const StateFile& state) {
 void writeViewState(StateFile& state, const ViewState& v) {
     state.update([&v](std::map<std::string, std::string>& entries) {
         entries["view.fontHeight"] = std::to_string(v.fontHeight);
-        entries["view.tabMarks"] = v.tabMarks ? "1" : "0";
-        entries["view.lineEndMarks"] = v.lineEndMarks ? "1" : "0";
-        entries["view.eofMark"] = v.eofMark ? "1" : "0";
+        entries["view.tabMarks"] = onOff(v.tabMarks);
+        entries["view.lineEndMarks"] = onOff(v.lineEndMarks);
+        entries["view.eofMark"] = onOff(v.eofMark);
         entries["view.wrap"] = std::to_string(v.wrap);
         entries["view.wrapColumn"] = std::to_string(v.wrapColumn);
-        entries["view.lineNumbers"] = v.lineNumbers ? "1" : "0";
+        entries["view.lineNumbers"] = onOff(v.lineNumbers);
     });
 }

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     if (!bestLoad(utf8, 1, runs, one, doc) || !bestLoad(utf8, 0, runs, alongside, doc)) return 1;
     const double iconvUtf8 = bestIconv(utf8, "UTF-8", runs);
     std::printf("open_utf8_one_thread  %.3f s  iconv=%.3f s  ratio=%.2f\n", one, iconvUtf8, one / iconvUtf8);
-    std::printf("open_utf8_alongside   %.3f s  iconv=%.3f s  ratio=%.2f\n", alongside, iconvUtf8, alongside / iconvUtf8);
+    std::printf("open_utf8_alongside   %.3f s  iconv=%.3f s  ratio=%.2f\n", alongside, iconvUtf8,
+                alongside / iconvUtf8);
     if (!bestLoad(sjisPath, 0, runs, sjis, doc)) return 1;
     const double iconvSjis = bestIconv(sjisPath, "CP932", runs);
     std::printf("open_sjis_alongside   %.3f s  iconv=%.3f s  ratio=%.2f\n", sjis, iconvSjis, sjis / iconvSjis);

@@ -36,6 +36,16 @@ TEST_F(FindTest, FindsForwardBackwardAndRound) {
     EXPECT_EQ(editor->find(pattern, false, true), EditorWidget::FindResult::Failed);
 }
 
+TEST_F(FindTest, TheSelectionsRectangleIsWhereADialogMustNotGo) {
+    place(P(0, 1), P(0, 1));
+    editor->find(pattern, false, true);
+    EXPECT_EQ(editor->selectionRect(), QRect(8 * 7, 0, 3 * 7, 14));
+    editor->setLineNumbers(true);  // the viewport moves right in the widget
+    EXPECT_EQ(editor->selectionRect().left(), editor->viewport()->x() + 8 * 7);
+    place(P(0, 4), P(1, 2));  // over two rows: their whole width
+    EXPECT_EQ(editor->selectionRect(), QRect(editor->viewport()->x(), 0, editor->viewport()->width(), 28));
+}
+
 TEST_F(FindTest, ReplaceAndReplaceAll) {
     place(P(0, 0), P(0, 3));
     EXPECT_EQ(editor->replaceAndFind(pattern, u"CAT", true), EditorWidget::FindResult::Found);

@@ -234,6 +234,45 @@ TEST_F(PaintTest, WhatKeystrokesPaintAddsUpToAWholePicture) {
     }
 }
 
+TEST_F(PaintTest, RowsScrolledIntoViewAddUpToAWholePicture) {
+    std::u16string lines;
+    for (int i = 0; i < 30; ++i) {
+        lines += u'行';
+        lines.append(static_cast<size_t>(i % 5), u'x');
+        lines += u'\n';
+    }
+    lines += u"end";
+    setText(lines);
+    editor->setLineNumbers(true);
+    place(P(8, 0), P(8, 0));
+    auto screen = [&](QWidget* w) {
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(editor->winId())
+            .toImage()
+            .copy(QRect(w->mapTo(editor.get(), QPoint(0, 0)), w->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    QWidget* gutter = nullptr;
+    for (QWidget* w : editor->findChildren<QWidget*>())
+        if (w != editor->viewport() && w->isVisible() && w->geometry().left() == 0) gutter = w;
+    ASSERT_TRUE(gutter);
+    struct Step { int key; QString text; } steps[] = {
+        {Qt::Key_Down, QString()}, {Qt::Key_Down, QString()}, {Qt::Key_Return, QString()},  // scrolls one row
+        {0, QStringLiteral("y")}, {Qt::Key_Down, QString()}, {Qt::Key_Up, QString()},
+        {Qt::Key_PageDown, QString()}, {Qt::Key_Up, QString()}, {Qt::Key_Backspace, QString()},
+    };
+    int k = 0;
+    for (const auto& s : steps) {
+        QKeyEvent press(QEvent::KeyPress, s.key, Qt::NoModifier, s.text);
+        QApplication::sendEvent(editor.get(), &press);
+        EXPECT_EQ(screen(editor->viewport()), picture()) << "after step " << k;
+        EXPECT_EQ(screen(gutter), gutter->grab().toImage().convertToFormat(QImage::Format_RGB32)) << "after step " << k;
+        ++k;
+    }
+    EXPECT_GT(editor->topLine(), 0);
+}
+
 TEST_F(PaintTest, TheGridStaysOnDevicePixels) {
     // Run by the test EditorWidget.AtScaleOneAndAHalf with QT_SCALE_FACTOR=1.5; at scale 1 it
     // checks the same of whole pixels.

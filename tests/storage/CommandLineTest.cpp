@@ -17,7 +17,8 @@ TEST(SplitCommandLine, Table) {
         {"blanks only", u"   ", {}},
         {"one word", u"memo.txt", {u"memo.txt"}},
         {"blanks around and between", u"  a  b ", {u"a", u"b"}},
-        {"quoted path, options, plain path", u"\"/My Documents/a b.txt\" -x /y c.txt",
+        {"quoted path, options, plain path",
+         u"\"/My Documents/a b.txt\" -x /y c.txt",
          {u"/My Documents/a b.txt", u"-x", u"/y", u"c.txt"}},
         {"empty quotes", u"\"\"", {u""}},
         {"empty quotes between words", u"a \"\" b", {u"a", u"", u"b"}},
@@ -70,7 +71,8 @@ TEST_F(CommandLineTest, ALineIsOneFileWhenItNamesOneElseItsArguments) {
     } cases[] = {
         {"nothing", u"", {}},
         {"a path with blanks, unquoted", d + u"/a b.txt", {d + u"/a b.txt"}},
-        {"a quoted path, options and a plain path", u"\"" + d + u"/a b.txt\" -x /y " + d + u"/plain.txt",
+        {"a quoted path, options and a plain path",
+         u"\"" + d + u"/a b.txt\" -x /y " + d + u"/plain.txt",
          {d + u"/a b.txt", u"/y", d + u"/plain.txt"}},
         {"a folder's path is split at its blanks", d + u"/sp ace", {d + u"/sp", u"ace"}},
     };

@@ -33,8 +33,9 @@ protected:
 
 // Pieces a file is made of, in every kind of place relative to the cuts.
 std::string randomUtf8(size_t bytes, unsigned seed) {
-    const char* pieces[] = {"abc", "日本語", "😀", "\n", "\r\n", "\r", "\xff", "\xe6\x97", "\xef\xbb\xbf",
-                            "\n\xef\xbb\xbf", "x\n\n", "\xc3(", "\xed\xa0\x80", "  \t", "ｶﾀｶﾅ"};
+    const char* pieces[] = {
+        "abc",          "日本語",         "😀",     "\n",    "\r\n",         "\r",   "\xff", "\xe6\x97",
+        "\xef\xbb\xbf", "\n\xef\xbb\xbf", "x\n\n", "\xc3(", "\xed\xa0\x80", "  \t", "ｶﾀｶﾅ"};
     std::mt19937 random(seed);
     std::string s;
     while (s.size() < bytes) s += pieces[random() % (sizeof pieces / sizeof pieces[0])];
@@ -49,8 +50,12 @@ TEST_F(DecodeAlongsideTest, ReadsAsALoadOnOneThreadDoes) {
     } cases[] = {
         {"lines of ASCII", std::string(100, 'a') + "\n" + std::string(300, 'b') + "\n" + std::string(10, 'c')},
         {"a signature first", "\xef\xbb\xbf" + std::string(200, 'x') + "\nabc\n"},
-        {"U+FEFF at the start of lines", std::string(70, 'a') + "\n\xef\xbb\xbf" "b\n\xef\xbb\xbf" +
-                                                          std::string(70, 'c') + "\n\xef\xbb\xbf" "d"},
+        {"U+FEFF at the start of lines", std::string(70, 'a') +
+                                             "\n\xef\xbb\xbf"
+                                             "b\n\xef\xbb\xbf" +
+                                             std::string(70, 'c') +
+                                             "\n\xef\xbb\xbf"
+                                             "d"},
         {"a line longer than a piece", std::string(600000, 'w') + "\n"},
         {"a short line after a long one", std::string(1000, 'z') + "\n" + std::string(5, 'y')},
         {"CR LF and lone CRs", randomUtf8(2000, 1)},
@@ -65,18 +70,18 @@ TEST_F(DecodeAlongsideTest, ReadsAsALoadOnOneThreadDoes) {
         SCOPED_TRACE(c.what);
         writeFile(file("doc.txt"), c.bytes);
         for (Encoding e : {ENC_UTF8, ENC_SJIS, ENC_DETECT}) {
-        Read one = readWith(file("doc.txt"), 1, e);
-        Read alongside = readWith(file("doc.txt"), 2, e);
-        ASSERT_TRUE(one.result.ok());
-        ASSERT_TRUE(alongside.result.ok());
-        EXPECT_TRUE(alongside.text == one.text);
-        EXPECT_EQ(alongside.lines, one.lines);
-        EXPECT_EQ(alongside.result.newline, one.result.newline);
-        EXPECT_EQ(alongside.result.file.lineEndsMixed, one.result.file.lineEndsMixed);
-        EXPECT_EQ(alongside.result.invalidCount, one.result.invalidCount);
-        EXPECT_EQ(alongside.result.exact, one.result.exact);
-        EXPECT_EQ(alongside.result.file.signature, one.result.file.signature);
-        EXPECT_EQ(alongside.result.file.encoding, one.result.file.encoding);
+            Read one = readWith(file("doc.txt"), 1, e);
+            Read alongside = readWith(file("doc.txt"), 2, e);
+            ASSERT_TRUE(one.result.ok());
+            ASSERT_TRUE(alongside.result.ok());
+            EXPECT_TRUE(alongside.text == one.text);
+            EXPECT_EQ(alongside.lines, one.lines);
+            EXPECT_EQ(alongside.result.newline, one.result.newline);
+            EXPECT_EQ(alongside.result.file.lineEndsMixed, one.result.file.lineEndsMixed);
+            EXPECT_EQ(alongside.result.invalidCount, one.result.invalidCount);
+            EXPECT_EQ(alongside.result.exact, one.result.exact);
+            EXPECT_EQ(alongside.result.file.signature, one.result.file.signature);
+            EXPECT_EQ(alongside.result.file.encoding, one.result.file.encoding);
         }
     }
 }

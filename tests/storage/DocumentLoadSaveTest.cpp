@@ -89,6 +89,19 @@ TEST_F(DocumentLoadSaveTest, TheLoadGivesTheTextCleanAndWithoutHistory) {
     EXPECT_FALSE(info.stamp.empty());
 }
 
+TEST_F(DocumentLoadSaveTest, BinaryFilesOpenAsUtf8AndSaveBackTheirBytes) {
+    std::string bytes(4096, '\0');
+    bytes += "\x7f" "ELF\x02\x01\x01\xff\xfe\n\x80\x81";
+    ASSERT_TRUE(openBytes(bytes, "ls.bin").ok());
+    EXPECT_TRUE(info.binary);
+    EXPECT_EQ(info.encoding, ENC_UTF8);
+    EXPECT_EQ(save(), SaveOutcome::done);
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_TRUE(readFile(file("ls.bin")) == bytes);
+    ASSERT_TRUE(openBytes("plain text\n").ok());
+    EXPECT_FALSE(info.binary);
+}
+
 TEST_F(DocumentLoadSaveTest, MixedLineEndsSaveAsTheMostFrequentOneAfterAsking) {
     ASSERT_TRUE(openBytes("a\r\nb\nc\nd\r").ok());
     EXPECT_EQ(info.lineEnd, LineEnd::lf);
@@ -205,10 +218,8 @@ TEST_F(DocumentLoadSaveTest, AFailedOrCancelledSaveKeepsTheOldFile) {
         bool cancel;
         int error;
     } cases[] = {
-        {"a full disk at the first write", 0, false, false, ENOSPC},
-        {"a full disk part way", 10, false, false, ENOSPC},
-        {"a full disk part way, in place", 10, true, false, ENOSPC},
-        {"cancelled", -1, false, true, FAILURE_CANCELLED},
+        {"a full disk at the first write", 0, false, false, ENOSPC}, {"a full disk part way", 10, false, false, ENOSPC},
+        {"a full disk part way, in place", 10, true, false, ENOSPC}, {"cancelled", -1, false, true, FAILURE_CANCELLED},
         {"cancelled, in place", -1, true, true, FAILURE_CANCELLED},
     };
     doc.clear();
@@ -237,7 +248,8 @@ TEST_F(DocumentLoadSaveTest, AFailedOrCancelledSaveKeepsTheOldFile) {
         EXPECT_EQ(readFile(path), old);
         std::vector<std::string> left = names(dir);
         left.erase(std::remove(left.begin(), left.end(), "state"), left.end());
-        EXPECT_EQ(left, (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(left,
+                  (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(names(dir + "/state/pennaro/recovery").empty());
     }
 }

@@ -33,10 +33,14 @@ std::string withNewline(const std::string& bytes, const std::string& newline) {
 }
 
 // 日本語のテキスト / かな、カナ。ABC in the byte encodings.
-const std::string kSjis = "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\n"
-                          "\x82\xa9\x82\xc8\x81\x41\x83\x4a\x83\x69\x81\x42" "ABC\n";
-const std::string kEucJp = "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8\n"
-                           "\xa4\xab\xa4\xca\xa1\xa2\xa5\xab\xa5\xca\xa1\xa3" "ABC\n";
+const std::string kSjis =
+    "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\n"
+    "\x82\xa9\x82\xc8\x81\x41\x83\x4a\x83\x69\x81\x42"
+    "ABC\n";
+const std::string kEucJp =
+    "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8\n"
+    "\xa4\xab\xa4\xca\xa1\xa2\xa5\xab\xa5\xca\xa1\xa3"
+    "ABC\n";
 const std::string kUtf8 = "日本語のテキスト\nかな、カナ。ABC\n";
 const std::u16string kText = u"日本語のテキスト\nかな、カナ。ABC\n";
 const std::u32string kText32 = U"日本語のテキスト\nかな、カナ。ABC\n";
@@ -236,7 +240,9 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
         EXPECT_EQ(names(dir), std::vector<std::string>{"doc.txt"});  // no file of the refused save is left
     }
     // Invalid bytes of a UTF-8 file have no form in Shift-JIS either.
-    ASSERT_TRUE(openBytes("\xef\xbb\xbf" "ab\xff\n").ok());
+    ASSERT_TRUE(openBytes("\xef\xbb\xbf"
+                          "ab\xff\n")
+                    .ok());
     info.chooseFormat(ENC_SJIS, false);
     questions.asked.clear();
     questions.answers = {'c'};
@@ -244,11 +250,15 @@ TEST_F(EncodingTest, CharactersTheEncodingCannotHoldAreNeverLostInSilence) {
     ASSERT_EQ(questions.asked.size(), 1u);
     const std::u16string first = u"1 文字は Shift_JIS で保存できません（最初は 1 行 3 文字目）。";
     EXPECT_EQ(questions.asked[0].substr(0, first.size()), first);
-    EXPECT_EQ(readFile(file("doc.txt")), "\xef\xbb\xbf" "ab\xff\n");
+    EXPECT_EQ(readFile(file("doc.txt")),
+              "\xef\xbb\xbf"
+              "ab\xff\n");
 }
 
 TEST_F(EncodingTest, BytesWithoutACharacterAreSettledBetweenTwoEncodings) {
-    const std::string utf8 = "日本語のテキストです。\xee\xa9\xa0" "A\n";  // U+EA60, a byte unit's code point
+    const std::string utf8 =
+        "日本語のテキストです。\xee\xa9\xa0"
+        "A\n";  // U+EA60, a byte unit's code point
     const std::string sjisText =
         "\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x65\x83\x4c\x83\x58\x83\x67\x82\xc5\x82\xb7\x81\x42";
     const std::string sjis = "\x93\xfa\x96\x7b\x8c\xea\x82 x\n";  // a lone lead byte before the space

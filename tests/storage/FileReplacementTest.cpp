@@ -70,11 +70,8 @@ TEST_F(FileReplacementTest, AReplacementKeepsTheModeAndWritesThroughLinksLeaving
         bool unnamed;
         mode_t mode;  // 0: a new file
     } cases[] = {
-        {"a new file", true, 0},
-        {"a private file", true, 0600},
-        {"a shared file", true, 0644},
-        {"an odd mode", true, 0604},
-        {"a named temporary file", false, 0640},
+        {"a new file", true, 0},     {"a private file", true, 0600},          {"a shared file", true, 0644},
+        {"an odd mode", true, 0604}, {"a named temporary file", false, 0640},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -174,8 +171,8 @@ TEST_F(FileReplacementTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(names(folder), (c.link ? std::vector<std::string>{"doc.txt", "other.txt"}
-                                         : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(names(folder),
+                  (c.link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(names(recoveries()).empty());
         ::chmod(folder.c_str(), 0755);
     }
@@ -239,8 +236,7 @@ TEST_F(FileReplacementTest, WhatCannotBeSavedSaysWhyAndLeavesTheOldFile) {
         {"a FIFO", file("fifo"), FAILURE_NOT_A_FILE, MissingRight::none, u"通常のファイルではありません。", false},
         {"a file without write permission", file("readonly.txt"), EACCES, MissingRight::writeFile,
          u"ファイルに書き込む権限がありません。", false},
-        {"a missing folder", file("none/new.txt"), ENOTDIR, MissingRight::none, u"フォルダーが見つかりません。",
-         false},
+        {"a missing folder", file("none/new.txt"), ENOTDIR, MissingRight::none, u"フォルダーが見つかりません。", false},
         {"an empty name", "", FAILURE_BAD_NAME, MissingRight::none, u"ファイル名に使えない文字が含まれています。",
          false},
         {"a name too long", file(std::string(5000, 'x')), ENAMETOOLONG, MissingRight::none, u"パスが長すぎます。",
@@ -287,12 +283,13 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
         int64_t atBytes;  // for overwriteChunk: fail once this many bytes are done
         bool oldKept;
         bool recoveryKept;
+        bool offered;  // by the next start (not when the file holds the new text whole)
     } cases[] = {
-        {"replace, at the rename", false, Step::renamed, 0, true, false},
-        {"in place, once the recovery is written", true, Step::recoveryWritten, 0, true, false},
-        {"in place, as the overwrite starts", true, Step::overwriteStarted, 0, true, false},
-        {"in place, part way through", true, Step::overwriteChunk, 131072, false, true},
-        {"in place, once overwritten", true, Step::overwriteDone, 0, false, true},
+        {"replace, at the rename", false, Step::renamed, 0, true, false, false},
+        {"in place, once the recovery is written", true, Step::recoveryWritten, 0, true, false, false},
+        {"in place, as the overwrite starts", true, Step::overwriteStarted, 0, true, false, false},
+        {"in place, part way through", true, Step::overwriteChunk, 131072, false, true, true},
+        {"in place, once overwritten", true, Step::overwriteDone, 0, false, true, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -303,9 +300,8 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
         if (c.link) {
             ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
         }
-        FileReplacement::setStepHook([&](Step step, int64_t done) {
-            return step == c.step && done >= c.atBytes ? EIO : 0;
-        });
+        FileReplacement::setStepHook(
+            [&](Step step, int64_t done) { return step == c.step && done >= c.atBytes ? EIO : 0; });
         Saved s = save(doc, newText);
         FileReplacement::setStepHook(nullptr);
         EXPECT_FALSE(s.ok);
@@ -315,8 +311,11 @@ TEST_F(FileReplacementTest, AFailureAtAnyStepKeepsTheOldFileOrTheNewTextInARecov
             EXPECT_EQ(readFile(doc), "old");
         }
         std::vector<RecoveryEntry> left = listRecoveries();
-        ASSERT_EQ(left.size(), c.recoveryKept ? 1u : 0u);
-        if (c.recoveryKept) {
+        ASSERT_EQ(left.size(), c.offered ? 1u : 0u);
+        if (c.recoveryKept && !c.offered) {
+            EXPECT_EQ(readFile(doc), newText);
+        }
+        if (c.offered) {
             EXPECT_EQ(left[0].target, doc);
             EXPECT_EQ(left[0].size, static_cast<int64_t>(newText.size()));
             EXPECT_EQ(left[0].targetSize, 3);
@@ -410,8 +409,8 @@ TEST_F(FileReplacementTest, AFullDiskKeepsTheOldFile) {
         EXPECT_EQ(s.failure.error, ENOSPC);
         EXPECT_EQ(reasonText(s.failure, true), u"空き容量が不足しています。");
         EXPECT_EQ(readFile(doc), "old");
-        EXPECT_EQ(names(disk), (link ? std::vector<std::string>{"doc.txt", "other.txt"}
-                                     : std::vector<std::string>{"doc.txt"}));
+        EXPECT_EQ(names(disk),
+                  (link ? std::vector<std::string>{"doc.txt", "other.txt"} : std::vector<std::string>{"doc.txt"}));
         EXPECT_TRUE(listRecoveries().empty());
         ::unlink(other.c_str());
     }

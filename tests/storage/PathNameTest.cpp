@@ -17,7 +17,10 @@ TEST(PathName, NamesReadAsTheUserKnowsThem) {
         {"each part on its own", "/\x93\xfa/日本", u"/日/日本"},
         {"a terminal's escape", "/a\x1b]0;title\x07.txt", u"/a\u241b]0;title\u2407.txt"},
         {"a line feed and a delete", "/a\nb\x7f", u"/a\u240ab\u2421"},
-        {"a C1 control and a direction override", "/a\xc2\x9b" "b\xe2\x80\xae", u"/a\uFFFDb\uFFFD"},
+        {"a C1 control and a direction override",
+         "/a\xc2\x9b"
+         "b\xe2\x80\xae",
+         u"/a\uFFFDb\uFFFD"},
     };
     for (const auto& c : cases) EXPECT_EQ(readablePath(c.native), c.shown) << c.what;
     EXPECT_EQ(readableFileName("/tmp/\x93\xfa\x96\x7b.txt"), u"日本.txt");
@@ -42,8 +45,11 @@ TEST(PathName, TheLastSeparatorIsASlash) {
         std::u16string path;
         size_t index;
     } cases[] = {
-        {u"", std::u16string::npos}, {u"memo.txt", std::u16string::npos}, {u"/tmp/memo.txt", 4},
-        {u"back\\slash.txt", std::u16string::npos}, {u"dir/", 3},
+        {u"", std::u16string::npos},
+        {u"memo.txt", std::u16string::npos},
+        {u"/tmp/memo.txt", 4},
+        {u"back\\slash.txt", std::u16string::npos},
+        {u"dir/", 3},
     };
     for (const auto& c : cases) EXPECT_EQ(lastSeparatorIndex(c.path), c.index) << c.path.size();
     EXPECT_EQ(absolutePath("/x"), "/x");

@@ -19,7 +19,7 @@ TEST_F(RecentFilesTest, FilesSurviveARestartMostRecentFirstOnceEach) {
     {
         StateFile state(statePath());
         for (int i = 0; i < 12; ++i) {
-            std::string name = file("f" + std::to_string(i % 11) + ".txt");  // f0 comes twice
+            std::string name = file(std::string(1, 'f').append(std::to_string(i % 11)).append(".txt"));  // f0 twice
             writeFile(name, "x");
             noteRecentFile(state, name);
         }

@@ -104,8 +104,8 @@ TEST_F(RecoveryTest, AKillAtAnyMomentOfARewriteInPlaceLosesNothing) {
             if (killAfter > 100) break;  // a save of a few pieces has no more steps than this
         }
         EXPECT_GT(total, 4);
-        // Kills during the overwrite left the new text to be offered.
-        EXPECT_GE(offered, total - 2);
+        // Kills before the overwrite was complete left the new text to be offered.
+        EXPECT_GE(offered, total - 3);
     }
 }
 
@@ -193,6 +193,19 @@ TEST_F(RecoveryTest, OnlyWholeRecoveryFilesAreOfferedOldestFirst) {
     ASSERT_TRUE(restoreRecovery(list[1]));
     EXPECT_EQ(readFile(target), whole);
     EXPECT_EQ(names(f), std::vector<std::string>{"notes.txt"});
+    // A target that holds the kept text already needs nothing: the recovery file goes unasked.
+    writeFile(f + "/done.recovery", whole + recoveryTrailer(target, whole.size(), 3, 5));
+    EXPECT_TRUE(listRecoveries().empty());
+    EXPECT_FALSE(exists(f + "/done.recovery"));
+    // A restore that cannot write keeps the recovery file.
+    writeFile(f + "/stuck.recovery", whole + recoveryTrailer(file("no/such/folder/x.txt"), whole.size(), 0, 6));
+    list = listRecoveries();
+    ASSERT_EQ(list.size(), 1u);
+    FileFailure why;
+    EXPECT_FALSE(restoreRecovery(list[0], &why));
+    EXPECT_EQ(why.error, ENOENT);
+    EXPECT_TRUE(exists(f + "/stuck.recovery"));
+    EXPECT_TRUE(discardRecovery(list[0]));
     // A target that is gone is made again.
     writeFile(f + "/c.recovery", whole + recoveryTrailer(file("gone.txt"), whole.size(), 0, 1));
     list = listRecoveries();

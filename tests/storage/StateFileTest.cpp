@@ -42,7 +42,7 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
     } cases[] = {
         {"a=1\n", true, "a", "1"},
         {"# comment\n\nwindow.width=800\n", true, "window.width", "800"},
-        {"k=x=y", true, "k", "x=y"},                     // no final line feed; '=' inside the value
+        {"k=x=y", true, "k", "x=y"},  // no final line feed; '=' inside the value
         {"k=\\\\ \\n \\r", true, "k", "\\ \n \r"},
         {"k=", true, "k", ""},
         {"a=1\nnot a line\n", false, "a", ""},
@@ -51,7 +51,9 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
         {"k=\\q\n", false, "k", ""},
         {"k=a\\", false, "k", ""},
         {"k=a\r\n", false, "k", ""},
-        {"\x7f" "ELF\x01\x02", false, "", ""},
+        {"\x7f"
+         "ELF\x01\x02",
+         false, "", ""},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> entries;
@@ -168,6 +170,11 @@ TEST_F(StateFileTest, DamagedOrUnreadableFilesGiveDefaultsAndAreReplacedOnTheNex
     EXPECT_EQ(nowhere.get("k"), "v");
 }
 
+// "cC.K", built by appending (GCC 12 takes a literal put before a string for an overlapping copy).
+std::string copyKey(int c, int k) {
+    return std::string(1, 'c').append(std::to_string(c)).append(1, '.').append(std::to_string(k));
+}
+
 TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     const int copies = 4, keys = 25;
     for (int c = 0; c < copies; ++c) {
@@ -175,7 +182,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             StateFile s(path);
-            for (int k = 0; k < keys; ++k) s.setInt("c" + std::to_string(c) + "." + std::to_string(k), k);
+            for (int k = 0; k < keys; ++k) s.setInt(copyKey(c, k), k);
             ::_exit(0);
         }
     }
@@ -186,7 +193,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     }
     StateFile s(path);
     for (int c = 0; c < copies; ++c)
-        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
+        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt(copyKey(c, k), -1, 0, 99), k);
 }
 
 TEST_F(StateFileTest, TheDefaultPlaceFollowsTheEnvironment) {
@@ -204,12 +211,24 @@ TEST_F(StateFileTest, TheDefaultPlaceFollowsTheEnvironment) {
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        if (c.config) ::setenv("XDG_CONFIG_HOME", c.config, 1); else ::unsetenv("XDG_CONFIG_HOME");
-        if (c.home) ::setenv("HOME", c.home, 1); else ::unsetenv("HOME");
+        if (c.config)
+            ::setenv("XDG_CONFIG_HOME", c.config, 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        if (c.home)
+            ::setenv("HOME", c.home, 1);
+        else
+            ::unsetenv("HOME");
         EXPECT_EQ(StateFile::defaultPath(), c.expected);
     }
-    if (savedConfig) ::setenv("XDG_CONFIG_HOME", config.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
-    if (savedHome) ::setenv("HOME", home.c_str(), 1); else ::unsetenv("HOME");
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        ::setenv("HOME", home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 }  // namespace

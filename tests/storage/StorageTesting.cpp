@@ -43,9 +43,12 @@ int StorageFolder::writeTemporary(const std::string& temporaryPath, const std::s
     int error = 0;
     for (size_t done = 0; done < bytes.size() && !error;) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) error = errno;
-        else if (n == 0) error = EIO;
-        else done += static_cast<size_t>(n);
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+        else
+            done += static_cast<size_t>(n);
     }
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
