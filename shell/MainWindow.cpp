@@ -118,7 +118,10 @@ void MainWindow::showMessage(const QString& text) { status_->setMessage(text); }
 
 void MainWindow::showFormat() {
     status_->setFormat(formatName(file_.encoding, file_.signature), lineEndText(file_.lineEnd));
-    status_->setNotes(QString::fromStdU16String(fileNotes(file_)));
+    // A file taken for binary says so first: it is read as UTF-8 only to keep its bytes.
+    QString notes = QString::fromStdU16String(fileNotes(file_));
+    if (file_.binary) notes = notes.isEmpty() ? QString(texts::binary) : QString(texts::binary) + u'、' + notes;
+    status_->setNotes(notes);
     const int32_t chosen = saveFormatIndex(file_.encoding, file_.signature);
     if (QAction* a = action(QString("saveFormat.%1").arg(chosen))) a->setChecked(true);
     if (QAction* a = action(QString("lineEnd.%1").arg(static_cast<int>(file_.lineEnd)))) a->setChecked(true);

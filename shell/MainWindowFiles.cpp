@@ -105,7 +105,9 @@ bool MainWindow::newDocument() {
 
 bool MainWindow::open() {
     BusyScope busy(*this);
-    const QString start = file_.path.empty() ? QString() : QFileInfo(readable(file_.path)).absolutePath();
+    // The folder by its exact name (not as shown: a shown name need not name a file).
+    const QString exact = QString::fromStdU16String(pathFromNative(file_.path));
+    const QString start = file_.path.empty() ? QString() : QFileInfo(exact).absolutePath();
     const QString chosen = Prompts::current().openFileName(this, start);
     if (chosen.isEmpty()) return false;
     return openFile(nativeOf(chosen));

@@ -25,7 +25,8 @@
 // Keys in use (add yours here): window.width, window.height, window.x, window.y, window.pid (see
 // WindowPlacement.h); recent.0 ... recent.9 (RecentFiles.h); view.wrap (0 none, 1 window, 2 column),
 // view.wrapColumn, view.lineNumbers, view.fontHeight, view.tabMarks, view.lineEndMarks, view.eofMark
-// (ViewState.h).
+// (ViewState.h); new.format (the place in the save formats), new.lineEnd (0 CR LF, 1 LF, 2 CR), the
+// format of new documents (shell/NewDocumentFormat.h).
 #pragma once
 
 #include <cstdint>

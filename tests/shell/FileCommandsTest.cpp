@@ -90,6 +90,11 @@ TEST_F(FileCommandsTest, NewDocumentsTakeTheFormatChosenForThem) {
     prompts.files = {QString::fromStdString(file("sjis.txt"))};
     trigger("save");
     EXPECT_EQ(readFile(file("sjis.txt")), "\x93\xfa\x96\x7b\r\n");
+    // The next start's new document takes it too.
+    delete window;
+    start();
+    EXPECT_EQ(window->statusParts()->encoding(), "Shift_JIS");
+    EXPECT_EQ(window->statusParts()->lineEnd(), "CRLF");
 }
 
 TEST_F(FileCommandsTest, OpenAsksForTheFileThenWhetherToSave) {
@@ -349,11 +354,6 @@ TEST_F(DefaultsTest, NewDocumentsAreUtf8AndShiftJisFilesStayShiftJis) {
 }
 
 TEST_F(DefaultsTest, PlainAsciiFilesAreUtf8) {
-    writeFile(file("probe.txt"), "abc\n");
-    start(file("probe.txt"));
-    const bool readAsUtf8 = window->statusParts()->encoding() == "UTF-8";
-    delete window;
-    if (!readAsUtf8) GTEST_SKIP() << "this text layer still reads plain ASCII as Shift-JIS";
     const DefaultCase cases[] = {
         {"plain ASCII", "abc\n", "UTF-8", "LF", "\xe6\x97\xa5\xe6\x9c\xac" "abc\n"},
         {"plain ASCII with CR LF", "ab\r\ncd\r\n", "UTF-8", "CRLF", "\xe6\x97\xa5\xe6\x9c\xac" "ab\r\ncd\r\n"},
