@@ -7,13 +7,14 @@
 #include "shell/MainWindow.h"
 #include "shell/Prompts.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartupActivation.h"
 #include "shell/Texts.h"
 #include "storage/PathName.h"
 #include "storage/Recovery.h"
 
 Application::Application(SingleInstance* instance, QObject* parent) : QObject(parent), instance_(instance) {
     if (instance_) {
-        instance_->setOpener([this](const std::vector<std::string>& files) { return openHandedOver(files); });
+        instance_->setOpener([this](const HandOver& request) { return openHandedOver(request); });
         // A copy on its way out takes no more files: a later start then becomes the running copy.
         connect(qApp, &QGuiApplication::lastWindowClosed, instance_, &SingleInstance::stop);
     }
@@ -47,18 +48,12 @@ void Application::start(const std::vector<std::string>& files) {
     QTimer::singleShot(0, this, &Application::offerRecoveries);
 }
 
-std::vector<std::string> Application::openHandedOver(const std::vector<std::string>& files) {
+std::vector<std::string> Application::openHandedOver(const HandOver& request) {
     std::vector<std::string> failures;
-    if (files.empty()) {
-        // A start without files brings the running copy to the front.
-        if (MainWindow* w = frontWindow()) {
-            w->raise();
-            w->activateWindow();
-        }
-        return failures;
-    }
+    // A start without files brings the running copy to the front.
+    MainWindow* shown = request.newWindow ? newWindow() : frontWindow();
     QString notice;
-    for (const std::string& path : files) {
+    for (const std::string& path : request.files) {
         MainWindow* front = frontWindow();
         const bool reuse = front && front->isBlank();
         MainWindow* w = reuse ? front : newWindow();
@@ -70,9 +65,9 @@ std::vector<std::string> Application::openHandedOver(const std::vector<std::stri
             if (!reuse && w->isBlank()) w->close();
             continue;
         }
-        w->raise();
-        w->activateWindow();
+        shown = w;
     }
+    activateForStart(shown, request.activationToken);
     // The later start has its answer first; the user at the desktop sees the box.
     if (!notice.isEmpty())
         QTimer::singleShot(0, this, [this, notice] {

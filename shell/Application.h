@@ -9,6 +9,7 @@
 
 class MainWindow;
 class SingleInstance;
+struct HandOver;
 
 class Application : public QObject {
     Q_OBJECT
@@ -22,8 +23,9 @@ public:
     // each later one opens in a window of its own; failures are shown in boxes.
     void start(const std::vector<std::string>& files);
     // Files handed over by another start: each opens in a window of its own (the window in front when
-    // it is blank). Returns a message for each file that could not be opened.
-    std::vector<std::string> openHandedOver(const std::vector<std::string>& files);
+    // it is blank), and a new empty window when asked; the last one is brought to the front with the
+    // start's activation token. Returns a message for each file that could not be opened.
+    std::vector<std::string> openHandedOver(const HandOver& request);
     // Asks 復元 / 破棄 for each recovery file a cut-short save left behind.
     void offerRecoveries();
 
