@@ -65,6 +65,7 @@ struct EditorWidget::Impl : DocumentListener {
     int newline = 1;
     FindPattern* highlight = nullptr;  // its matches in the rows shown get a face of their own
     int32_t fontHeight = defaultFontHeight;
+    QString fontFamily = QStringLiteral("IPAGothic");
     int32_t tabWidth = 4;
 
     // The font and the grid: a cell is half a row; both are whole device pixels.

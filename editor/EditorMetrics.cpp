@@ -18,8 +18,9 @@ qreal onDevicePixels(qreal length, qreal dpr) {
 void EditorWidget::Impl::updateMetrics() {
     dpr = q->viewport()->devicePixelRatioF();
     if (dpr <= 0) dpr = 1;
-    // IPAGothic draws kana and kanji exactly twice as wide as Latin letters, as the grid does.
-    font = QFont(QStringLiteral("IPAGothic"));
+    // The grid comes from the height alone: each glyph is placed in its one or two cells whatever
+    // the family's own advances (IPAGothic's are exactly those of the grid).
+    font = QFont(fontFamily);
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(fontHeight);
     font.setKerning(false);

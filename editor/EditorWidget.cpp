@@ -258,6 +258,17 @@ void EditorWidget::setTabWidth(int32_t cells) {
 }
 
 int32_t EditorWidget::tabWidth() const { return d->tabWidth; }
+
+void EditorWidget::setFontFamily(const QString& family) {
+    if (family.isEmpty() || family == d->fontFamily) return;
+    d->fontFamily = family;
+    d->updateMetrics();
+    d->updateScrollBars();
+    d->scrollCaretIntoView();
+    d->notify();
+}
+
+QString EditorWidget::fontFamily() const { return d->fontFamily; }
 qreal EditorWidget::cellWidth() const { return d->cellW; }
 qreal EditorWidget::rowHeight() const { return d->lineH; }
 int64_t EditorWidget::topLine() const { return d->top.line; }

@@ -81,6 +81,9 @@ public:
     void zoom(int32_t steps);
     void setTabWidth(int32_t cells);  // 1 to 32, default 4
     int32_t tabWidth() const;
+    // The family the text is drawn in (IPAGothic unless set); the cell grid stays that of the height.
+    void setFontFamily(const QString& family);
+    QString fontFamily() const;
 
     // The cell grid in device-independent pixels (a cell is half a row's height; both are whole
     // device pixels at any scale factor), and the first row and column shown.

@@ -1,6 +1,7 @@
 #include "shell/Application.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QTimer>
 
 #include "shell/FindDialog.h"
@@ -18,13 +19,36 @@ Application::Application(SingleInstance* instance, QObject* parent) : QObject(pa
         // A copy on its way out takes no more files: a later start then becomes the running copy.
         connect(qApp, &QGuiApplication::lastWindowClosed, instance_, &SingleInstance::stop);
     }
+    MainWindow::setWindowMaker([this] { return newWindow(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::commitData, Qt::DirectConnection);
+}
+
+Application::~Application() { MainWindow::setWindowMaker(nullptr); }
+
+bool Application::askBeforeLogout() {
+    for (MainWindow* w : windows())
+        if (!w->mayDiscardAll()) return false;
+    return true;
+}
+
+void Application::commitData(QSessionManager& manager) {
+    // Without leave to interact (a shutdown in a hurry) nothing can be asked; the recovery of a
+    // cut-short save is all there is then.
+    if (!manager.allowsInteraction()) return;
+    const bool mayGo = askBeforeLogout();
+    manager.release();
+    if (!mayGo) manager.cancel();
 }
 
 MainWindow* Application::newWindow() {
     auto* w = new MainWindow;
     windows_.append(w);
-    connect(w, &MainWindow::openInNewWindow, this, [this](const std::string& path) { newWindow()->openFile(path); });
-    connect(w, &QObject::destroyed, this, [this](QObject* gone) { windows_.removeAll(gone); });
+    connect(w, &MainWindow::activated, this, [this, w] { lastActive_ = w; });
+    connect(w, &QObject::destroyed, this, [this](QObject* gone) {
+        windows_.removeAll(gone);
+        if (lastActive_ == gone) lastActive_ = nullptr;
+    });
+    lastActive_ = w;
     w->show();
     return w;
 }
@@ -38,36 +62,33 @@ QList<MainWindow*> Application::windows() const {
 
 MainWindow* Application::frontWindow() const {
     if (auto* active = qobject_cast<MainWindow*>(QApplication::activeWindow())) return active;
+    if (auto* last = qobject_cast<MainWindow*>(lastActive_)) return last;
     const QList<MainWindow*> list = windows();
     return list.isEmpty() ? nullptr : list.last();
 }
 
 void Application::start(const std::vector<std::string>& files) {
     MainWindow* first = newWindow();
-    for (size_t i = 0; i < files.size(); ++i) (i == 0 ? first : newWindow())->openFile(files[i]);
+    for (const std::string& f : files) first->openFile(f);
     QTimer::singleShot(0, this, &Application::offerRecoveries);
 }
 
 std::vector<std::string> Application::openHandedOver(const HandOver& request) {
     std::vector<std::string> failures;
-    // A start without files brings the running copy to the front.
-    MainWindow* shown = request.newWindow ? newWindow() : frontWindow();
+    // The files go to the window last active, or to a new one with --new-window; a start without
+    // files brings the running copy to the front.
     QString notice;
+    MainWindow* target = request.newWindow ? newWindow() : frontWindow();
     for (const std::string& path : request.files) {
-        MainWindow* front = frontWindow();
-        const bool reuse = front && front->isBlank();
-        MainWindow* w = reuse ? front : newWindow();
+        if (!target) target = newWindow();
         QString why;
-        if (!w->openFile(path, ENC_DETECT, &why)) {
+        if (!target->openFile(path, ENC_DETECT, &why)) {
             const QString name = QString::fromStdU16String(readablePath(path));
             failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
             notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
-            if (!reuse && w->isBlank()) w->close();
-            continue;
         }
-        shown = w;
     }
-    activateForStart(shown, request.activationToken);
+    activateForStart(target, request.activationToken);
     // The later start has its answer first; the user at the desktop sees the box.
     if (!notice.isEmpty())
         QTimer::singleShot(0, this, [this, notice] {
@@ -97,8 +118,7 @@ void Application::offerRecoveries() {
                                         QMessageBox::Warning);
                 continue;
             }
-            MainWindow* w = parent && parent->isBlank() ? parent : newWindow();
-            w->openFile(entry.target);
+            (parent ? parent : newWindow())->openFile(entry.target);
         } else if (answer == 1) {
             discardRecovery(entry);
         }

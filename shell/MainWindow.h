@@ -1,11 +1,13 @@
-// A main window: one document in an EditorWidget, with the menus, the status bar, the title and the
-// file commands. Every window of the process is one of these; the Application opens and counts them.
+// A main window: its documents as tabs (each a DocumentTab with its EditorWidget), with the menus,
+// the status bar, the title and the file commands, which work on the tab in front. Every window of
+// the process is one of these; the Application opens and counts them.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class DocumentTab;
+class DocumentTabs;
 class StatusParts;
 
 class MainWindow : public QMainWindow {
@@ -31,21 +35,48 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The tab in front: its editor, file and whether it is modified.
     EditorWidget* editor() const { return editor_; }
-    const DocumentFile& file() const { return file_; }
-    bool isModified() const { return modified_; }
+    const DocumentFile& file() const;
+    bool isModified() const;
     bool isBusy() const { return busy_ > 0; }
-    // An untitled, unmodified window with nothing under way: a file handed over may take its place.
+    // One untitled, unmodified tab with nothing under way: a file handed over may take its place.
     bool isBlank() const;
+
+    // The tabs.
+    int tabCount() const;
+    int currentTab() const;
+    DocumentTab* tab(int index) const;
+    void setCurrentTab(int index);
+    DocumentTabs* tabWidget() const { return tabs_; }
+    // The tab holding the file `path` names, reached by any path (null: none).
+    DocumentTab* tabHolding(const std::string& path) const;
+    // The window (of all of them) with a tab holding that file (null: none).
+    static MainWindow* windowHolding(const std::string& path);
+    // Closes tab `index` after the save-changes question; the last one closes the window.
+    bool closeTab(int index);
+    // Moves tab `index` into a new window of its own at `globalPos` (not the only tab); returns it.
+    MainWindow* detachTab(int index, const QPoint& globalPos);
+    // Takes a tab from another window (which has let it go) and puts it in front.
+    void adoptTab(DocumentTab* tab);
+    // Asks for every modified tab in turn (false: one was cancelled, the tabs stay).
+    bool mayDiscardAll();
+    // The editor settings (font, tab width, markers, wrapping...) from the state again, for every tab.
+    void applySettings();
+
+    // A new window (the Application's when it runs, else one of its own), shown.
+    static MainWindow* makeWindow();
+    static void setWindowMaker(std::function<MainWindow*()> maker);
     // The action of a menu item by its name ("save", "wrapWindow", "saveFormat.3", ...).
     QAction* action(const QString& name) const;
     StatusParts* statusParts() const { return status_; }
     FindDialog* findDialog() const;
 
     // The file commands. Each returns whether it went through.
-    bool newDocument();  // after the save-changes question
-    bool open();         // the file dialog, then the question
-    // Opens `path` (native bytes) in this window after the question: a missing file is a new document
+    bool newDocument();  // a new untitled tab
+    bool open();         // the file dialog, then openFile
+    // Opens `path` (native bytes) in a new tab of this window (in the tab in front when that is
+    // blank), or brings the tab already holding it to the front: a missing file is a new document
     // under that name. `failure` (when given) gets the reason instead of the failure box.
     bool openFile(const std::string& path, Encoding encoding = ENC_DETECT, QString* failure = nullptr);
     bool save();
@@ -61,7 +92,8 @@ public:
     static int progressDelayMs;
 
 signals:
-    void openInNewWindow(const std::string& path);
+    // The window came to the front (the Application opens handed-over files in the last one).
+    void activated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,17 +107,28 @@ private:
     void buildViewMenu();
     void buildEncodingMenu();
     void buildHelpMenu();
+    void buildTabKeys();
+    void openSettings();
+    void printCurrent(bool preview);
     void buildContextMenu();
     QAction* addAction(QMenu* menu, const QString& name, const QString& text, const QList<QKeySequence>& keys = {});
     void refreshRecentMenu();
     void openRecent(const std::string& path);
+
+    DocumentTab* addTab();
+    void connectTab(DocumentTab* tab);
+    void releaseTab(DocumentTab* tab);
+    void tabChanged(int index);
+    void updateTabLabel(DocumentTab* tab);
+    void quitAll();
+    bool openInFront(const std::string& path, Encoding encoding, QString* failure);
 
     void caretMoved();
     void showFormat();
     void updateTitle();
     void showMessage(const QString& text);
     void updateViewMenu();
-    void applyViewState();
+    void applyViewState(EditorWidget* editor);
     void storeViewState();
     void chooseWrapColumn();
 
@@ -111,24 +154,22 @@ private:
     void showFailure(const char* headline, const QString& reason, const std::string& path);
     bool confirmSaveOverChanged();
     void noteFileState();
+    void noteRecent(const std::string& path);
     void watchFile();
     void takeDroppedFiles(const QStringList& paths);
     void showProgress(const QString& what, double fraction);
     void hideProgress();
 
-    EditorWidget* editor_;
+    DocumentTabs* tabs_;
+    DocumentTab* tab_ = nullptr;  // the tab in front
+    EditorWidget* editor_ = nullptr;  // its editor
     StatusParts* status_;
     QPointer<FindDialog> find_;
     std::unique_ptr<FindPattern> pattern_;
     QMenu* recentMenu_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     QActionGroup* wrapGroup_ = nullptr;
-    QFileSystemWatcher* watcher_;
-    DocumentFile file_;
-    DiskStamp dismissed_;  // the file as it was when the user kept the text over a change
-    bool modified_ = false;
     int busy_ = 0;
-    bool diskCheckWanted_ = false;
     bool closeWanted_ = false;  // the window was closed while a load ran
     bool loading_ = false;      // a load runs (Esc and closing cancel it)
     std::atomic<bool> cancel_{false};

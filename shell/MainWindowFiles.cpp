@@ -1,6 +1,7 @@
 // The file commands of a main window: new, open, save, save as, re-read in another encoding, the
 // save formats, and the questions and boxes that go with them.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,7 +16,11 @@
 
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
+#include "shell/DocumentTab.h"
+#include "shell/EditorSettings.h"
 #include "shell/FindDialog.h"
+#include "shell/RecentlyUsed.h"
+#include "shell/TabStrip.h"
 #include "shell/FormatNames.h"
 #include "shell/MainWindow.h"
 #include "shell/NewDocumentFormat.h"
@@ -75,7 +80,7 @@ private:
 }  // namespace
 
 bool MainWindow::mayDiscard() {
-    if (!modified_) return true;
+    if (!tab_->modified) return true;
     Question q;
     q.text = QString(texts::savePrompt);
     q.buttons = {QString(texts::buttonSave), QString(texts::buttonDontSave), QString(texts::buttonCancel)};
@@ -87,27 +92,26 @@ bool MainWindow::mayDiscard() {
 
 void MainWindow::startNew(const std::string& path) {
     editor_->document().clear();
-    startNewDocument(file_, readNewDocumentFormat(StateFile::instance()));
-    file_.path = path;
-    modified_ = false;
-    dismissed_.clear();
+    startNewDocument(tab_->file, readNewDocumentFormat(settingsFile()));
+    tab_->file.path = path;
+    tab_->modified = false;
+    tab_->dismissed.clear();
     watchFile();
     updateTitle();
     caretMoved();
 }
 
 bool MainWindow::newDocument() {
-    BusyScope busy(*this);
-    if (!mayDiscard()) return false;
-    startNew(std::string());
+    if (busy_ > 0) return false;
+    tabs_->setCurrentWidget(addTab());
     return true;
 }
 
 bool MainWindow::open() {
     BusyScope busy(*this);
     // The folder by its exact name (not as shown: a shown name need not name a file).
-    const QString exact = QString::fromStdU16String(pathFromNative(file_.path));
-    const QString start = file_.path.empty() ? QString() : QFileInfo(exact).absolutePath();
+    const QString exact = QString::fromStdU16String(pathFromNative(tab_->file.path));
+    const QString start = tab_->file.path.empty() ? QString() : QFileInfo(exact).absolutePath();
     const QString chosen = Prompts::current().openFileName(this, start);
     if (chosen.isEmpty()) return false;
     return openFile(nativeOf(chosen));
@@ -121,7 +125,39 @@ void MainWindow::showFailure(const char* headline, const QString& why, const std
 
 bool MainWindow::openFile(const std::string& path, Encoding encoding, QString* failure) {
     if (path.empty()) return false;
+    if (MainWindow* holder = windowHolding(path)) {
+        // One tab per file in all the windows: the one holding it comes to the front.
+        DocumentTab* open = holder->tabHolding(path);
+        holder->tabs_->setCurrentWidget(open);
+        if (holder != this) {
+            holder->raise();
+            holder->activateWindow();
+        }
+        noteRecent(open->file.path);
+        return true;
+    }
     BusyScope busy(*this);
+    DocumentTab* before = tab_;
+    DocumentTab* fresh = tab_->isBlank() ? nullptr : addTab();
+    if (fresh) tabs_->setCurrentWidget(fresh);
+    if (openInFront(path, encoding, failure)) return true;
+    // A file that could not be opened leaves no tab behind.
+    if (fresh) {
+        tabs_->setCurrentWidget(before);
+        releaseTab(fresh);
+        tabs_->removeTab(tabs_->indexOf(fresh));
+        delete fresh;
+    }
+    return false;
+}
+
+MainWindow* MainWindow::windowHolding(const std::string& path) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<MainWindow*>(w); m && m->tabHolding(path)) return m;
+    return nullptr;
+}
+
+bool MainWindow::openInFront(const std::string& path, Encoding encoding, QString* failure) {
     auto fail = [&](const char* headline, int error) {
         const QString why = reason(FileFailure{error, MissingRight::none}, false);
         if (failure) {
@@ -166,6 +202,7 @@ bool MainWindow::runLoad(DocumentLoader& loader, Document& fresh, LoadResult& re
         }
     const bool hadFocus = editor_->hasFocus();
     editor_->setEnabled(false);
+    tabs_->tabBar()->setEnabled(false);
     QShortcut escape(QKeySequence(Qt::Key_Escape), this);
     connect(&escape, &QShortcut::activated, this, [this] { cancel_ = true; });
 
@@ -189,6 +226,7 @@ bool MainWindow::runLoad(DocumentLoader& loader, Document& fresh, LoadResult& re
     hideProgress();
     for (QAction* a : disabled) a->setEnabled(true);
     editor_->setEnabled(true);
+    tabs_->tabBar()->setEnabled(true);
     if (hadFocus || isActiveWindow()) editor_->setFocus();
     loading_ = false;
     if (closeWanted_) {
@@ -214,9 +252,9 @@ bool MainWindow::loadInto(const std::string& path, Encoding encoding, QString* f
         return false;
     }
     DocumentLoader::finish(editor_->document(), fresh);
-    file_ = result.file;
-    file_.path = path;
-    modified_ = false;
+    tab_->file = result.file;
+    tab_->file.path = path;
+    tab_->modified = false;
     noteFileState();
     watchFile();
     updateTitle();
@@ -226,30 +264,30 @@ bool MainWindow::loadInto(const std::string& path, Encoding encoding, QString* f
 
 bool MainWindow::reopen(Encoding encoding) {
     BusyScope busy(*this);
-    if (file_.path.empty() || !mayDiscard()) return false;
-    return loadInto(file_.path, encoding, nullptr);
+    if (tab_->file.path.empty() || !mayDiscard()) return false;
+    return loadInto(tab_->file.path, encoding, nullptr);
 }
 
 void MainWindow::setSaveFormat(int32_t index) {
     if (index < 0 || index >= saveFormatCount) return;
-    file_.chooseFormat(saveFormats[index].encoding, saveFormats[index].signature);
-    file_.formatChanged = true;
-    modified_ = true;
+    tab_->file.chooseFormat(saveFormats[index].encoding, saveFormats[index].signature);
+    tab_->file.formatChanged = true;
+    tab_->modified = true;
     updateTitle();
 }
 
 void MainWindow::setLineEnd(LineEnd end) {
-    file_.lineEnd = end;
-    file_.formatChanged = true;
-    modified_ = true;
+    tab_->file.lineEnd = end;
+    tab_->file.formatChanged = true;
+    tab_->modified = true;
     updateTitle();
     editor_->viewport()->update();
 }
 
 bool MainWindow::confirmSaveOverChanged() {
-    if (file_.path.empty() || file_.stamp.check(file_.path) != DiskStamp::Change::changed) return true;
+    if (tab_->file.path.empty() || tab_->file.stamp.check(tab_->file.path) != DiskStamp::Change::changed) return true;
     Question q;
-    q.text = QString(texts::saveOverChanged).arg(QString::fromStdU16String(readableFileName(file_.path)));
+    q.text = QString(texts::saveOverChanged).arg(QString::fromStdU16String(readableFileName(tab_->file.path)));
     q.icon = QMessageBox::Warning;
     q.buttons = {QString(texts::buttonOverwrite), QString(texts::buttonCancel)};
     q.escape = 1;
@@ -267,7 +305,7 @@ bool MainWindow::saveTo(const std::string& path, bool sameFile) {
         // The window keeps painting; nothing the user does reaches it until the save is done.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    DocumentFile saved = file_;
+    DocumentFile saved = tab_->file;
     SaveResult result;
     const SaveOutcome outcome =
         saveWithQuestions(editor_->document(), saved, path, sameFile, questions, options, &result);
@@ -282,10 +320,10 @@ bool MainWindow::saveTo(const std::string& path, bool sameFile) {
     }
     saved.path = path;
     saved.formatChanged = false;
-    file_ = saved;
+    tab_->file = saved;
     // The characters written as '?' become '?' in the text too, so the window shows what the file holds.
-    if (questions.questionMarks) takeBackFromFile(editor_->document(), path, file_.encoding);
-    modified_ = false;
+    if (questions.questionMarks) takeBackFromFile(editor_->document(), path, tab_->file.encoding);
+    tab_->modified = false;
     editor_->document().markClean();
     noteFileState();
     watchFile();
@@ -295,81 +333,79 @@ bool MainWindow::saveTo(const std::string& path, bool sameFile) {
 
 bool MainWindow::save() {
     BusyScope busy(*this);
-    if (file_.path.empty()) return saveAs();
+    if (tab_->file.path.empty()) return saveAs();
     if (!confirmSaveOverChanged()) return false;
-    return saveTo(file_.path, true);
+    return saveTo(tab_->file.path, true);
 }
 
 bool MainWindow::saveAs() {
     BusyScope busy(*this);
     // The dialog shows the name as the user reads it; kept as it is, that stands for the name on disk.
-    const QString shown = file_.path.empty() ? QString() : readable(file_.path);
+    const QString shown = tab_->file.path.empty() ? QString() : readable(tab_->file.path);
     const QString chosen = Prompts::current().saveFileName(this, shown);
     if (chosen.isEmpty()) return false;
-    const std::string path = !file_.path.empty() && chosen == shown ? file_.path : nativeOf(chosen);
-    return saveTo(path, path == file_.path);
+    const std::string path = !tab_->file.path.empty() && chosen == shown ? tab_->file.path : nativeOf(chosen);
+    return saveTo(path, path == tab_->file.path);
 }
 
 void MainWindow::noteFileState() {
-    dismissed_.clear();
-    if (!file_.path.empty()) noteRecentFile(StateFile::instance(), file_.path);
+    tab_->dismissed.clear();
+    if (!tab_->file.path.empty()) noteRecent(tab_->file.path);
+}
+
+void MainWindow::noteRecent(const std::string& path) {
+    noteRecentFile(StateFile::instance(), path);
+    RecentlyUsed().add(path);
 }
 
 void MainWindow::watchFile() {
-    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
-    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
-    if (file_.path.empty()) return;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(file_.path));
+    if (!tab_->watcher()->files().isEmpty()) tab_->watcher()->removePaths(tab_->watcher()->files());
+    if (!tab_->watcher()->directories().isEmpty()) tab_->watcher()->removePaths(tab_->watcher()->directories());
+    if (tab_->file.path.empty()) return;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(tab_->file.path));
     // The folder too: a program that saves by renaming a new file over the old one replaces the
     // file watched.
-    watcher_->addPath(QFileInfo(path).absolutePath());
-    if (QFileInfo::exists(path)) watcher_->addPath(path);
+    tab_->watcher()->addPath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(path)) tab_->watcher()->addPath(path);
 }
 
 void MainWindow::checkDiskChanges() {
-    diskCheckWanted_ = false;
-    if (file_.path.empty()) return;
+    tab_->diskCheckWanted = false;
+    if (tab_->file.path.empty()) return;
     BusyScope busy(*this);
     // A file renamed over the old one is a new file to watch.
     watchFile();
-    switch (file_.stamp.check(file_.path)) {
+    switch (tab_->file.stamp.check(tab_->file.path)) {
         case DiskStamp::Change::none: return;
         case DiskStamp::Change::gone:
-            modified_ = true;
+            tab_->modified = true;
             updateTitle();
             showMessage(QString(texts::fileGone));
             return;
         case DiskStamp::Change::changed: break;
     }
     // A change the user chose to keep the text over is not asked about again.
-    if (!dismissed_.empty() && dismissed_.check(file_.path) == DiskStamp::Change::none) return;
+    if (!tab_->dismissed.empty() && tab_->dismissed.check(tab_->file.path) == DiskStamp::Change::none) return;
     Question q;
-    q.text = QString(modified_ ? texts::fileChangedModified : texts::fileChanged)
-                 .arg(QString::fromStdU16String(readableFileName(file_.path)));
-    q.icon = modified_ ? QMessageBox::Warning : QMessageBox::Question;
+    q.text = QString(tab_->modified ? texts::fileChangedModified : texts::fileChanged)
+                 .arg(QString::fromStdU16String(readableFileName(tab_->file.path)));
+    q.icon = tab_->modified ? QMessageBox::Warning : QMessageBox::Question;
     q.buttons = {QString(texts::buttonReload), QString(texts::buttonKeep)};
     q.escape = 1;
     const bool reload = Prompts::current().ask(this, q) == 0;
-    if (reload && loadInto(file_.path, file_.readEncoding, nullptr)) return;
+    if (reload && loadInto(tab_->file.path, tab_->file.readEncoding, nullptr)) return;
     // The text stays and no longer matches the file (a reload that failed has said why).
-    modified_ = true;
-    dismissed_.record(file_.path);
+    tab_->modified = true;
+    tab_->dismissed.record(tab_->file.path);
     updateTitle();
 }
 
 void MainWindow::takeDroppedFiles(const QStringList& paths) {
     std::vector<std::string> files;
     for (const QString& p : paths) files.push_back(nativeOf(p));
-    // After the drop: the first takes the document's place (after the save-changes question), the
-    // others open in windows of their own.
+    // After the drop: each opens as a tab of this window (or brings its tab to the front).
     QTimer::singleShot(0, this, [this, files] {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (i == 0) {
-                openFile(files[i]);
-            } else {
-                emit openInNewWindow(files[i]);
-            }
-        }
+        for (const std::string& f : files) openFile(f);
     });
 }
 
@@ -378,6 +414,7 @@ void MainWindow::openRecent(const std::string& path) {
     if (!recentFileExists(path)) {
         Prompts::current().tell(this, QString(texts::recentGone).arg(readable(path)), QMessageBox::Warning);
         forgetRecentFile(StateFile::instance(), path);
+        RecentlyUsed().forget(path);
         return;
     }
     openFile(path);

@@ -11,6 +11,8 @@
 #include "shell/MainWindow.h"
 #include "shell/NewDocumentFormat.h"
 #include "shell/Texts.h"
+#include "shell/EditorSettings.h"
+#include "shell/RecentlyUsed.h"
 #include "storage/RecentFiles.h"
 #include "storage/StateFile.h"
 #include "storage/ViewState.h"
@@ -42,10 +44,9 @@ void MainWindow::buildMenus() {
     buildEncodingMenu();
     buildHelpMenu();
     buildContextMenu();
+    buildTabKeys();
     // Keys of the old program that do nothing, kept from reaching the text.
-    QAction* none = addAction(nullptr, "noAction", QString(),
-                              {keys(Qt::CTRL | Qt::Key_J), keys(Qt::CTRL | Qt::Key_Tab),
-                               keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    QAction* none = addAction(nullptr, "noAction", QString(), {keys(Qt::CTRL | Qt::Key_J)});
     none->setShortcutContext(Qt::WindowShortcut);
     QAction* minimize = addAction(nullptr, "minimize", QString(), {keys(Qt::CTRL | Qt::Key_M)});
     connect(minimize, &QAction::triggered, this, &QWidget::showMinimized);
@@ -56,36 +57,48 @@ void MainWindow::buildFileMenu() {
     m->setObjectName("fileMenu");
     connect(addAction(m, "new", "新規作成(&N)", {QKeySequence::New}), &QAction::triggered, this,
             [this] { newDocument(); });
+    connect(addAction(m, "newWindow", "新しいウィンドウ(&W)", {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}),
+            &QAction::triggered, this, [] { makeWindow()->activateWindow(); });
     connect(addAction(m, "open", "開く(&O)...", {QKeySequence::Open}), &QAction::triggered, this, [this] { open(); });
     connect(addAction(m, "save", "上書保存(&S)", {keys(Qt::CTRL | Qt::Key_S), keys(Qt::Key_F7)}), &QAction::triggered,
             this, [this] { save(); });
     connect(addAction(m, "saveAs", "名前を付けて保存(&A)..."), &QAction::triggered, this, [this] { saveAs(); });
+    connect(addAction(m, "closeTab", "閉じる(&C)", {keys(Qt::CTRL | Qt::Key_W), keys(Qt::CTRL | Qt::Key_F4)}),
+            &QAction::triggered, this, [this] { closeTab(currentTab()); });
     m->addSeparator();
     recentMenu_ = m->addMenu(QString("最近使ったファイル(&F)"));
     recentMenu_->setObjectName("recentMenu");
     connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshRecentMenu);
     m->addSeparator();
-    connect(addAction(m, "exit", "終了(&X)", {keys(Qt::CTRL | Qt::Key_Q), keys(Qt::CTRL | Qt::Key_F4)}),
-            &QAction::triggered, this, &QWidget::close);
+    connect(addAction(m, "print", "印刷(&P)...", {keys(Qt::CTRL | Qt::Key_P)}), &QAction::triggered, this,
+            [this] { printCurrent(false); });
+    connect(addAction(m, "printPreview", "印刷プレビュー(&V)..."), &QAction::triggered, this,
+            [this] { printCurrent(true); });
+    m->addSeparator();
+    connect(addAction(m, "settings", "設定(&T)...", {keys(Qt::CTRL | Qt::Key_Comma)}), &QAction::triggered, this,
+            &MainWindow::openSettings);
+    m->addSeparator();
+    // Every window closes, each asking for its modified tabs.
+    connect(addAction(m, "exit", "終了(&X)", {keys(Qt::CTRL | Qt::Key_Q)}), &QAction::triggered, this,
+            &MainWindow::quitAll);
     refreshRecentMenu();
 }
 
 void MainWindow::buildEditMenu() {
     QMenu* m = menuBar()->addMenu(QString("編集(&E)"));
     m->setObjectName("editMenu");
-    EditorWidget* e = editor_;
-    connect(addAction(m, "undo", "元に戻す(&U)", {keys(Qt::CTRL | Qt::Key_Z)}), &QAction::triggered, e,
-            &EditorWidget::undo);
+    connect(addAction(m, "undo", "元に戻す(&U)", {keys(Qt::CTRL | Qt::Key_Z)}), &QAction::triggered, this,
+            [this] { editor_->undo(); });
     connect(addAction(m, "redo", "やり直す(&R)", {keys(Qt::CTRL | Qt::Key_Y), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
-            &QAction::triggered, e, &EditorWidget::redo);
+            &QAction::triggered, this, [this] { editor_->redo(); });
     m->addSeparator();
-    connect(addAction(m, "cut", "切り取り(&T)", {keys(Qt::CTRL | Qt::Key_X)}), &QAction::triggered, e, &EditorWidget::cut);
-    connect(addAction(m, "copy", "コピー(&C)", {keys(Qt::CTRL | Qt::Key_C)}), &QAction::triggered, e, &EditorWidget::copy);
-    connect(addAction(m, "paste", "貼り付け(&P)", {keys(Qt::CTRL | Qt::Key_V)}), &QAction::triggered, e,
-            &EditorWidget::paste);
-    connect(addAction(m, "delete", "削除(&D)"), &QAction::triggered, e, &EditorWidget::deleteSelection);
-    connect(addAction(m, "selectAll", "すべて選択(&A)", {keys(Qt::CTRL | Qt::Key_A)}), &QAction::triggered, e,
-            &EditorWidget::selectAll);
+    connect(addAction(m, "cut", "切り取り(&T)", {keys(Qt::CTRL | Qt::Key_X)}), &QAction::triggered, this, [this] { editor_->cut(); });
+    connect(addAction(m, "copy", "コピー(&C)", {keys(Qt::CTRL | Qt::Key_C)}), &QAction::triggered, this, [this] { editor_->copy(); });
+    connect(addAction(m, "paste", "貼り付け(&P)", {keys(Qt::CTRL | Qt::Key_V)}), &QAction::triggered, this,
+            [this] { editor_->paste(); });
+    connect(addAction(m, "delete", "削除(&D)"), &QAction::triggered, this, [this] { editor_->deleteSelection(); });
+    connect(addAction(m, "selectAll", "すべて選択(&A)", {keys(Qt::CTRL | Qt::Key_A)}), &QAction::triggered, this,
+            [this] { editor_->selectAll(); });
 }
 
 void MainWindow::buildSearchMenu() {
@@ -208,9 +221,9 @@ void MainWindow::buildEncodingMenu() {
         a->setCheckable(true);
         freshFormats->addAction(a);
         connect(a, &QAction::triggered, this, [i] {
-            NewDocumentFormat f = readNewDocumentFormat(StateFile::instance());
+            NewDocumentFormat f = readNewDocumentFormat(settingsFile());
             f.format = i;
-            writeNewDocumentFormat(StateFile::instance(), f);
+            writeNewDocumentFormat(settingsFile(), f);
         });
     }
     fresh->addSeparator();
@@ -220,14 +233,14 @@ void MainWindow::buildEncodingMenu() {
         a->setCheckable(true);
         freshEnds->addAction(a);
         connect(a, &QAction::triggered, this, [i] {
-            NewDocumentFormat f = readNewDocumentFormat(StateFile::instance());
+            NewDocumentFormat f = readNewDocumentFormat(settingsFile());
             f.lineEnd = static_cast<LineEnd>(i);
-            writeNewDocumentFormat(StateFile::instance(), f);
+            writeNewDocumentFormat(settingsFile(), f);
         });
     }
     // Another window may have changed the choice: the menu shows the state file's.
     connect(fresh, &QMenu::aboutToShow, this, [this] {
-        const NewDocumentFormat f = readNewDocumentFormat(StateFile::instance());
+        const NewDocumentFormat f = readNewDocumentFormat(settingsFile());
         action(QString("newFormat.%1").arg(f.format))->setChecked(true);
         action(QString("newLineEnd.%1").arg(static_cast<int>(f.lineEnd)))->setChecked(true);
     });
@@ -263,13 +276,43 @@ void MainWindow::buildContextMenu() {
         QAction* same = action(item.same);
         connect(a, &QAction::triggered, same, &QAction::trigger);
     }
-    connect(editor_, &EditorWidget::contextMenuRequested, this,
-            [this](const QPoint& at) { contextMenu_->popup(at); });
 }
+
+void MainWindow::buildTabKeys() {
+    const struct {
+        const char* name;
+        int step;
+        QList<QKeySequence> keys;
+    } steps[] = {
+        {"nextTab", 1, {keys(Qt::CTRL | Qt::Key_Tab), keys(Qt::CTRL | Qt::Key_PageDown)}},
+        {"previousTab", -1,
+         {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          keys(Qt::CTRL | Qt::Key_PageUp)}},
+    };
+    for (const auto& s : steps) {
+        QAction* a = addAction(nullptr, s.name, QString(), s.keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        const int step = s.step;
+        connect(a, &QAction::triggered, this, [this, step] {
+            const int n = tabCount();
+            if (n > 1 && busy_ == 0) setCurrentTab((currentTab() + step + n) % n);
+        });
+    }
+}
+
+namespace {
+
+// The files of the desktop's shared list this program used, or (when that list has none) the state's own.
+std::vector<std::string> recentList() {
+    std::vector<std::string> files = RecentlyUsed().files(recentFileCount);
+    return files.empty() ? recentFiles(StateFile::instance()) : files;
+}
+
+}  // namespace
 
 void MainWindow::refreshRecentMenu() {
     recentMenu_->clear();
-    const std::vector<std::string> files = recentFiles(StateFile::instance());
+    const std::vector<std::string> files = recentList();
     if (files.empty()) {
         QAction* none = recentMenu_->addAction(QString(texts::recentNone));
         none->setObjectName("recent.none");
@@ -290,6 +333,9 @@ void MainWindow::updateViewMenu() {
                                                                             : "wrapNone";
     action(wrap)->setChecked(true);
     action("lineNumbers")->setChecked(editor_->lineNumbers());
+    action("tabMarks")->setChecked(editor_->tabMarkers());
+    action("lineEndMarks")->setChecked(editor_->lineEndMarkers());
+    action("eofMark")->setChecked(editor_->endOfFileMarker());
 }
 
 void MainWindow::chooseWrapColumn() {

@@ -5,11 +5,16 @@
 #include <cstdio>
 
 #include "shell/Application.h"
+#include "shell/ColorScheme.h"
+#include "shell/EditorSettings.h"
+#include "shell/SettingsDialog.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartOptions.h"
 #include "shell/StartupActivation.h"
 #include "storage/CommandLine.h"
 #include "storage/PathName.h"
+#include "storage/StateFile.h"
+#include "storage/StateMigration.h"
 
 namespace {
 
@@ -62,7 +67,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pennaro: cannot make sure only one copy runs; not starting\n");
             return 1;
     }
+    // The history moves out of the settings' folder once.
+    migrateOldState(StateFile::oldPath(), StateFile::defaultPath(), StateFile::settingsPath());
+    ColorScheme scheme;
+    scheme.setChoice(schemeFromName(readEditorSettings(settingsFile()).colorScheme));
+    setProgramColorScheme(&scheme);
     Application app(&instance);
     app.start(request.files);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    setProgramColorScheme(nullptr);
+    return status;
 }

@@ -22,6 +22,24 @@ std::string& instancePathOverride() {
     static std::string path;
     return path;
 }
+std::unique_ptr<StateFile>& settingsSlot() {
+    static std::unique_ptr<StateFile> slot;
+    return slot;
+}
+std::string& settingsPathOverride() {
+    static std::string path;
+    return path;
+}
+
+// `$variable/pennaro/name`, or `$HOME/fallback/pennaro/name` when the variable is unset, empty or
+// not absolute; empty when neither is absolute.
+std::string xdgPath(const char* variable, const char* fallback, const char* name) {
+    const char* base = std::getenv(variable);
+    if (base && base[0] == '/') return std::string(base) + "/pennaro/" + name;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/" + fallback + "/pennaro/" + name;
+    return std::string();
+}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -79,18 +97,25 @@ StateFile& StateFile::instance() {
     return *slot;
 }
 
-void StateFile::resetInstanceForTesting(const std::string& path) {
-    instancePathOverride() = path;
-    instanceSlot().reset();
+StateFile& StateFile::settings() {
+    auto& slot = settingsSlot();
+    if (!slot)
+        slot = std::make_unique<StateFile>(settingsPathOverride().empty() ? settingsPath() : settingsPathOverride());
+    return *slot;
 }
 
-std::string StateFile::defaultPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/pennaro/state";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/pennaro/state";
-    return std::string();
+void StateFile::resetInstanceForTesting(const std::string& path, const std::string& settings) {
+    instancePathOverride() = path;
+    instanceSlot().reset();
+    settingsPathOverride() = settings;
+    settingsSlot().reset();
 }
+
+std::string StateFile::defaultPath() { return xdgPath("XDG_STATE_HOME", ".local/state", "state"); }
+
+std::string StateFile::settingsPath() { return xdgPath("XDG_CONFIG_HOME", ".config", "settings"); }
+
+std::string StateFile::oldPath() { return xdgPath("XDG_CONFIG_HOME", ".config", "state"); }
 
 StateFile::StateFile(std::string path) : path_(std::move(path)) { reload(); }
 

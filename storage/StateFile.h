@@ -1,7 +1,10 @@
-// The program's state between runs: one small file of `key=value` lines, shared by every running copy.
-//
-// Where: $XDG_CONFIG_HOME/pennaro/state, or ~/.config/pennaro/state when XDG_CONFIG_HOME is unset,
-// empty or not an absolute path. The folder is made (mode 0700) on the first write.
+// The program's state between runs: small files of `key=value` lines, shared by every running copy.
+// There are two: the history (window size and place, recent files) in instance(), kept in
+// $XDG_STATE_HOME/pennaro/state (~/.local/state/pennaro/state when XDG_STATE_HOME is unset, empty or
+// not an absolute path), and the settings the user chose (the view, the editor, new documents, the
+// colour scheme) in settings(), kept in $XDG_CONFIG_HOME/pennaro/settings (~/.config/...). Older
+// versions kept both in $XDG_CONFIG_HOME/pennaro/state; StateMigration.h moves it once. A folder is
+// made (mode 0700) on the first write.
 //
 // Format: UTF-8 text, one `key=value` per line. Keys are 1 to 64 of [A-Za-z0-9._-]; a value is any
 // bytes, with backslash, line feed, carriage return and NUL written as \\, \n, \r and \0. Blank lines
@@ -22,11 +25,11 @@
 //     s.setInt("window.width", 812);
 //     s.update([](std::map<std::string, std::string>& entries) { ... });  // read-modify-write, locked
 //
-// Keys in use (add yours here): window.width, window.height, window.x, window.y, window.pid (see
-// WindowPlacement.h); recent.0 ... recent.9 (RecentFiles.h); view.wrap (0 none, 1 window, 2 column),
-// view.wrapColumn, view.lineNumbers, view.fontHeight, view.tabMarks, view.lineEndMarks, view.eofMark
-// (ViewState.h); new.format (the place in the save formats), new.lineEnd (0 CR LF, 1 LF, 2 CR), the
-// format of new documents (shell/NewDocumentFormat.h).
+// Keys in use (add yours here): in the state, window.width, window.height, window.x, window.y,
+// window.pid (see WindowPlacement.h); recent.0 ... recent.9 (RecentFiles.h). In the settings,
+// view.wrap (0 none, 1 window, 2 column), view.wrapColumn, view.lineNumbers, view.fontHeight,
+// view.tabMarks, view.lineEndMarks, view.eofMark (ViewState.h); new.format, new.lineEnd,
+// view.fontFamily, view.tabWidth, view.colorScheme (shell/EditorSettings.h).
 #pragma once
 
 #include <cstdint>
@@ -37,10 +40,16 @@
 
 class StateFile {
 public:
-    // The one state of this process, read from defaultPath() on first use.
+    // The one state (history) of this process, read from defaultPath() on first use.
     static StateFile& instance();
-    // $XDG_CONFIG_HOME/pennaro/state or ~/.config/pennaro/state; empty when neither can be formed.
+    // The settings of this process, read from settingsPath() on first use.
+    static StateFile& settings();
+    // $XDG_STATE_HOME/pennaro/state or ~/.local/state/pennaro/state; empty when neither can be formed.
     static std::string defaultPath();
+    // $XDG_CONFIG_HOME/pennaro/settings or ~/.config/pennaro/settings.
+    static std::string settingsPath();
+    // Where older versions kept everything: $XDG_CONFIG_HOME/pennaro/state or ~/.config/pennaro/state.
+    static std::string oldPath();
 
     // A state kept in `path` (empty: kept in memory only), read at once.
     explicit StateFile(std::string path);
@@ -65,8 +74,9 @@ public:
     // keys that are not valid are dropped.
     void update(const std::function<void(std::map<std::string, std::string>& entries)>& change);
 
-    // Test hook: instance() uses `path` from now on (empty: defaultPath() again), read afresh.
-    static void resetInstanceForTesting(const std::string& path);
+    // Test hook: instance() uses `path` and settings() `settings` from now on (empty: the default
+    // places again), read afresh.
+    static void resetInstanceForTesting(const std::string& path, const std::string& settings = std::string());
 
     // The parsing rules, exposed for tests and the fuzz target: false when `text` is not a valid state
     // file (`entries` is then empty).

@@ -38,7 +38,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionSaysWhatEachButtonDoes) {
         for (QAbstractButton* b : box->buttons()) buttons << b->text();
         box->escapeButton()->click();
     });
-    EXPECT_FALSE(window->newDocument());
+    EXPECT_FALSE(window->closeTab(0));
     buttons.sort();
     QStringList expected{save, dontSave, cancel};
     expected.sort();
@@ -46,7 +46,7 @@ TEST_F(FileCommandsTest, TheSaveQuestionSaysWhatEachButtonDoes) {
     EXPECT_EQ(text(), u"x");
 }
 
-TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsTheAnswer) {
+TEST_F(FileCommandsTest, ClosingAModifiedTabFollowsTheAnswer) {
     writeFile(file("memo.txt"), "abc\n");
     const struct {
         QString answer;
@@ -61,8 +61,11 @@ TEST_F(FileCommandsTest, NewOnAModifiedDocumentFollowsTheAnswer) {
         writeFile(file("memo.txt"), "abc\n");
         start(file("memo.txt"));
         type("x");
+        ASSERT_TRUE(window->newDocument());
+        window->setCurrentTab(1 - window->currentTab());
         prompts.answers = {c.answer};
-        EXPECT_EQ(window->newDocument(), c.cleared) << c.answer.toStdString();
+        EXPECT_EQ(window->closeTab(0), c.cleared) << c.answer.toStdString();
+        EXPECT_EQ(window->tabCount(), c.cleared ? 1 : 2);
         EXPECT_EQ(title(), c.cleared ? "[無題] - Pennaro" : "[memo.txt *] - Pennaro");
         EXPECT_EQ(readFile(file("memo.txt")), c.onDisk);
         delete window;
@@ -80,8 +83,8 @@ TEST_F(FileCommandsTest, NewDocumentsTakeTheFormatChosenForThem) {
     // Shift-JIS with CR LF for new documents, kept for the next start.
     trigger("newFormat.0");
     trigger("newLineEnd.0");
-    EXPECT_EQ(StateFile::instance().get("new.format"), "0");
-    EXPECT_EQ(StateFile::instance().get("new.lineEnd"), "0");
+    EXPECT_EQ(StateFile::settings().get("new.format"), "0");
+    EXPECT_EQ(StateFile::settings().get("new.lineEnd"), "0");
     trigger("new");
     EXPECT_EQ(window->statusParts()->encoding(), "Shift_JIS");
     EXPECT_EQ(window->statusParts()->lineEnd(), "CRLF");
@@ -301,7 +304,7 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndEscCancelsIt) {
     EXPECT_TRUE(window->openFile(file("big.txt")));
     EXPECT_EQ(window->editor()->document().lineCount(), 400001);
     // Closing the window cancels a load too; the window goes once the load has stopped.
-    window->newDocument();
+    writeFile(file("big2.txt"), big);
     QObject::disconnect(&poll, &QTimer::timeout, nullptr, nullptr);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!window->statusParts()->progressShown()) return;
@@ -309,10 +312,12 @@ TEST_F(FileCommandsTest, ALongOpenShowsItsProgressAndEscCancelsIt) {
         poll.stop();
     });
     poll.start(1);
-    EXPECT_FALSE(window->openFile(file("big.txt")));
+    EXPECT_FALSE(window->openFile(file("big2.txt")));
     drive(50);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(window->file().path, "");
+    // The tab made for it went with the cancelled load.
+    EXPECT_EQ(tabNames(window), (QStringList{"small.txt", "big.txt"}));
+    EXPECT_EQ(window->file().path, file("big.txt"));
 }
 
 }  // namespace

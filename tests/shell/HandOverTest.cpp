@@ -73,7 +73,7 @@ protected:
     std::vector<pid_t> running;
 };
 
-TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALimit) {
+TEST_F(HandOverTest, HandedOverFilesOpenAsTabsOfTheWindowLastActiveWithoutALimit) {
     SingleInstance instance;
     ASSERT_EQ(instance.claim({}), SingleInstance::Claim::Serving);
     Application app(&instance);
@@ -92,12 +92,33 @@ TEST_F(HandOverTest, HandedOverFilesEachOpenInAWindowOfTheRunningCopyWithoutALim
         const Start s = spawn(files, "start" + std::to_string(start));
         EXPECT_EQ(finish(s), 0) << readFile(s.errors);
     }
-    const QList<MainWindow*> windows = app.windows();
-    ASSERT_EQ(windows.size(), 200);
-    // The blank first window took the first file.
-    EXPECT_EQ(windows[0]->windowTitle(), "[f0.txt] - Pennaro");
-    EXPECT_EQ(windows[199]->windowTitle(), "[f199.txt] - Pennaro");
-    for (MainWindow* w : windows) delete w;
+    ASSERT_EQ(app.windows().size(), 1);
+    MainWindow* first = app.windows()[0];
+    // The blank first tab took the first file.
+    ASSERT_EQ(first->tabCount(), 200);
+    EXPECT_EQ(tabNames(first).front(), "f0.txt");
+    EXPECT_EQ(tabNames(first).back(), "f199.txt");
+    EXPECT_EQ(first->windowTitle(), "[f199.txt] - Pennaro");
+
+    // Another window in front takes the next file; a file open already anywhere comes to the front
+    // there, whatever path names it; --new-window opens a window of its own.
+    MainWindow* second = app.newWindow();
+    second->activateWindow();
+    drive();
+    writeFile(file("g.txt"), "g\n");
+    writeFile(file("h.txt"), "h\n");
+    ASSERT_EQ(::symlink(file("f5.txt").c_str(), file("link5.txt").c_str()), 0);
+    for (const auto& args : {std::vector<std::string>{"g.txt"}, std::vector<std::string>{"./link5.txt"},
+                             std::vector<std::string>{"--new-window", "h.txt"}}) {
+        const Start s = spawn(args, "more");
+        EXPECT_EQ(finish(s), 0) << readFile(s.errors);
+    }
+    ASSERT_EQ(app.windows().size(), 3);
+    EXPECT_EQ(tabNames(second), QStringList{"g.txt"});
+    EXPECT_EQ(first->tabCount(), 200);
+    EXPECT_EQ(first->windowTitle(), "[f5.txt] - Pennaro");
+    EXPECT_EQ(tabNames(app.windows()[2]), QStringList{"h.txt"});
+    for (MainWindow* w : app.windows()) delete w;
 }
 
 TEST_F(HandOverTest, AFileThatCannotBeOpenedMakesTheLaterStartSayWhyAndFail) {

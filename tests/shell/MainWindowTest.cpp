@@ -51,8 +51,9 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsWithTheirMnemonicsAndShortcuts) {
         QStringList items;
     } menus[] = {
         {"ファイル(&F)",
-         {"新規作成(&N)\tCtrl+N", "開く(&O)...\tCtrl+O", "上書保存(&S)\tCtrl+S", "名前を付けて保存(&A)...", "-",
-          "最近使ったファイル(&F)", "-", "終了(&X)\tCtrl+Q"}},
+         {"新規作成(&N)\tCtrl+N", "新しいウィンドウ(&W)\tCtrl+Shift+N", "開く(&O)...\tCtrl+O", "上書保存(&S)\tCtrl+S",
+          "名前を付けて保存(&A)...", "閉じる(&C)\tCtrl+W", "-", "最近使ったファイル(&F)", "-", "印刷(&P)...\tCtrl+P",
+          "印刷プレビュー(&V)...", "-", "設定(&T)...\tCtrl+,", "-", "終了(&X)\tCtrl+Q"}},
         {"編集(&E)",
          {"元に戻す(&U)\tCtrl+Z", "やり直す(&R)\tCtrl+Y", "-", "切り取り(&T)\tCtrl+X", "コピー(&C)\tCtrl+C",
           "貼り付け(&P)\tCtrl+V", "削除(&D)", "すべて選択(&A)\tCtrl+A"}},
@@ -89,7 +90,11 @@ TEST_F(MainWindowTest, MenusHoldTheCommandsWithTheirMnemonicsAndShortcuts) {
         QKeySequence key;
     } more[] = {
         {"save", QKeySequence(Qt::Key_F7)},
-        {"exit", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"closeTab", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"nextTab", QKeySequence(Qt::CTRL | Qt::Key_Tab)},
+        {"nextTab", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {"previousTab", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)},
+        {"previousTab", QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
         {"redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
         {"zoomIn", QKeySequence(Qt::CTRL | Qt::Key_Equal)},
         {"zoomIn", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},

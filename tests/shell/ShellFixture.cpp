@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/TabStrip.h"
 #include "shell/StatusParts.h"
 #include "storage/StateFile.h"
 
@@ -57,7 +58,9 @@ void ShellFixture::SetUp() {
     ::mkdir((dir + "/state").c_str(), 0700);
     ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
-    StateFile::resetInstanceForTesting(dir + "/config/state");
+    ::mkdir((dir + "/data").c_str(), 0700);
+    ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    StateFile::resetInstanceForTesting(dir + "/state/pennaro/state", dir + "/config/pennaro/settings");
     Prompts::setCurrent(&prompts);
     MainWindow::progressDelayMs = 500;
 }
@@ -133,6 +136,12 @@ void ShellFixture::trigger(const char* actionName) {
 }
 
 QString ShellFixture::title() const { return window->windowTitle(); }
+
+QStringList ShellFixture::tabNames(MainWindow* w) {
+    QStringList names;
+    for (int i = 0; i < w->tabCount(); ++i) names << w->tabWidget()->tabText(i);
+    return names;
+}
 QString ShellFixture::caretPart() const { return window->statusParts()->caret(); }
 QString ShellFixture::messagePart() const { return window->statusParts()->message(); }
 

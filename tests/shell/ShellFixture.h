@@ -61,6 +61,8 @@ protected:
     void trigger(const char* actionName);
 
     QString title() const;
+    // The tabs' labels of a window, in order.
+    static QStringList tabNames(MainWindow* window);
     QString caretPart() const;
     QString messagePart() const;
     std::u16string text() const;  // the document's lines joined by LF

@@ -29,16 +29,16 @@ protected:
     int made = 0;
 };
 
-TEST_F(StartupTest, TheFirstFileIsTheDocumentAndEachLaterOneHasAWindow) {
+TEST_F(StartupTest, TheFilesNamedAreTabsOfTheFirstWindow) {
     writeFile(file("a.txt"), "a\n");
     writeFile(file("b.txt"), "b\n");
     Application app(nullptr);
-    app.start({file("a.txt"), file("b.txt"), file("new.txt")});
+    app.start({file("a.txt"), file("b.txt"), file("new.txt"), file("a.txt")});
     const QList<MainWindow*> windows = app.windows();
-    ASSERT_EQ(windows.size(), 3);
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(tabNames(windows[0]), (QStringList{"a.txt", "b.txt", "new.txt"}));
+    // The file named twice is brought to the front the second time.
     EXPECT_EQ(windows[0]->windowTitle(), "[a.txt] - Pennaro");
-    EXPECT_EQ(windows[1]->windowTitle(), "[b.txt] - Pennaro");
-    EXPECT_EQ(windows[2]->windowTitle(), "[new.txt] - Pennaro");
     closeAll(app);
 }
 
@@ -71,7 +71,7 @@ TEST_F(StartupTest, RecoveryFilesAreOfferedBackToRestoreOrDiscard) {
     closeAll(app);
 }
 
-TEST_F(StartupTest, DroppedFilesTakeTheDocumentsPlaceAfterTheQuestionAndOthersGetWindows) {
+TEST_F(StartupTest, DroppedFilesOpenAsTabsWithoutAQuestion) {
     writeFile(file("a.txt"), "a\n");
     writeFile(file("b.txt"), "b\n");
     writeFile(file("c.txt"), "c\n");
@@ -79,16 +79,14 @@ TEST_F(StartupTest, DroppedFilesTakeTheDocumentsPlaceAfterTheQuestionAndOthersGe
     app.start({file("a.txt")});
     MainWindow* first = app.windows()[0];
     QTest::keyClicks(first->editor(), "x");
-    prompts.answers = {"保存しない(&N)"};
-    emit first->editor()->filesDropped({QString::fromStdString(file("b.txt")), QString::fromStdString(file("c.txt"))});
+    emit first->editor()->filesDropped({QString::fromStdString(file("b.txt")), QString::fromStdString(file("c.txt")),
+                                        QString::fromStdString(dir + "/./a.txt")});
     drive(50);
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "現在の文書を保存しますか？");
-    const QList<MainWindow*> windows = app.windows();
-    ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(windows[0]->windowTitle(), "[b.txt] - Pennaro");
-    EXPECT_EQ(windows[1]->windowTitle(), "[c.txt] - Pennaro");
-    EXPECT_EQ(readFile(file("a.txt")), "a\n");
+    EXPECT_TRUE(prompts.boxes.empty());
+    ASSERT_EQ(app.windows().size(), 1);
+    EXPECT_EQ(tabNames(first), (QStringList{"* a.txt", "b.txt", "c.txt"}));
+    // a.txt by another path is the modified tab, brought to the front.
+    EXPECT_EQ(first->windowTitle(), "[a.txt *] - Pennaro");
     closeAll(app);
 }
 

@@ -76,8 +76,8 @@ TEST_F(ViewMenuTest, SwitchesAndZoomAreKeptForTheNextStart) {
     EXPECT_TRUE(window->editor()->lineNumbers());
     const int32_t height = window->editor()->fontHeight();
     EXPECT_GT(height, EditorWidget::defaultFontHeight);
-    EXPECT_EQ(StateFile::instance().get("view.lineNumbers"), "1");
-    EXPECT_EQ(StateFile::instance().get("view.tabMarks"), "0");
+    EXPECT_EQ(StateFile::settings().get("view.lineNumbers"), "1");
+    EXPECT_EQ(StateFile::settings().get("view.tabMarks"), "0");
     delete window;
     start();
     EXPECT_TRUE(window->action("lineNumbers")->isChecked());

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The editor in a real X server, driven by a real X client: start it with a file, type, save with Ctrl+S, check the bytes on disk and the titles, start a
-# second copy with a file (which must hand it over to the first and end: the first opens it in a window
-# of its own process) and one without (which brings the first to the front), and close with Ctrl+F4;
-# then type into a UTF-8 file and save it in UTF-8.
+# The editor in a real X server, driven by a real X client: start it with a file, type, save with
+# Ctrl+S, check the bytes on disk and the titles, start a second copy with a file (which must hand it
+# over to the first and end: the first opens it as a tab of its window), switch tabs with Ctrl+Tab and
+# Ctrl+PageUp, close the tab with Ctrl+W, start one with --new-window (a second window of the same
+# process) and one without files (which brings the first to the front), and close with Ctrl+F4; then
+# type into a UTF-8 file and save it in UTF-8.
 #   smoke_test.sh PATH_TO_PENNARO
 set -uo pipefail
 
@@ -43,7 +45,8 @@ unset QT_QPA_PLATFORM
 export LANG=C.UTF-8
 # The program's state, recovery files and socket in folders of the test's own.
 mkdir -m 700 "$work/run" "$work/config" "$work/state"
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+mkdir -m 700 "$work/data"
+export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"
 
 # Waits (bounded) until a window with exactly this title exists and prints its id.
 wait_for_title() {
@@ -144,19 +147,25 @@ cover=$(printf '0x%x' "$cover")
 sleep 0.3
 [ "$(editor_on_top)" = "cover" ] || fail "the covering window is not above the editor"
 
-# A second start with a file hands it to the running copy, which opens it in a window of its own
-# process and brings that to the front; the second start ends at once.
+# A second start with a file hands it to the running copy, which opens it as a tab of its window
+# and brings that to the front; the second start ends at once.
 printf 'other\r\n' >"$work/other.txt"
 timeout 10 "$exe" "$work/other.txt" >"$work/second.log" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || { cat "$work/second.log"; fail "the second start ended with $rc"; }
 other=$(wait_for_title "[other.txt] - Pennaro") || fail "the handed-over file did not open"
-[ "$(title_of "$win")" = "[memo.txt] - Pennaro" ] || fail "the second start changed the first window: $(title_of "$win")"
+[ "$other" = "$win" ] || fail "the handed-over file opened in another window, not as a tab"
 kill -0 "$app_pid" 2>/dev/null || fail "the first copy ended"
 kill "$cover_pid" 2>/dev/null
 wait "$cover_pid" 2>/dev/null
 cover_pid=""
-[ "$(xdotool getwindowpid "$other")" = "$app_pid" ] || fail "the other file's window is not the running copy's"
+# The keys switch tabs; the title follows the tab in front.
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window with two tabs"
+sleep 0.3
+for step in "ctrl+Tab:memo" "ctrl+Tab:other" "ctrl+Prior:memo" "ctrl+Next:other"; do
+  timeout 10 xdotool key "${step%%:*}" || fail "xdotool key ${step%%:*}"
+  wait_for_title "[${step##*:}.txt] - Pennaro" >/dev/null || fail "${step%%:*} did not bring ${step##*:}.txt to the front: $(title_of "$win")"
+done
 # A file that cannot be opened: the second start says why and fails.
 mkdir "$work/folder"
 timeout 10 "$exe" "$work/folder" >"$work/bad.log" 2>&1
@@ -178,16 +187,26 @@ for _ in $(seq 1 50); do
   [ -z "$(xdotool search --onlyvisible --name '^Pennaro$' 2>/dev/null)" ] && break
   sleep 0.1
 done
-# Ctrl+F4 closes that window; the program runs on with the first.
-timeout 10 xdotool windowfocus --sync "$other" || fail "could not focus the other window"
+# Ctrl+W closes that tab; the window stays with the first.
+timeout 10 xdotool windowfocus --sync "$win" || fail "could not focus the window"
 sleep 0.3
-timeout 10 xdotool key ctrl+F4 || fail "xdotool key ctrl+F4"
+timeout 10 xdotool key ctrl+w || fail "xdotool key ctrl+w"
+wait_for_title "[memo.txt] - Pennaro" >/dev/null || fail "Ctrl+W did not close the other tab: $(title_of "$win")"
+kill -0 "$app_pid" 2>/dev/null || fail "closing the other tab ended the program"
+
+# --new-window: a window of its own, in the running copy; Ctrl+W on its only tab closes it.
+timeout 10 "$exe" --new-window >"$work/new-window.log" 2>&1 || { cat "$work/new-window.log"; fail "the --new-window start failed"; }
+fresh=$(wait_for_title "[無題] - Pennaro") || fail "--new-window opened no window"
+[ "$(xdotool getwindowpid "$fresh")" = "$app_pid" ] || fail "the new window is not the running copy's"
+timeout 10 xdotool windowfocus --sync "$fresh" || fail "could not focus the new window"
+sleep 0.3
+timeout 10 xdotool key ctrl+w || fail "xdotool key ctrl+w"
 for _ in $(seq 1 100); do
-  [ -z "$(xdotool search --name '^\[other\.txt\] - Pennaro$' 2>/dev/null)" ] && break
+  [ -z "$(xdotool search --name '^\[無題\] - Pennaro$' 2>/dev/null)" ] && break
   sleep 0.1
 done
-[ -z "$(xdotool search --name '^\[other\.txt\] - Pennaro$' 2>/dev/null)" ] || fail "Ctrl+F4 did not close the other window"
-kill -0 "$app_pid" 2>/dev/null || fail "closing the other window ended the program"
+[ -z "$(xdotool search --name '^\[無題\] - Pennaro$' 2>/dev/null)" ] || fail "Ctrl+W did not close the new window"
+kill -0 "$app_pid" 2>/dev/null || fail "closing the new window ended the program"
 
 # With nothing but the first window, a second start without files only brings it to the front.
 xev -geometry 1024x768+0+0 -name cover2 >/dev/null 2>&1 &
@@ -234,4 +253,11 @@ wait_for_title "[utf8.txt] - Pennaro" >/dev/null || fail "Ctrl+S did not save th
 printf 'Hi \xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n' >"$work/expected-utf8.txt"
 cmp "$work/utf8.txt" "$work/expected-utf8.txt" || { od -c "$work/utf8.txt"; fail "the saved UTF-8 bytes differ"; }
 close_with_ctrl_f4 "$win" "the UTF-8 copy"
+
+# Where it keeps what: the window and history in the state folder, the files opened in the desktop's
+# shared list, nothing but settings in the config folder.
+[ -f "$work/state/pennaro/state" ] || fail "no state file in XDG_STATE_HOME"
+grep -q 'window.width=' "$work/state/pennaro/state" || fail "the window size is not in the state file"
+[ ! -e "$work/config/pennaro/state" ] || fail "a state file in XDG_CONFIG_HOME"
+grep -q "file://$work/memo.txt" "$work/data/recently-used.xbel" || fail "memo.txt is not in recently-used.xbel"
 echo "PASS"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include "storage/StateFile.h"
+#include "storage/StateMigration.h"
 #include "storage/ViewState.h"
 #include "tests/storage/StorageTesting.h"
 
@@ -42,7 +44,7 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
     } cases[] = {
         {"a=1\n", true, "a", "1"},
         {"# comment\n\nwindow.width=800\n", true, "window.width", "800"},
-        {"k=x=y", true, "k", "x=y"},  // no final line feed; '=' inside the value
+        {"k=x=y", true, "k", "x=y"},                     // no final line feed; '=' inside the value
         {"k=\\\\ \\n \\r", true, "k", "\\ \n \r"},
         {"k=", true, "k", ""},
         {"a=1\nnot a line\n", false, "a", ""},
@@ -51,9 +53,7 @@ TEST_F(StateFileTest, ParsesValidFilesAndRefusesDamagedOnesWhole) {
         {"k=\\q\n", false, "k", ""},
         {"k=a\\", false, "k", ""},
         {"k=a\r\n", false, "k", ""},
-        {"\x7f"
-         "ELF\x01\x02",
-         false, "", ""},
+        {"\x7f" "ELF\x01\x02", false, "", ""},
     };
     for (const auto& c : cases) {
         std::map<std::string, std::string> entries;
@@ -170,11 +170,6 @@ TEST_F(StateFileTest, DamagedOrUnreadableFilesGiveDefaultsAndAreReplacedOnTheNex
     EXPECT_EQ(nowhere.get("k"), "v");
 }
 
-// "cC.K", built by appending (GCC 12 takes a literal put before a string for an overlapping copy).
-std::string copyKey(int c, int k) {
-    return std::string(1, 'c').append(std::to_string(c)).append(1, '.').append(std::to_string(k));
-}
-
 TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     const int copies = 4, keys = 25;
     for (int c = 0; c < copies; ++c) {
@@ -182,7 +177,7 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             StateFile s(path);
-            for (int k = 0; k < keys; ++k) s.setInt(copyKey(c, k), k);
+            for (int k = 0; k < keys; ++k) s.setInt("c" + std::to_string(c) + "." + std::to_string(k), k);
             ::_exit(0);
         }
     }
@@ -193,42 +188,71 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     }
     StateFile s(path);
     for (int c = 0; c < copies; ++c)
-        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt(copyKey(c, k), -1, 0, 99), k);
+        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
 }
 
-TEST_F(StateFileTest, TheDefaultPlaceFollowsTheEnvironment) {
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    const char* savedHome = std::getenv("HOME");
-    std::string config = savedConfig ? savedConfig : "", home = savedHome ? savedHome : "";
+TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
+    const char* names[] = {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "HOME"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        saved[i] = v ? v : "";
+    }
     const struct {
         const char* config;
+        const char* state;
         const char* home;
-        const char* expected;
+        const char* history;
+        const char* settings;
+        const char* old;
     } cases[] = {
-        {"/x/config", "/home/u", "/x/config/pennaro/state"},
-        {"", "/home/u", "/home/u/.config/pennaro/state"},
-        {"relative", "/home/u", "/home/u/.config/pennaro/state"},
-        {nullptr, nullptr, ""},
+        {"/x/config", "/x/state", "/home/u", "/x/state/pennaro/state", "/x/config/pennaro/settings",
+         "/x/config/pennaro/state"},
+        {"", "", "/home/u", "/home/u/.local/state/pennaro/state", "/home/u/.config/pennaro/settings",
+         "/home/u/.config/pennaro/state"},
+        {"relative", "relative", "/home/u", "/home/u/.local/state/pennaro/state", "/home/u/.config/pennaro/settings",
+         "/home/u/.config/pennaro/state"},
+        {nullptr, nullptr, nullptr, "", "", ""},
     };
     for (const auto& c : cases) {
-        if (c.config)
-            ::setenv("XDG_CONFIG_HOME", c.config, 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        if (c.home)
-            ::setenv("HOME", c.home, 1);
-        else
-            ::unsetenv("HOME");
-        EXPECT_EQ(StateFile::defaultPath(), c.expected);
+        const char* values[] = {c.config, c.state, c.home};
+        for (int i = 0; i < 3; ++i)
+            if (values[i]) ::setenv(names[i], values[i], 1); else ::unsetenv(names[i]);
+        EXPECT_EQ(StateFile::defaultPath(), c.history);
+        EXPECT_EQ(StateFile::settingsPath(), c.settings);
+        EXPECT_EQ(StateFile::oldPath(), c.old);
     }
-    if (savedConfig)
-        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
-    if (savedHome)
-        ::setenv("HOME", home.c_str(), 1);
-    else
-        ::unsetenv("HOME");
+    for (int i = 0; i < 3; ++i)
+        if (had[i]) ::setenv(names[i], saved[i].c_str(), 1); else ::unsetenv(names[i]);
+}
+
+TEST_F(StateFileTest, TheOldFileIsSplitIntoHistoryAndSettingsOnce) {
+    write("window.width=900\nrecent.0=/tmp/a.txt\nview.wrap=1\nnew.format=0\n");
+    const std::string state = dir + "/state/pennaro/state", settings = dir + "/config/pennaro/settings";
+    ASSERT_TRUE(migrateOldState(path, state, settings));
+    const StateFile history(state), chosen(settings);
+    EXPECT_EQ(history.entries(), (std::map<std::string, std::string>{{"recent.0", "/tmp/a.txt"}, {"window.width", "900"}}));
+    EXPECT_EQ(chosen.entries(), (std::map<std::string, std::string>{{"new.format", "0"}, {"view.wrap", "1"}}));
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    // Once: an old file that turns up again beside the new state stays where it is, untouched.
+    write("window.width=100\n");
+    EXPECT_FALSE(migrateOldState(path, state, settings));
+    EXPECT_EQ(StateFile(state).get("window.width"), "900");
+    EXPECT_EQ(read(), "window.width=100\n");
+    // No old file: nothing to do.
+    EXPECT_FALSE(migrateOldState(dir + "/none", dir + "/state2/state", settings));
+    EXPECT_NE(::access((dir + "/state2/state").c_str(), F_OK), 0);
+}
+
+TEST_F(StateFileTest, ANewStateThatCannotBeWrittenKeepsTheOldFile) {
+    write("window.width=900\n");
+    // The state's folder would have to be made under a file.
+    const std::string blocker = dir + "/blocker";
+    std::ofstream(blocker) << "x";
+    EXPECT_FALSE(migrateOldState(path, blocker + "/pennaro/state", dir + "/config/pennaro/settings"));
+    EXPECT_EQ(read(), "window.width=900\n");
 }
 
 }  // namespace
