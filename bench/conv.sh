@@ -11,9 +11,12 @@
 #   jis_to_utf8    pennaro-conv -f jis -t utf8 --no-bom    iconv -f ISO-2022-JP -t UTF-8 nkf -J -w
 #   jis_dict_to_utf8  the same on a dictionary CSV in ISO-2022-JP that switches sets at every field
 #   guess_16k      pennaro-conv --guess (200 runs)         -                          nkf --guess (200 runs)
+#   pipe_2gb       the Shift-JIS text repeated to PIPE_MB megabytes (default 2000) through a pipe into
+#                  pennaro-conv -f sjis -t utf8 (and detected, without -f) and iconv -f CP932 -t UTF-8:
+#                  wall-clock time and peak resident memory (/usr/bin/time), once each
 # The programs take turns; each time is the best of RUNS runs (default 5), output to a file.
 # ratio = pennaro / iconv.
-# Usage: bench/conv.sh   (environment: RUNS=N, SIZE_MB=N)
+# Usage: bench/conv.sh   (environment: RUNS=N, SIZE_MB=N, PIPE_MB=N; PIPE_MB=0 leaves pipe_2gb out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,7 +25,7 @@ size_mb=${SIZE_MB:-20}
 
 # The corpus and the peers come from Debian packages.
 need=()
-for p in manpages-ja nkf libc-bin; do
+for p in manpages-ja nkf libc-bin time; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ "${#need[@]}" -gt 0 ]; then
@@ -146,4 +149,21 @@ for _ in $(seq "$runs"); do
 done
 printf '%-14s pennaro=%ss nkf=%ss (200 runs each) ratio_to_nkf=%s\n' guess_16k "$(seconds "$gp")" \
   "$(seconds "$gn")" "$(ratio "$gp" "$gn")"
-rm -f "$data/out" "$data/out.pennaro" "$data/out.iconv"
+
+# A stream far larger than any buffer: the converter's memory must not grow with it.
+pipe_mb=${PIPE_MB:-2000}
+if [ "$pipe_mb" -gt 0 ]; then
+  repeats=$(( pipe_mb * 1000000 / $(stat -c %s "$sjis") + 1 ))
+  stream() { local k; for k in $(seq "$repeats"); do cat "$sjis"; done; }
+  # "SECONDS MAX_RSS_KB" of the command reading the stream on its standard input.
+  piped() {
+    stream | /usr/bin/time -f '%e %M' -o "$data/time" "$@" > /dev/null
+    cat "$data/time"
+  }
+  read -r pt pm < <(piped "$conv" -f sjis -t utf8)
+  read -r dt dm < <(piped "$conv" -t utf8)
+  read -r it im < <(piped iconv -f CP932 -t UTF-8)
+  printf '%-16s bytes=%s pennaro=%ss,%sKB detected=%ss,%sKB iconv=%ss,%sKB\n' pipe_2gb \
+    "$((repeats * $(stat -c %s "$sjis")))" "$pt" "$pm" "$dt" "$dm" "$it" "$im"
+fi
+rm -f "$data/out" "$data/out.pennaro" "$data/out.iconv" "$data/time"

@@ -18,11 +18,20 @@ void EditorWidget::Impl::afterEdit(TextPosition at) {
 
 void EditorWidget::Impl::startEdit(TextPosition from) {
     editFrom = from;
-    editWidth = layoutOf(from.line).width;
+    const LineLayout& l = layoutOf(from.line);
+    editWidth = l.width;
+    editRows = l.rowCount();
 }
 
 bool EditorWidget::Impl::updateEditedRow(int64_t line) {
-    if (editFrom.line != line || rowWidth() != 0 || top.line > line || line - top.line >= pageRows()) return false;
+    if (editFrom.line != line) return false;
+    if (rowWidth() != 0) {
+        // Wrapped: the line's rows, as long as it keeps their number; else everything below too.
+        if (layoutOf(line).rowCount() != editRows) return false;
+        updateLines(line, line);
+        return true;
+    }
+    if (top.line > line || line - top.line >= pageRows()) return false;
     const LineLayout& l = layoutOf(line);
     const std::u16string_view text = l.text;
     const qreal x = (columnOf(text, editFrom.index, tabWidth) - scrollCol) * cellW;

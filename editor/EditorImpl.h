@@ -107,6 +107,7 @@ struct EditorWidget::Impl : DocumentListener {
     // only the rest of its row is painted again.
     TextPosition editFrom{-1, -1};
     int32_t editWidth = 0;  // the width of its line before the edit
+    int32_t editRows = 0;   // and its rows
     bool toldSelection = false;
 
     // Lines laid out lately, each for the revision of the text and the layout it was made for.
@@ -204,5 +205,6 @@ struct EditorWidget::Impl : DocumentListener {
     QColor gutterColor() const;
 };
 
-// The escape unit shown as its byte's two hex digits; a line break as LF; CR LF as one LF.
+// Text from elsewhere (the clipboard, assistive technology) with its line ends as LF: CR LF and a
+// lone CR are each one LF.
 std::u16string withLineFeeds(const QString& text);

@@ -75,7 +75,9 @@ QVariant EditorWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
     switch (query) {
         case Qt::ImEnabled: return true;
         case Qt::ImCursorRectangle: return d->caretRectF().translated(viewport()->pos());
-        case Qt::ImAnchorRectangle: return d->caretRectF().translated(viewport()->pos());
+        case Qt::ImAnchorRectangle:
+            if (!d->hasSelection() || !d->preedit.isEmpty()) return d->caretRectF().translated(viewport()->pos());
+            return d->cellRectF(d->anchor).translated(viewport()->pos());
         case Qt::ImFont: return d->font;
         case Qt::ImSurroundingText: return lineString(doc, c.line);
         case Qt::ImCursorPosition: return c.index;

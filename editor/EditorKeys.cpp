@@ -44,11 +44,10 @@ bool ownKey(const QKeyEvent* e) {
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
     switch (e->key()) {
         case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        case Qt::Key_Home: case Qt::Key_End:
-        case Qt::Key_Backspace: case Qt::Key_Delete:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Backspace: case Qt::Key_Delete:
             return true;
-        case Qt::Key_PageUp: case Qt::Key_PageDown:  // with Ctrl they are the window's (switching tabs)
-            return !(mods & Qt::ControlModifier);
+        // With Ctrl these belong to the window (the next and the previous tab, say).
+        case Qt::Key_PageUp: case Qt::Key_PageDown:
         case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab:
             return !(mods & Qt::ControlModifier);
         default:

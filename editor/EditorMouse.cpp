@@ -16,10 +16,7 @@ namespace {
 
 constexpr int tripleClickSlop = 4;  // pixels the third press may lie from the double click
 
-TextPosition pointed(EditorWidget::Impl& d, QPointF p, bool& atRowEnd) {
-    // A press ends the composition first: the input method commits what it has.
-    return d.positionAt(p, atRowEnd);
-}
+TextPosition pointed(EditorWidget::Impl& d, QPointF p, bool& atRowEnd) { return d.positionAt(p, atRowEnd); }
 
 void spanAt(EditorWidget::Impl& d, TextPosition p, TextPosition& start, TextPosition& end) {
     if (d.dragUnit == EditorWidget::Impl::DragUnit::Word) {
@@ -51,6 +48,7 @@ void startUnitDrag(EditorWidget::Impl& d, EditorWidget::Impl::DragUnit unit, QPo
 }  // namespace
 
 void EditorWidget::mousePressEvent(QMouseEvent* e) {
+    // A press ends the composition first: the input method commits what it has.
     if (!d->preedit.isEmpty()) QGuiApplication::inputMethod()->commit();
     const QPointF p = e->position();
     if (e->button() == Qt::MiddleButton) {

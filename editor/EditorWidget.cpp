@@ -55,9 +55,11 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
     if (top.row > 0 && top.line >= first && top.line <= last) top.row = 0;
     if (barsChanged) updateScrollBars();
     // The edited lines; when lines came or went, or rows may have, everything below them too.
-    if (change.reset || change.addedLines != change.removedLines || rowWidth() != 0) {
+    if (change.reset || change.addedLines != change.removedLines) {
         updateLines(first, -1);
     } else if (first == last && updateEditedRow(first)) {
+    } else if (rowWidth() != 0) {
+        updateLines(first, -1);
     } else {
         updateLines(first, last);
     }

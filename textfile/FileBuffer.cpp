@@ -4,7 +4,15 @@
 #include "textfile/NativePath.h"
 
 FileBuffer::FileBuffer()
-    : reading(1), buffer(nullptr), filled(0), pos(0), failed(0), failureCode(0), counting(0), counted(0) {}
+    : reading(1),
+      buffer(nullptr),
+      filled(0),
+      pos(0),
+      failed(0),
+      failureCode(0),
+      refilled(0),
+      counting(0),
+      counted(0) {}
 
 FileBuffer::~FileBuffer() { close(); }
 
@@ -25,6 +33,19 @@ bool FileBuffer::open(const char* path, uint8_t forReading, uint8_t createAlways
         errno = error;
         return false;
     }
+    return start(forReading);
+}
+
+bool FileBuffer::openDescriptor(int fd, uint8_t forReading) {
+    close();
+    if (int error = file.openDescriptor(fd)) {
+        errno = error;
+        return false;
+    }
+    return start(forReading);
+}
+
+bool FileBuffer::start(uint8_t forReading) {
     // A new file starts with a clean record; a failed open leaves the last file's record as it was.
     failed = 0;
     failureCode = 0;
@@ -38,6 +59,7 @@ bool FileBuffer::open(const char* path, uint8_t forReading, uint8_t createAlways
     pos = 0;
     filled = 0;
     if (reading) transfer();
+    refilled = 0;
     return true;
 }
 
@@ -75,6 +97,7 @@ void FileBuffer::close() {
 void FileBuffer::transfer() {
     if (!buffer) return;
     if (reading) {
+        refilled = 1;
         // A failed read ends the text here and is recorded, so that no caller takes the part read
         // for the whole file.
         size_t got = 0;
@@ -141,6 +164,10 @@ void FileBuffer::writeSlow(const void* src, int32_t n) {
 
 void FileBuffer::rewind() {
     if (!buffer || !reading) return;
+    if (!refilled) {
+        pos = 0;
+        return;
+    }
     if (int error = file.rewind()) {
         recordFailure(error);
         filled = 0;

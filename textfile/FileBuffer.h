@@ -33,6 +33,9 @@ public:
     }
     // The same for a UTF-16 path with escape units for bytes that are not UTF-8 (NativePath.h).
     bool open(const char16_t* path, uint8_t forReading, uint8_t createAlways);
+    // The same for the open descriptor `fd` (see PosixFile::openDescriptor), which stays open: a
+    // stream is read or written as it comes.
+    bool openDescriptor(int fd, uint8_t forReading);
     // Opens for writing into no file: the bytes are counted (bytesCounted) and dropped. False (errno
     // ENOMEM) when the buffer cannot be allocated.
     bool openCounter();
@@ -58,7 +61,9 @@ public:
         }
         writeSlow(src, n);
     }
-    // Reading: starts again at the first byte of the file.
+    // Reading: starts again at the first byte of the file. While the buffer still holds the first
+    // fill, nothing is read again: a stream, which cannot rewind, is then read from its start all
+    // the same.
     void rewind();
     // Size of the open file in bytes; 0 while closed.
     uint64_t size() const;
@@ -105,8 +110,12 @@ private:
     void writeSlow(const void* src, int32_t n);
     int readByteSlow();
 
+    // The rest of an open: the buffer, the first fill.
+    bool start(uint8_t forReading);
+
     uint8_t failed;
     int failureCode;
+    uint8_t refilled;  // reading: the buffer no longer holds the first fill after the open
     uint8_t counting;  // open by openCounter
     int64_t counted;   // bytes passed on since openCounter
 };

@@ -1,5 +1,6 @@
 // Shift-JIS, EUC-JP, ISO-2022-JP and EBCDIC written from UTF-16 units, through code page 932 and
-// the JIS code sets; a character without a form becomes '?'.
+// the JIS code sets; a character without a form becomes '?', and the characters that only have a
+// near form (the best fits of jis::bestFit) are counted as such.
 #include <algorithm>
 
 #include "textfile/CodeTables.h"
@@ -88,6 +89,7 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 // ISO-2022-JP (the only units below 0x80 that come here).
             } else if (e == ENC_SJIS) {
                 unsigned code = jis::sjisCodeOf(static_cast<char16_t>(u));
+                if (code != 0 && cp932::unitCode(static_cast<char16_t>(u)) == 0) noteNearForm(units, i);
                 if (code > 0x100) {
                     p[0] = static_cast<uint8_t>(code >> 8);
                     p[1] = static_cast<uint8_t>(code);
@@ -108,6 +110,10 @@ void TextFile::writeJapanese(const char16_t* units, int32_t count) {
                 uint32_t kind = jis::kindOf(code);
                 uint8_t row = static_cast<uint8_t>(code >> 8), cell = static_cast<uint8_t>(code);
                 mapped = kind != jis::NONE;
+                // The best fits all lie below U+301D, before the kana and kanji.
+                if (kind == jis::MAIN && u <= 0x301C && jis::bestFit(static_cast<char16_t>(u)) != 0 &&
+                    cp932::unitCode(static_cast<char16_t>(u)) == 0)
+                    noteNearForm(units, i);
                 if (e == ENC_EUCJP) {
                     if (kind == jis::KATAKANA) {
                         p[0] = 0x8E;

@@ -34,6 +34,17 @@ int PosixFile::openForWriting(const char* path, bool create) {
     return open(path, create ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY);
 }
 
+int PosixFile::openDescriptor(int from) {
+    close();
+    struct stat st;
+    if (fstat(from, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    int copy = fcntl(from, F_DUPFD_CLOEXEC, 3);
+    if (copy < 0) return errno;
+    fd = copy;
+    return 0;
+}
+
 int PosixFile::close() {
     if (fd < 0) return 0;
     int rc = ::close(fd);

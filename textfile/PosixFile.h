@@ -18,6 +18,9 @@ public:
     // Opens `path` for writing: with `create`, made or truncated (mode 0666 less the umask), else an
     // existing file as it is, written from its first byte. The same rule on the kind of file.
     int openForWriting(const char* path, bool create);
+    // Opens a duplicate of the open descriptor `fd` as it is, of any kind but a folder: a pipe, a
+    // terminal, a device or a socket is read or written as a stream (it cannot rewind).
+    int openDescriptor(int fd);
     // Closes the file (nothing while closed). Linux releases the descriptor even when close fails.
     int close();
 

@@ -59,6 +59,8 @@ public:
     bool exactRoundTrip;  // what was read so far would be written back byte for byte (line ends aside)
     TextLoss invalidInput;  // counted by the reader
     TextLoss unmappable;    // counted by the writer: characters written as '?' or U+FFFD
+    TextLoss nearForm;      // counted by the writer: characters written as a near form of another
+                            // character (Shift-JIS, EUC-JP, ISO-2022-JP: the one-way best fits)
     // Set by detectEncoding for a file with NUL bytes or mostly invalid sequences: it was chosen as
     // UTF-8, whose escape units give every byte back, and is to be shown as binary. Its CR bytes are
     // then ordinary characters (only LF ends a line), so that every CR comes back where it was.
@@ -238,8 +240,11 @@ private:
     void writeJapanese(const char16_t* units, int32_t count);
     void writeUtf7(const char16_t* units, int32_t count);
     // Counts one character the writer had no form for, at `index` of the `units` of this call.
-    void noteUnmappable(const char16_t* units, int32_t index);
-    // Moves the writer's line and column past the units of a call (while nothing was lost yet).
+    void noteUnmappable(const char16_t* units, int32_t index) { noteWriteLoss(unmappable, units, index); }
+    // Counts one character the writer wrote as a near form, at `index` of the `units` of this call.
+    void noteNearForm(const char16_t* units, int32_t index) { noteWriteLoss(nearForm, units, index); }
+    void noteWriteLoss(TextLoss& loss, const char16_t* units, int32_t index);
+    // Moves the writer's line and column past the units of a call (while a count has no first place yet).
     void advanceWritePosition(const char16_t* units, int32_t count);
 
     uint8_t ended;         // readChar has reported the end of the text

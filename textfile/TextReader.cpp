@@ -33,6 +33,7 @@ TextFile::TextFile()
       exactRoundTrip(true),
       invalidInput{0, 0, 0},
       unmappable{0, 0, 0},
+      nearForm{0, 0, 0},
       binary(false),
       ended(0),
       queued(0),

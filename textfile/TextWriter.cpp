@@ -1,5 +1,5 @@
 // Writing set-up, the system-code-page adapter, the closing sequences and the count of characters
-// the writer had no form for.
+// the writer had no form for or wrote as a near form.
 #include <algorithm>
 #include <cstring>
 
@@ -16,6 +16,7 @@ constexpr char16_t LF = 0x0A;
 void TextFile::beginWrite(Encoding e, bool signature) {
     encoding = e == ENC_DETECT ? ENC_SJIS : e;
     unmappable = TextLoss{0, 0, 0};
+    nearForm = TextLoss{0, 0, 0};
     writeLine = 1;
     writeColumn = 0;
     writeAfterCr = 0;
@@ -50,7 +51,7 @@ void TextFile::writeUnits(const char16_t* units, int32_t count) {
     // The rest of a subpart of invalid UTF-8 that the last call began has been written with it.
     const int32_t carried = encoding == ENC_UTF8 ? 0 : subpartCarried(units, count);
     if (carried > 0) {
-        if (unmappable.count == 0) advanceWritePosition(units, carried);
+        if (unmappable.count == 0 || nearForm.count == 0) advanceWritePosition(units, carried);
         units += carried;
         count -= carried;
         if (count == 0) return;
@@ -68,7 +69,7 @@ void TextFile::writeUnits(const char16_t* units, int32_t count) {
         case ENC_EBCDIC: writeJapanese(units, count); break;
         default: return;
     }
-    if (unmappable.count == 0) advanceWritePosition(units, count);
+    if (unmappable.count == 0 || nearForm.count == 0) advanceWritePosition(units, count);
 }
 
 void TextFile::advanceWritePosition(const char16_t* units, int32_t count) {
@@ -123,8 +124,8 @@ int32_t TextFile::subpartLength(const char16_t* units, int32_t i, int32_t count)
     return n;
 }
 
-void TextFile::noteUnmappable(const char16_t* units, int32_t index) {
-    if (unmappable.count++ != 0) return;
+void TextFile::noteWriteLoss(TextLoss& loss, const char16_t* units, int32_t index) {
+    if (loss.count++ != 0) return;
     int64_t line = writeLine, column = writeColumn;
     for (int32_t i = 0; i < index; ++i) {
         char16_t u = units[i];
@@ -138,8 +139,8 @@ void TextFile::noteUnmappable(const char16_t* units, int32_t index) {
             ++column;
         }
     }
-    unmappable.line = line;
-    unmappable.column = column + 1;
+    loss.line = line;
+    loss.column = column + 1;
 }
 
 void TextFile::writeText(const uint8_t* bytes, int32_t count) {

@@ -103,6 +103,14 @@ TEST_F(EditKeysTest, EditingKeysComeBeforeShortcutsOfTheSameKey) {
     EXPECT_EQ(deletes, 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(undos, 1);  // the menu's command
+    // Ctrl+Page Down stays the window's (the next tab).
+    QAction nextTab(QStringLiteral("次のタブ"), &window);
+    nextTab.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    window.addAction(&nextTab);
+    int tabs = 0;
+    QObject::connect(&nextTab, &QAction::triggered, [&] { ++tabs; });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tabs, 1);
     editor->setParent(nullptr);
 }
 

@@ -234,6 +234,34 @@ TEST_F(PaintTest, WhatKeystrokesPaintAddsUpToAWholePicture) {
     }
 }
 
+TEST_F(PaintTest, WrappedEditsAddUpToAWholePicture) {
+    setText(u"the quick brown fox jumps over the lazy dog\nsecond\nthird line");
+    editor->setWrap(EditorWidget::Wrap::Column, 12);
+    place(P(0, 4), P(0, 4));
+    auto screen = [&] {
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(editor->winId())
+            .toImage()
+            .copy(editor->viewport()->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Within a row, a word pushed to the next row, a row fewer, a line break.
+    const QString typed[] = {QStringLiteral("x"), QStringLiteral("yyyyyyy"), QString(), QStringLiteral("z")};
+    int k = 0;
+    for (const QString& t : typed) {
+        if (t.isEmpty()) {
+            for (int i = 0; i < 8; ++i) key(Qt::Key_Backspace);
+        } else {
+            type(t);
+        }
+        EXPECT_EQ(screen(), picture()) << "after step " << k;
+        ++k;
+    }
+    key(Qt::Key_Return);
+    EXPECT_EQ(screen(), picture());
+}
+
 TEST_F(PaintTest, RowsScrolledIntoViewAddUpToAWholePicture) {
     std::u16string lines;
     for (int i = 0; i < 30; ++i) {

@@ -1,7 +1,6 @@
 // Scrolling: the caret kept in view by rows and columns, the scroll bars' ranges, zoom keeping
 // the caret in view.
 #include <QScrollBar>
-#include <QSignalSpy>
 
 #include "EditorFixture.h"
 
@@ -49,6 +48,24 @@ TEST_F(ScrollTest, ACharacterTypedOutOfSightComesIntoView) {
     EXPECT_EQ(editor->caret(), P(0, 0));  // scrolling leaves the caret
     type(QStringLiteral("a"));
     EXPECT_EQ(editor->topLine(), 0);
+}
+
+TEST_F(ScrollTest, EditsElsewhereKeepTheViewAndTheCaretOnTheText) {
+    editor->verticalScrollBar()->setValue(10);
+    place(P(15, 2), P(15, 2));
+    EXPECT_EQ(editor->topLine(), 10);
+    // Lines taken out above the top row: the top row keeps its index, the caret stays in the text.
+    Document& doc = editor->document();
+    doc.remove(P(0, 0), P(3, 0));
+    EXPECT_EQ(editor->topLine(), 10);
+    EXPECT_EQ(editor->caret(), P(15, 2));
+    // Everything from line 5 on taken out: the top row and the caret come back onto the text.
+    doc.remove(P(4, doc.lineLength(4)), doc.end());
+    EXPECT_EQ(doc.lineCount(), 5);
+    EXPECT_LE(editor->topLine(), 4);
+    EXPECT_LE(editor->caret().line, 4);
+    key(Qt::Key_Down);  // and keys go on from there
+    EXPECT_LE(editor->caret().line, 4);
 }
 
 TEST_F(ScrollTest, ScrollBarRanges) {

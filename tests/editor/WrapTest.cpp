@@ -80,6 +80,27 @@ TEST_F(WrapTest, TheWindowWidthWrapsAndFollowsResizing) {
     EXPECT_EQ(editor->caret(), P(1, 5));
 }
 
+TEST_F(WrapTest, LineNumbersStandOnTheFirstRowOfEveryLine) {
+    editor->setLineNumbers(true);
+    QWidget* gutter = nullptr;
+    for (QWidget* w : editor->findChildren<QWidget*>())
+        if (w != editor->viewport() && w->isVisible() && w->geometry().left() == 0) gutter = w;
+    ASSERT_TRUE(gutter);
+    editor->clearFocus();
+    place(P(3, 0), P(3, 0));  // the caret's line is marked: keep it off the lines looked at
+    const QImage numbers = gutter->grab().toImage();
+    const QRgb ground = numbers.pixel(0, 13);
+    auto inked = [&](int row) {
+        for (int y = row * 14; y < row * 14 + 14; ++y)
+            for (int x = 0; x < numbers.width(); ++x)
+                if (numbers.pixel(x, y) != ground) return true;
+        return false;
+    };
+    // Rows 0-2 are line 1, row 3 line 2, rows 4-6 line 3, row 7 line 4.
+    const bool want[] = {true, false, false, true, true, false, false, true, false};
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(inked(row), want[row]) << "row " << row;
+}
+
 TEST_F(WrapTest, TypingRewrapsTheLineAndKeepsTheCaretOnItsRow) {
     place(P(0, 10), P(0, 10));
     type(QStringLiteral("very "));

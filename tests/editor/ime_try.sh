@@ -56,29 +56,27 @@ k() { xdotool key "$@"; sleep 0.4; }
 # 1. Typing in the middle of a line: abc|def.
 start midline "abcdef"
 k Home Right Right Right
-k Zenkaku_Hankaku
+k Hiragana
 xdotool type --delay 100 nihongo; sleep 0.8
 shot midline-preedit
 k space; k Return
-k Zenkaku_Hankaku
 finish midline
 
 # 2. mozc takes its commit back (Ctrl+BackSpace after Return), then it is committed again.
 start undo "x"
 k End
-k Zenkaku_Hankaku
+k Hiragana
 xdotool type --delay 100 kisha; sleep 0.5
 k space; k Return
 k ctrl+BackSpace
 sleep 0.5; shot undo-after-ctrl-backspace
 k Return
-k Zenkaku_Hankaku
 finish undo
 
 # 3. Reconversion (変換 on a selection).
 start reconvert "abc"
 k End
-k Zenkaku_Hankaku
+k Hiragana
 xdotool type --delay 100 kisha; sleep 0.5
 k space; k Return
 k shift+Left shift+Left
@@ -87,5 +85,4 @@ sleep 0.8; shot reconvert-candidates
 k space
 sleep 0.5; shot reconvert-next
 k Return
-k Zenkaku_Hankaku
 finish reconvert

@@ -200,10 +200,10 @@ TEST_F(DetectionTest, BeginReadDetectsAndStartsAtTheFirstByte) {
 }
 
 TEST_F(DetectionTest, ReadFailurePastTheSampleDecidesOnWhatWasRead) {
-    // The fills of open and of the two rewinds succeed; the next, still before the EUC-JP, fails.
+    // The fill of open succeeds (the two rewinds keep it); the next, still before the EUC-JP, fails.
     putFile(join({repeat(hex("'a'"), 2 * FileBuffer::BUFFER_SIZE), hex("C6 FC CB DC B8 EC")}));
     TextFile f;
-    textfile::setReadFailure(3, 1);
+    textfile::setReadFailure(1, 1);
     ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
     Encoding e = f.detectEncoding();
     textfile::setReadFailure(0, 0);

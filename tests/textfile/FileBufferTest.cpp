@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 #include "textfile/FailureHooks.h"
 #include "textfile/FileBuffer.h"
@@ -256,6 +259,43 @@ TEST_F(FileBufferTest, OpenFailsWhenTheBufferCannotBeAllocated) {
         f.close();
     }
     EXPECT_EQ(getFile(), hex("41"));
+}
+
+// A pipe is read as a stream from a descriptor: rewinding while the first fill is held keeps it
+// (a pipe cannot seek), a rewind after more was read fails and ends the text; a pipe is written as
+// the text goes.
+TEST_F(FileBufferTest, ReadsAndWritesAPipeByItsDescriptor) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    Bytes data = pattern(3 * 65535 + 10);
+    std::thread writer([&] {
+        FileBuffer out;
+        ASSERT_TRUE(out.openDescriptor(ends[1], 0));
+        out.write(data.data(), static_cast<int32_t>(data.size()));
+        out.close();
+        EXPECT_FALSE(out.writeFailed());
+        ::close(ends[1]);
+    });
+    FileBuffer in;
+    ASSERT_TRUE(in.openDescriptor(ends[0], 1));
+    ::close(ends[0]);
+    uint8_t first[10];
+    ASSERT_EQ(in.read(first, 10), 10u);
+    in.rewind();
+    Bytes got(data.size());
+    EXPECT_EQ(in.read(got.data(), static_cast<int32_t>(got.size())), got.size());
+    EXPECT_EQ(got, data);
+    EXPECT_FALSE(in.readFailed());
+    in.rewind();
+    EXPECT_TRUE(in.readFailed());
+    EXPECT_EQ(in.failure(), ESPIPE);
+    writer.join();
+
+    int folderFd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
+    FileBuffer folder;
+    EXPECT_FALSE(folder.openDescriptor(folderFd, 1));
+    EXPECT_EQ(errno, EISDIR);
+    ::close(folderFd);
 }
 
 // A counter takes writes of every size, counts them across buffer fills and keeps the count after

@@ -4,113 +4,130 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "platform/core/files.h"
 #include "textfile/ByteUnits.h"
 #include "tools/pennaro-conv/Diagnostics.h"
 #include "tools/pennaro-conv/EncodingNames.h"
-#include "tools/pennaro-conv/HeldText.h"
 #include "tools/pennaro-conv/InputSource.h"
+#include "tools/pennaro-conv/LineEndScan.h"
 #include "tools/pennaro-conv/OutputFile.h"
+#include "tools/pennaro-conv/ShownName.h"
 #include "tools/pennaro-conv/TextTransfer.h"
 
 namespace {
 
-// Reads the whole input into `text`; the line ends as given, or the input's most frequent one.
-// `lost` gets the reader's count of invalid input.
-bool readInput(const ConvOptions& options, HeldText& text, NewlineKind* newline, Encoding* from, TextLoss* lost) {
-    const char* name = options.inputCount > 0 ? options.inputs[0] : nullptr;
-    TextFile input;
-    if (!openInput(input, name)) return false;
-    input.beginRead(options.from);
-    // No encoding gives more units than the file has bytes, nor UTF-16 and UTF-32 more than half as
-    // many; reserving that many at once saves regrowing.
-    uint32_t size = input.size();
-    bool wide = input.encoding == ENC_UTF16LE || input.encoding == ENC_UTF16BE || input.encoding == ENC_UTF32LE ||
-                input.encoding == ENC_UTF32BE;
-    if (size != INVALID_FILE_SIZE && !text.reserve((wide ? size / 2 + 1 : size) + 16)) {
-        reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
-        return false;
-    }
-    if (!readAllText(input, text)) {
-        reportFileError("hold the text of", inputDisplayName(name), ENOMEM);
-        return false;
-    }
-    if (inputReadFailed(input, name)) return false;
-    *newline = options.newline == NEWLINE_KEEP ? input.dominantNewline() : options.newline;
-    *from = input.encoding;
-    *lost = input.invalidInput;
-    return true;
+// What the conversion of one text changed or could not keep.
+struct Losses {
+    TextLoss invalid{0, 0, 0};     // input not valid in its encoding
+    TextLoss unmappable{0, 0, 0};  // characters without a form in the output encoding
+    TextLoss nearForm{0, 0, 0};    // characters written as a near form
+    int64_t lineEndsChanged = 0;   // line ends of another kind than the one -n keep wrote
+    NewlineKind keptNewline = NEWLINE_LF;
+    bool any() const { return invalid.count || unmappable.count || nearForm.count || lineEndsChanged; }
+};
+
+// Appends ", " between parts, then the printf-style `format`.
+template <typename... Args>
+void addPart(std::string& what, const char* format, Args... args) {
+    char part[200];
+    std::snprintf(part, sizeof part, format, args...);
+    if (!what.empty()) what += ", ";
+    what += part;
 }
 
-// Byte units become U+FFFD between two different encodings: read from Shift-JIS they were counted
-// by the reader already, into Shift-JIS or EBCDIC the writer counts the U+FFFD it cannot hold.
-// EBCDIC's reader does not count its bytes without a character, so they are counted here as
-// invalid input.
-void settleText(HeldText& text, Encoding from, Encoding to, TextLoss* invalid) {
-    if (!settlesByteUnits(from, to)) return;
-    // The Shift-JIS and ISO-2022-JP readers count every byte unit they make as invalid input: none
-    // counted, none there.
-    if ((from == ENC_SJIS || from == ENC_JIS) && invalid->count == 0) return;
-    UnitPosition at;
-    TextLoss settled{0, 0, 0};
-    settleByteUnits(text.units, text.length, 0xFFFD, at, settled);
-    if (from != ENC_EBCDIC || settled.count == 0) return;
-    if (invalid->count == 0) {
-        invalid->line = settled.line;
-        invalid->column = settled.column;
-    }
-    invalid->count += settled.count;
+// One line on standard error about what the conversion of `name` changed or could not keep.
+void reportLosses(const char* name, Encoding from, Encoding to, const Losses& l, bool strict) {
+    std::string what;
+    const char* plural[] = {"", "s"};
+    if (l.invalid.count > 0)
+        addPart(what, "%" PRId64 " invalid %s sequence%s (the first at %" PRId64 ":%" PRId64 ")", l.invalid.count,
+                encodingName(from), plural[l.invalid.count != 1], l.invalid.line, l.invalid.column);
+    if (l.unmappable.count > 0)
+        addPart(what, "%" PRId64 " character%s with no form in %s (the first at %" PRId64 ":%" PRId64 ")",
+                l.unmappable.count, plural[l.unmappable.count != 1], encodingName(to), l.unmappable.line,
+                l.unmappable.column);
+    if (l.nearForm.count > 0)
+        addPart(what, "%" PRId64 " character%s written as a near form (the first at %" PRId64 ":%" PRId64 ")",
+                l.nearForm.count, plural[l.nearForm.count != 1], l.nearForm.line, l.nearForm.column);
+    if (l.lineEndsChanged > 0)
+        addPart(what, "%" PRId64 " line end%s changed to %s", l.lineEndsChanged, plural[l.lineEndsChanged != 1],
+                newlineName(l.keptNewline));
+    std::fprintf(stderr, "pennaro-conv: %s: %s: %s\n", strict ? "error" : "warning", shownName(name).c_str(),
+                 what.c_str());
 }
 
-// One line on standard error about what the conversion of `name` could not keep.
-void reportLosses(const char* name, Encoding from, const TextLoss& invalid, Encoding to, const TextLoss& unmappable,
-                  bool strict) {
-    char what[320];
-    int n = 0;
-    if (invalid.count > 0)
-        n += std::snprintf(what + n, sizeof what - static_cast<size_t>(n),
-                           "%" PRId64 " invalid %s sequence%s (the first at %" PRId64 ":%" PRId64 ")", invalid.count,
-                           encodingName(from), invalid.count == 1 ? "" : "s", invalid.line, invalid.column);
-    if (unmappable.count > 0 && n < static_cast<int>(sizeof what))
-        n += std::snprintf(what + n, sizeof what - static_cast<size_t>(n),
-                           "%s%" PRId64 " character%s with no form in %s (the first at %" PRId64 ":%" PRId64 ")",
-                           n ? ", " : "", unmappable.count, unmappable.count == 1 ? "" : "s", encodingName(to),
-                           unmappable.line, unmappable.column);
-    std::fprintf(stderr, "pennaro-conv: %s: %s: %s\n", strict ? "error" : "warning", name, what);
+bool wantsSignature(const ConvOptions& options) {
+    if (options.signature != SIGNATURE_DEFAULT) return options.signature == SIGNATURE_ON;
+    return options.to == ENC_UTF16LE || options.to == ENC_UTF16BE || options.to == ENC_UTF32LE ||
+           options.to == ENC_UTF32BE;
 }
 
 }  // namespace
 
 int runConversion(const ConvOptions& options) {
-    HeldText text;
-    NewlineKind newline;
-    Encoding from;
-    TextLoss invalid;
-    if (!readInput(options, text, &newline, &from, &invalid)) return 1;
-    const char* inputName = inputDisplayName(options.inputCount > 0 ? options.inputs[0] : nullptr);
-    const TextLoss none{0, 0, 0};
-    settleText(text, from, options.to, &invalid);
-    if (options.strict && invalid.count > 0) {
-        reportLosses(inputName, from, invalid, options.to, none, true);
-        return 1;
-    }
-    // The input is closed by now, so the output may replace it.
+    InputSource input;
+    if (!input.open(options.inputCount > 0 ? options.inputs[0] : nullptr, options.from)) return 1;
+    const Encoding from = input.file.encoding;
+    // Only a file can be read twice: then its line ends are counted by a pass of their own, which
+    // runs beside the conversion.
+    const bool counting = options.newline == NEWLINE_KEEP && input.rereadable();
+    LineEndPass pass;
+    LineEndCounts counts;
+    if (counting) pass.start(input.path, from);
     OutputFile target;
     TextFile output;
-    if (!target.open(output, options.output)) return 1;
-    if (options.noSignature) output.beginWrite(options.to, false);
-    else output.beginWrite(options.to);
-    if (!writeAllText(output, text, newline)) {
-        bool toStandardOutput = !options.output || std::strcmp(options.output, "-") == 0;
-        reportFileError("write", toStandardOutput ? "standard output" : options.output, ENOMEM);
+    if (!target.open(output, options.output, options.strict)) return 1;
+    // Output that can be started again need not wait for the count: the text is converted with the
+    // line end of its first block, and converted again in the rare text whose first block misleads.
+    const bool ahead = counting && target.restartable();
+    if (counting && !ahead && !pass.result(&counts)) {
+        reportFileError("read", input.shown, errno);
         return 1;
     }
-    output.endWrite();
-    if (invalid.count > 0 || output.unmappable.count > 0)
-        reportLosses(inputName, from, invalid, options.to, output.unmappable, options.strict);
+    TransferPlan plan{options.to, wantsSignature(options), options.newline, settlesByteUnits(from, options.to)};
+    TransferResult result;
+    transferText(input.file, output, plan, counting && !ahead, counts.dominant(), &result);
+    if (ahead && !result.stopped) {
+        if (!pass.result(&counts)) {
+            reportFileError("read", input.shown, errno);
+            return 1;
+        }
+        if (counts.total() > 0 && counts.dominant() != result.written) {
+            if (!target.restart(output)) return 1;
+            input.file.beginRead(from);
+            result = TransferResult{};
+            transferText(input.file, output, plan, true, counts.dominant(), &result);
+        }
+    }
+    if (result.stopped) {
+        // The message names the output once it is closed.
+        input.close();
+        target.commit(output);
+        return 1;
+    }
+    if (input.readFailed()) return 1;
+    Losses losses;
+    losses.invalid = input.file.invalidInput;
+    // EBCDIC's reader does not count its bytes without a character: they count as invalid input here.
+    if (from == ENC_EBCDIC && result.settled.count > 0) {
+        if (losses.invalid.count == 0) {
+            losses.invalid.line = result.settled.line;
+            losses.invalid.column = result.settled.column;
+        }
+        losses.invalid.count += result.settled.count;
+    }
+    losses.unmappable = output.unmappable;
+    losses.nearForm = output.nearForm;
+    if (options.newline == NEWLINE_KEEP) {
+        losses.keptNewline = result.written;
+        losses.lineEndsChanged = result.lineEnds.total() - result.lineEnds.of(result.written);
+    }
+    // The input is closed before the output may replace it or be rewritten in place.
+    input.close();
+    if (losses.any()) reportLosses(input.shown, from, options.to, losses, options.strict);
     // Not committed, the output is dropped and the old one stays as it was.
-    if (options.strict && output.unmappable.count > 0) return 1;
+    if (options.strict && losses.any()) return 1;
     return target.commit(output) ? 0 : 1;
 }
 
@@ -118,19 +135,20 @@ int runGuess(const ConvOptions& options) {
     int status = 0;
     for (int i = 0; i < options.inputCount; ++i) {
         const char* name = options.inputs[i];
-        TextFile input;
-        if (!openInput(input, name)) {
+        InputSource input;
+        if (!input.open(name, ENC_DETECT)) {
             status = 1;
             continue;
         }
-        input.beginRead(ENC_DETECT);
-        skipAllText(input);
-        if (inputReadFailed(input, name)) {
+        LineEndCounts counts;
+        skipAllText(input.file, &counts);
+        if (input.readFailed()) {
             status = 1;
             continue;
         }
-        if (options.inputCount > 1) std::printf("%s: ", name);
-        std::printf("%s %s\n", encodingName(input.encoding), newlineName(input.dominantNewline()));
+        const TextFile& f = input.file;
+        if (options.inputCount > 1) std::printf("%s: ", shownName(name).c_str());
+        std::printf("%s %s\n", encodingName(f.encoding), counts.total() == 0 ? "none" : newlineName(counts.dominant()));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         reportFileError("write", "standard output", errno);

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/files.h"
+#include "tools/pennaro-conv/ShownName.h"
 
 void reportFileError(const char* action, const char* name, int error) {
-    std::fprintf(stderr, "pennaro-conv: cannot %s '%s': %s\n", action, name, std::strerror(error));
+    std::fprintf(stderr, "pennaro-conv: cannot %s %s: %s\n", action, quotedName(name).c_str(), std::strerror(error));
 }
 
-void reportError(const char* message) { std::fprintf(stderr, "pennaro-conv: %s\n", message); }
-
+int failureOf(const FileBuffer& file) { return file.failure() != 0 ? file.failure() : EIO; }

@@ -2,40 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/files.h"
-#include "platform/core/heap.h"
 #include "tools/pennaro-conv/Diagnostics.h"
-#include "tools/pennaro-conv/LayerPath.h"
 #include "tools/pennaro-conv/TempFile.h"
 
 namespace {
 
-// The most text the converter holds: the text layer counts sizes in 32 bits.
-constexpr unsigned long long INPUT_LIMIT = 0xFFFFFFFFull;
-
 bool isStandardInput(const char* name) { return !name || std::strcmp(name, "-") == 0; }
-
-// The reason a file that the text layer could not open is unreadable, as an errno value.
-int openFailureReason(const char* path) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st;
-    bool directory = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-    ::close(fd);
-    return directory ? EISDIR : ENOMEM;
-}
-
-void reportTooLong(const char* name) {
-    std::string message = std::string("cannot read '") + name + "': the input is longer than 4 GB";
-    reportError(message.c_str());
-}
 
 // True when `name` is read as a stream, not as a file: a pipe (process substitutions among them),
 // a character device or a socket.
@@ -44,66 +22,113 @@ bool isStream(const char* name) {
     return ::stat(name, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
-// Copies the stream `fd` to a private file and opens that in `file`: detecting the encoding reads
-// the start of the text twice, which a stream cannot give.
-bool openSpooled(TextFile& file, int fd, const char* displayName) {
-    TempFile spool;
-    if (!spool.create(nullptr)) {
-        reportFileError("create a temporary file for", displayName, errno);
-        return false;
-    }
-    if (!copyToEnd(fd, spool.fd, INPUT_LIMIT)) {
-        if (errno == EOVERFLOW) reportTooLong(displayName);
-        else reportFileError("read", displayName, errno);
-        return false;
-    }
-    std::u16string path;
-    if (!toLayerPath(spool.openName(), &path) || !file.open(path.c_str(), 1, 0)) {
-        reportFileError("read back", displayName, errno == EILSEQ ? EILSEQ : openFailureReason(spool.openName()));
-        return false;
-    }
-    // The open file keeps the spooled text; its name, if it has one, goes with the TempFile.
-    return true;
-}
-
 }  // namespace
+
+NewlineKind LineEndCounts::dominant() const {
+    if (cr > lf) return cr > crlf ? NEWLINE_CR : NEWLINE_CRLF;
+    return lf > crlf ? NEWLINE_LF : NEWLINE_CRLF;
+}
 
 const char* inputDisplayName(const char* name) { return isStandardInput(name) ? "standard input" : name; }
 
-bool openInput(TextFile& file, const char* name) {
-    if (isStandardInput(name)) return openSpooled(file, STDIN_FILENO, "standard input");
-    if (isStream(name)) {
-        int fd;
-        do {
-            fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) {
-            reportFileError("read", name, errno);
+InputSource::InputSource() : shown("standard input"), path(nullptr), stream(false), streamFd(-1) {}
+
+InputSource::~InputSource() { close(); }
+
+void InputSource::close() {
+    // The copy into the pipe ends once its reader is gone.
+    file.close();
+    feeder.cancel();
+    if (streamFd >= 0) ::close(streamFd);
+    streamFd = -1;
+}
+
+bool InputSource::open(const char* name, Encoding from) {
+    shown = inputDisplayName(name);
+    if (isStandardInput(name)) {
+        stream = true;
+        if (fcntl(STDIN_FILENO, F_GETFL) < 0) {
+            reportFileError("read", shown, errno);
             return false;
         }
-        bool opened = openSpooled(file, fd, name);
-        ::close(fd);
-        return opened;
+        return openStream(STDIN_FILENO, from);
     }
-    std::u16string path;
-    if (!toLayerPath(name, &path)) {
-        reportFileError("read", name, errno);
+    path = name;
+    if (isStream(name)) {
+        stream = true;
+        do {
+            streamFd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        } while (streamFd < 0 && errno == EINTR);
+        if (streamFd < 0) {
+            reportFileError("read", shown, errno);
+            return false;
+        }
+        return openStream(streamFd, from);
+    }
+    if (!file.open(name, 1, 0)) {
+        reportFileError("read", shown, errno);
         return false;
     }
-    if (!file.open(path.c_str(), 1, 0)) {
-        reportFileError("read", name, openFailureReason(name));
-        return false;
-    }
-    if (file.size() > INPUT_LIMIT) {
-        file.close();
-        reportTooLong(name);
-        return false;
-    }
+    file.beginRead(from);
     return true;
 }
 
-bool inputReadFailed(TextFile& file, const char* name) {
-    if (!file.readFailed()) return false;
-    reportFileError("read", inputDisplayName(name), file.failure() ? file.failure() : EIO);
+bool InputSource::openStream(int fd, Encoding from) {
+    if (from != ENC_DETECT) {
+        // Read as it comes, straight from the stream.
+        if (!file.openDescriptor(fd, 1)) {
+            reportFileError("read", shown, errno);
+            return false;
+        }
+        file.beginRead(from);
+        return true;
+    }
+    // Detection reads the start twice: it is held, detected, then passed on ahead of the rest.
+    feeder.attach(fd);
+    Encoding encoding;
+    if (!feeder.readStart(true)) {
+        reportFileError("read", shown, errno);
+        return false;
+    }
+    if (!detectFromStart(&encoding)) return false;
+    if (!feeder.run() || !file.openDescriptor(feeder.pipe(), 1)) {
+        reportFileError("read", shown, errno);
+        return false;
+    }
+    file.beginRead(encoding);
+    return true;
+}
+
+bool InputSource::detectFromStart(Encoding* detected) {
+    // The start goes through the layer's own detection as a file of its own, in memory.
+    int fd = memfd_create("pennaro-conv-start", MFD_CLOEXEC);
+    const std::string& start = feeder.start();
+    if (fd < 0 || !writeFully(fd, start.data(), start.size())) {
+        int reason = errno;
+        if (fd >= 0) ::close(fd);
+        reportFileError("read", shown, reason);
+        return false;
+    }
+    TextFile sample;
+    bool opened = ::lseek(fd, 0, SEEK_SET) == 0 && sample.openDescriptor(fd, 1);
+    int reason = errno;
+    if (opened) {
+        sample.beginRead(ENC_DETECT);
+        *detected = sample.encoding;
+        sample.close();
+    }
+    ::close(fd);
+    if (!opened) reportFileError("read", shown, reason);
+    return opened;
+}
+
+bool InputSource::readFailed() {
+    int reason = file.readFailed() ? failureOf(file) : 0;
+    if (stream && reason == 0) {
+        file.close();
+        reason = feeder.finish();
+    }
+    if (reason == 0) return false;
+    reportFileError("read", shown, reason);
     return true;
 }

@@ -5,22 +5,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/files.h"
-#include "platform/core/heap.h"
 #include "tools/pennaro-conv/Diagnostics.h"
-#include "tools/pennaro-conv/LayerPath.h"
 
 namespace {
 
 bool isStandardOutput(const char* name) { return !name || std::strcmp(name, "-") == 0; }
 
-// A copy of `s` from the local heap; null when memory runs out.
+// A copy of `s` from the heap; null when memory runs out.
 char* copyString(const char* s, size_t n) {
-    char* copy = static_cast<char*>(allocFixed(n + 1));
+    char* copy = static_cast<char*>(std::malloc(n + 1));
     if (!copy) return nullptr;
     std::memcpy(copy, s, n);
     copy[n] = 0;
@@ -28,15 +26,12 @@ char* copyString(const char* s, size_t n) {
 }
 
 // The folder part of `path`: "." for a bare name, "/" for a file in the root.
-char* folderOf(const char* path) {
+std::string folderOf(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    if (!slash) return copyString(".", 1);
-    if (slash == path) return copyString("/", 1);
-    return copyString(path, static_cast<size_t>(slash - path));
+    if (!slash) return ".";
+    if (slash == path) return "/";
+    return std::string(path, static_cast<size_t>(slash - path));
 }
-
-// The errno value of the text layer's first write failure on `file`.
-int writeFailureReason(const TextFile& file) { return file.failure() ? file.failure() : EIO; }
 
 mode_t newFileMode() {
     mode_t mask = umask(0);
@@ -44,10 +39,25 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// Copies what `from` holds from its start onto `to` from its start, cuts `to` to that length and
+// flushes it to the disk. False with errno set on failure.
+bool copyInPlace(int from, int to) {
+    struct stat st;
+    if (fstat(from, &st) != 0 || ::lseek(from, 0, SEEK_SET) != 0 || ::lseek(to, 0, SEEK_SET) != 0) return false;
+    if (!copyToEnd(from, to)) return false;
+    if (::ftruncate(to, st.st_size) != 0) return false;
+    return ::fsync(to) == 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile()
-    : displayName("standard output"), target(nullptr), streamFd(-1), ownStream(false), direct(false) {}
+    : displayName("standard output"),
+      target(nullptr),
+      streamFd(-1),
+      ownStream(false),
+      direct(false),
+      streaming(false) {}
 
 OutputFile::~OutputFile() {
     // Text written straight into standard output but never committed is incomplete.
@@ -57,28 +67,25 @@ OutputFile::~OutputFile() {
         }
         emptyStandardOutputOnSignal(false);
     }
-    freeIfNotNull(target);
+    std::free(target);
     if (ownStream && streamFd >= 0) ::close(streamFd);
 }
 
-bool OutputFile::open(TextFile& file, const char* name) {
+bool OutputFile::open(TextFile& file, const char* name, bool holdBack) {
     if (isStandardOutput(name)) {
         if (openStandardOutputDirectly(file)) return true;
-        return openStream(file, STDOUT_FILENO);
+        struct stat st;
+        if (fstat(STDOUT_FILENO, &st) != 0) {
+            reportFileError("write", displayName, errno);
+            return false;
+        }
+        if (!holdBack && !S_ISREG(st.st_mode) && openStreamDirectly(file, STDOUT_FILENO)) return true;
+        return openSpooled(file, STDOUT_FILENO);
     }
     displayName = name;
     // Through a symbolic link the file it names is replaced, not the link.
-    char* resolved = static_cast<char*>(allocFixed(PATH_MAX));
-    if (!resolved) {
-        reportFileError("write", name, ENOMEM);
-        return false;
-    }
-    if (realpath(name, resolved)) {
-        target = copyString(resolved, std::strlen(resolved));
-    } else {
-        target = copyString(name, std::strlen(name));
-    }
-    freeIfNotNull(resolved);
+    char* resolved = realpath(name, nullptr);
+    target = resolved ? resolved : copyString(name, std::strlen(name));
     if (!target) {
         reportFileError("write", name, ENOMEM);
         return false;
@@ -90,12 +97,23 @@ bool OutputFile::open(TextFile& file, const char* name) {
             reportFileError("write", name, errno);
             return false;
         }
-        freeIfNotNull(target);
+        std::free(target);
         target = nullptr;
+        if (!holdBack && openStreamDirectly(file, fd)) {
+            ::close(fd);
+            return true;
+        }
         ownStream = true;
-        return openStream(file, fd);
+        return openSpooled(file, fd);
     }
     return openReplacing(file);
+}
+
+// Opens `file` on the stream `fd` itself (a pipe, a terminal, a device), written as the text comes.
+bool OutputFile::openStreamDirectly(TextFile& file, int fd) {
+    if (!file.openDescriptor(fd, 0)) return false;
+    streaming = true;
+    return true;
 }
 
 bool OutputFile::openReplacing(TextFile& file) {
@@ -109,16 +127,8 @@ bool OutputFile::openReplacing(TextFile& file) {
         reportFileError("write", displayName, errno);
         return false;
     }
-    char* folder = folderOf(target);
-    if (!folder) {
-        reportFileError("write", displayName, ENOMEM);
-        return false;
-    }
-    bool created = temp.create(folder);
-    int reason = errno;
-    freeIfNotNull(folder);
-    if (!created) {
-        reportFileError("write", displayName, reason);
+    if (!temp.create(folderOf(target).c_str())) {
+        reportFileError("write", displayName, errno);
         return false;
     }
     // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
@@ -126,15 +136,8 @@ bool OutputFile::openReplacing(TextFile& file) {
     if (exists && fchown(temp.fd, st.st_uid, st.st_gid) != 0) {
         // Only a privileged process can give the file away; the permissions still apply.
     }
-    // An unnamed file lives as long as its descriptor.
-    if (!temp.unnamed()) temp.closeDescriptor();
-    std::u16string path;
-    if (!toLayerPath(temp.openName(), &path)) {
+    if (!file.open(temp.openName(), 0, 1)) {
         reportFileError("write", displayName, errno);
-        return false;
-    }
-    if (!file.open(path.c_str(), 0, 1)) {
-        reportFileError("write", displayName, errno == ENOMEM ? ENOMEM : EACCES);
         return false;
     }
     return true;
@@ -150,10 +153,10 @@ bool OutputFile::openStandardOutputDirectly(TextFile& file) {
     if (flags < 0 || (flags & O_APPEND) || (flags & O_ACCMODE) == O_RDONLY) return false;
     if (::lseek(STDOUT_FILENO, 0, SEEK_CUR) != 0) return false;
     // The descriptor's own entry in /proc opens its file again, without truncating it.
-    if (!file.open(u"/proc/self/fd/1", 0, 0)) return false;
+    if (!file.open("/proc/self/fd/1", 0, 0)) return false;
     struct stat opened;
-    if (fstat(file.file.descriptor(), &opened) != 0 || opened.st_dev != out.st_dev ||
-        opened.st_ino != out.st_ino || opened.st_size != 0) {
+    if (fstat(file.file.descriptor(), &opened) != 0 || opened.st_dev != out.st_dev || opened.st_ino != out.st_ino ||
+        opened.st_size != 0) {
         file.close();
         return false;
     }
@@ -163,19 +166,10 @@ bool OutputFile::openStandardOutputDirectly(TextFile& file) {
     return true;
 }
 
-bool OutputFile::openStream(TextFile& file, int targetFd) {
+bool OutputFile::openSpooled(TextFile& file, int targetFd) {
     streamFd = targetFd;
-    if (!temp.create(nullptr)) {
+    if (!temp.create(nullptr) || !file.open(temp.openName(), 0, 1)) {
         reportFileError("create a temporary file for", displayName, errno);
-        return false;
-    }
-    std::u16string path;
-    if (!toLayerPath(temp.openName(), &path)) {
-        reportFileError("create a temporary file for", displayName, errno);
-        return false;
-    }
-    if (!file.open(path.c_str(), 0, 1)) {
-        reportFileError("create a temporary file for", displayName, ENOMEM);
         return false;
     }
     // Only the descriptors need the file from here on.
@@ -183,31 +177,29 @@ bool OutputFile::openStream(TextFile& file, int targetFd) {
     return true;
 }
 
-bool OutputFile::commit(TextFile& file) {
-    if (target) {
-        bool ok = file.syncToDisk();
-        int reason = ok ? 0 : writeFailureReason(file);
-        file.close();
-        if (ok && file.writeFailed()) {
-            ok = false;
-            reason = writeFailureReason(file);
-        }
-        if (!ok) {
-            reportFileError("write", displayName, reason);
-            return false;
-        }
-        if (!temp.renameTo(target)) {
-            reportFileError("replace", displayName, errno);
-            return false;
-        }
-        return true;
+bool OutputFile::restart(TextFile& file) {
+    if (streaming) return false;
+    file.close();
+    bool ok;
+    if (direct) {
+        ok = ::ftruncate(STDOUT_FILENO, 0) == 0 && file.open("/proc/self/fd/1", 0, 0);
+    } else {
+        // The temporary file, emptied, is written again through its own descriptor.
+        ok = ::ftruncate(temp.fd, 0) == 0 && ::lseek(temp.fd, 0, SEEK_SET) == 0 && file.openDescriptor(temp.fd, 0);
     }
+    if (!ok) reportFileError("write", displayName, errno);
+    return ok;
+}
+
+bool OutputFile::commit(TextFile& file) {
+    if (target) return commitReplacing(file);
     if (direct) return commitDirect(file);
     file.close();
     if (file.writeFailed()) {
-        reportFileError("write a temporary file for", displayName, writeFailureReason(file));
+        reportFileError(streaming ? "write" : "write a temporary file for", displayName, failureOf(file));
         return false;
     }
+    if (streaming) return true;
     if (!copyToStream()) {
         reportFileError("write", displayName, errno);
         return false;
@@ -215,12 +207,40 @@ bool OutputFile::commit(TextFile& file) {
     return true;
 }
 
+bool OutputFile::commitReplacing(TextFile& file) {
+    bool ok = file.syncToDisk();
+    file.close();
+    if (!ok || file.writeFailed()) {
+        reportFileError("write", displayName, failureOf(file));
+        return false;
+    }
+    // Each hard link of the target is to keep its text: it is rewritten in place, never replaced.
+    struct stat st;
+    if (::stat(target, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        int fd = ::open(target, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 || !copyInPlace(temp.fd, fd)) {
+            reportFileError("write", displayName, errno);
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        if (::close(fd) != 0 && errno != EINTR) {
+            reportFileError("write", displayName, errno);
+            return false;
+        }
+        return true;
+    }
+    if (!temp.renameTo(target)) {
+        reportFileError("replace", displayName, errno);
+        return false;
+    }
+    return true;
+}
 bool OutputFile::commitDirect(TextFile& file) {
     file.close();
     int reason = 0;
     struct stat st;
     if (file.writeFailed()) {
-        reason = writeFailureReason(file);
+        reason = failureOf(file);
     } else if (fstat(STDOUT_FILENO, &st) != 0 || ::lseek(STDOUT_FILENO, st.st_size, SEEK_SET) != st.st_size) {
         // Left at the start, the offset would let later writes to the descriptor overwrite the text.
         reason = errno;

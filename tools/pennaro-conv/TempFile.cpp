@@ -9,15 +9,16 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/heap.h"
-
 namespace {
 
-// "/.pennaro-conv.PID.XXXXXX": the process that made a file can be told from its name.
+// "/.pennaro-conv.PID.XXXXXXXXXXXX": the process that made a file can be told from its name, and
+// the rest of the name is random.
 const char PREFIX[] = ".pennaro-conv.";
+constexpr size_t RANDOM_CHARS = 12;
 
 // True for the name of a temporary file of a process that no longer runs.
 bool isStale(const char* name) {
@@ -26,7 +27,7 @@ bool isStale(const char* name) {
     long pid = 0;
     int digits = 0;
     for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
-    if (digits == 0 || *p != '.' || std::strlen(p + 1) != 6) return false;
+    if (digits == 0 || *p != '.' || (std::strlen(p + 1) != 6 && std::strlen(p + 1) != RANDOM_CHARS)) return false;
     if (pid == static_cast<long>(::getpid())) return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
@@ -46,12 +47,29 @@ void removeStaleFiles(const char* folder) {
     errno = saved;
 }
 
-// A fresh "FOLDER/.pennaro-conv.PID.XXXXXX" from the local heap, or null.
-char* templateIn(const char* folder) {
-    std::string name = std::string(folder) + "/" + PREFIX + std::to_string(::getpid()) + ".XXXXXX";
-    char* copy = static_cast<char*>(allocFixed(name.size() + 1));
+// A fresh "FOLDER/.pennaro-conv.PID." followed by `suffix`, from the heap, or null.
+char* nameIn(const char* folder, const std::string& suffix) {
+    std::string name = std::string(folder) + "/" + PREFIX + std::to_string(::getpid()) + "." + suffix;
+    char* copy = static_cast<char*>(std::malloc(name.size() + 1));
     if (copy) std::memcpy(copy, name.c_str(), name.size() + 1);
     return copy;
+}
+
+// RANDOM_CHARS letters and digits from the system's random source; false with errno set when it
+// gives none.
+bool randomSuffix(std::string* out) {
+    static const char ALPHABET[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[RANDOM_CHARS];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    out->clear();
+    for (unsigned char b : bytes) *out += ALPHABET[b % (sizeof ALPHABET - 1)];
+    return true;
 }
 
 // The names of the temporary files that exist now, for the signal handler. Slots are filled and
@@ -101,7 +119,7 @@ TempFile::TempFile() : path(nullptr), fd(-1), folderName(nullptr) { fdName[0] = 
 TempFile::~TempFile() {
     closeDescriptor();
     removeName();
-    freeIfNotNull(folderName);
+    std::free(folderName);
 }
 
 bool TempFile::create(const char* folder) {
@@ -114,7 +132,7 @@ bool TempFile::create(const char* folder) {
     else errno = EOPNOTSUPP;
     if (fd >= 0) {
         size_t n = std::strlen(folder);
-        folderName = static_cast<char*>(allocFixed(n + 1));
+        folderName = static_cast<char*>(std::malloc(n + 1));
         if (!folderName) {
             closeDescriptor();
             errno = ENOMEM;
@@ -126,7 +144,7 @@ bool TempFile::create(const char* folder) {
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     removeStaleFiles(folder);
-    path = templateIn(folder);
+    path = nameIn(folder, "XXXXXX");
     if (!path) {
         errno = ENOMEM;
         return false;
@@ -134,7 +152,7 @@ bool TempFile::create(const char* folder) {
     fd = mkostemp(path, O_CLOEXEC);
     if (fd < 0) {
         int saved = errno;
-        freeIfNotNull(path);
+        std::free(path);
         path = nullptr;
         errno = saved;
         return false;
@@ -145,22 +163,23 @@ bool TempFile::create(const char* folder) {
 
 bool TempFile::renameTo(const char* target) {
     if (!path && unnamed() && folderName) {
-        // The complete file gets a name beside its target, which it then replaces in one step.
+        // The complete file gets a random name beside its target, which it then replaces in one step.
         for (int attempt = 0; !path; ++attempt) {
-            char* name = templateIn(folderName);
+            std::string suffix;
+            if (!randomSuffix(&suffix)) return false;
+            char* name = nameIn(folderName, suffix);
             if (!name) {
                 errno = ENOMEM;
                 return false;
             }
-            std::snprintf(name + std::strlen(name) - 6, 7, "%06d", attempt % 1000000);
             if (::linkat(AT_FDCWD, fdName, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) {
                 path = name;
                 remember(path);
                 break;
             }
             int saved = errno;
-            freeIfNotNull(name);
-            if (saved != EEXIST || attempt == 100) {
+            std::free(name);
+            if (saved != EEXIST || attempt == 1000) {
                 errno = saved;
                 return false;
             }
@@ -172,7 +191,7 @@ bool TempFile::renameTo(const char* target) {
     }
     if (std::rename(path, target) != 0) return false;
     forget(path);
-    freeIfNotNull(path);
+    std::free(path);
     path = nullptr;
     return true;
 }
@@ -181,7 +200,7 @@ void TempFile::removeName() {
     if (!path) return;
     forget(path);
     ::unlink(path);
-    freeIfNotNull(path);
+    std::free(path);
     path = nullptr;
 }
 
@@ -211,7 +230,7 @@ bool writeFully(int fd, const void* data, size_t n) {
 
 bool copyToEnd(int from, int to, unsigned long long limit) {
     constexpr size_t CHUNK = 65536;
-    char* chunk = static_cast<char*>(allocFixed(CHUNK));
+    char* chunk = static_cast<char*>(std::malloc(CHUNK));
     if (!chunk) {
         errno = ENOMEM;
         return false;
@@ -238,7 +257,7 @@ bool copyToEnd(int from, int to, unsigned long long limit) {
         }
     }
     int saved = errno;
-    freeIfNotNull(chunk);
+    std::free(chunk);
     errno = saved;
     return ok;
 }
