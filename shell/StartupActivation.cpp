@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
