@@ -5,6 +5,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/StatusParts.h"
+#include "shell/TabStrip.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -50,6 +51,8 @@ TEST_F(OddFilesTest, NamesAreShownWithTheirControlsVisible) {
     writeFile(file(name), "abc\n");
     start(file(name));
     EXPECT_EQ(title(), "[" + shown + "] - Pennaro");
+    EXPECT_EQ(window->tabWidget()->tabText(0), shown);
+    EXPECT_TRUE(window->tabWidget()->tabToolTip(0).endsWith("/" + shown));
     // A box naming the file: the save over a file changed since it was read.
     type("x");
     writeFile(file(name), "changed by another program\n");
@@ -69,7 +72,7 @@ TEST_F(OddFilesTest, NamesAreShownWithTheirControlsVisible) {
     // QTemporaryDir cannot remove names that are no UTF-8.
     ::rmdir(folder.c_str());
     ::unlink(file(name).c_str());
-    for (const QString& text : {title(), prompts.boxes[0].text})
+    for (const QString& text : {title(), window->tabWidget()->tabText(0), prompts.boxes[0].text})
         for (QChar c : text) {
             EXPECT_FALSE(c.unicode() < 0x20 && c != u'\n') << text.toStdString();
             EXPECT_FALSE(c.direction() == QChar::DirRLO || c.direction() == QChar::DirLRO) << text.toStdString();
