@@ -8,13 +8,14 @@
 #include "shell/MainWindow.h"
 #include "shell/Prompts.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartupActivation.h"
 #include "shell/Texts.h"
 #include "storage/PathName.h"
 #include "storage/Recovery.h"
 
 Application::Application(SingleInstance* instance, QObject* parent) : QObject(parent), instance_(instance) {
     if (instance_) {
-        instance_->setOpener([this](const std::vector<std::string>& files) { return openHandedOver(files); });
+        instance_->setOpener([this](const HandOver& request) { return openHandedOver(request); });
         // A copy on its way out takes no more files: a later start then becomes the running copy.
         connect(qApp, &QGuiApplication::lastWindowClosed, instance_, &SingleInstance::stop);
     }
@@ -72,23 +73,13 @@ void Application::start(const std::vector<std::string>& files) {
     QTimer::singleShot(0, this, &Application::offerRecoveries);
 }
 
-std::vector<std::string> Application::openHandedOver(const std::vector<std::string>& files) {
+std::vector<std::string> Application::openHandedOver(const HandOver& request) {
     std::vector<std::string> failures;
-    if (files.empty()) {
-        // A start without files brings the running copy to the front.
-        if (MainWindow* w = frontWindow()) {
-            w->raise();
-            w->activateWindow();
-        }
-        return failures;
-    }
+    // The files go to the window last active, or to a new one with --new-window; a start without
+    // files brings the running copy to the front.
     QString notice;
-    MainWindow* target = frontWindow();
-    for (const std::string& path : files) {
-        if (path == newWindowMark()) {
-            target = newWindow();
-            continue;
-        }
+    MainWindow* target = request.newWindow ? newWindow() : frontWindow();
+    for (const std::string& path : request.files) {
         if (!target) target = newWindow();
         QString why;
         if (!target->openFile(path, ENC_DETECT, &why)) {
@@ -97,10 +88,7 @@ std::vector<std::string> Application::openHandedOver(const std::vector<std::stri
             notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
         }
     }
-    if (target) {
-        target->raise();
-        target->activateWindow();
-    }
+    activateForStart(target, request.activationToken);
     // The later start has its answer first; the user at the desktop sees the box.
     if (!notice.isEmpty())
         QTimer::singleShot(0, this, [this, notice] {

@@ -12,6 +12,7 @@
 class MainWindow;
 class QSessionManager;
 class SingleInstance;
+struct HandOver;
 
 class Application : public QObject {
     Q_OBJECT
@@ -24,12 +25,10 @@ public:
     MainWindow* newWindow();
     // The first window with the files named on the command line as its tabs; failures are shown in boxes.
     void start(const std::vector<std::string>& files);
-    // Files handed over by another start: each opens as a tab of the window last active (or brings its
-    // tab there to the front); after an empty name, in a new window. Returns a message for each file
-    // that could not be opened.
-    std::vector<std::string> openHandedOver(const std::vector<std::string>& files);
-    // The name a start with --new-window hands over first.
-    static std::string newWindowMark() { return std::string(); }
+    // Files handed over by another start: each opens in a window of its own (the window in front when
+    // it is blank), and a new empty window when asked; the last one is brought to the front with the
+    // start's activation token. Returns a message for each file that could not be opened.
+    std::vector<std::string> openHandedOver(const HandOver& request);
     // Before the desktop session ends: asks for every modified tab of every window; false when one
     // of the questions was cancelled (the session is then asked to stay).
     bool askBeforeLogout();

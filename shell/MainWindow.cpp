@@ -109,7 +109,10 @@ void MainWindow::showMessage(const QString& text) { status_->setMessage(text); }
 
 void MainWindow::showFormat() {
     status_->setFormat(formatName(tab_->file.encoding, tab_->file.signature), lineEndText(tab_->file.lineEnd));
-    status_->setNotes(QString::fromStdU16String(fileNotes(tab_->file)));
+    // A file taken for binary says so first: it is read as UTF-8 only to keep its bytes.
+    QString notes = QString::fromStdU16String(fileNotes(tab_->file));
+    if (tab_->file.binary) notes = notes.isEmpty() ? QString(texts::binary) : QString(texts::binary) + u'、' + notes;
+    status_->setNotes(notes);
     const int32_t chosen = saveFormatIndex(tab_->file.encoding, tab_->file.signature);
     if (QAction* a = action(QString("saveFormat.%1").arg(chosen))) a->setChecked(true);
     if (QAction* a = action(QString("lineEnd.%1").arg(static_cast<int>(tab_->file.lineEnd)))) a->setChecked(true);

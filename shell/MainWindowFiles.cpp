@@ -109,7 +109,9 @@ bool MainWindow::newDocument() {
 
 bool MainWindow::open() {
     BusyScope busy(*this);
-    const QString start = tab_->file.path.empty() ? QString() : QFileInfo(readable(tab_->file.path)).absolutePath();
+    // The folder by its exact name (not as shown: a shown name need not name a file).
+    const QString exact = QString::fromStdU16String(pathFromNative(tab_->file.path));
+    const QString start = tab_->file.path.empty() ? QString() : QFileInfo(exact).absolutePath();
     const QString chosen = Prompts::current().openFileName(this, start);
     if (chosen.isEmpty()) return false;
     return openFile(nativeOf(chosen));

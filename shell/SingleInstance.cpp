@@ -111,6 +111,29 @@ bool unpack(QLocalSocket& socket, const char* magic, std::vector<std::string>& i
     return true;
 }
 
+const std::string newWindowItem("\0new-window", 11), tokenItem("\0token=", 7);
+
+std::vector<std::string> requestItems(const HandOver& request) {
+    std::vector<std::string> items = request.files;
+    if (request.newWindow) items.push_back(newWindowItem);
+    if (!request.activationToken.empty()) items.push_back(tokenItem + request.activationToken);
+    return items;
+}
+
+HandOver requestOf(std::vector<std::string> items) {
+    HandOver request;
+    for (std::string& item : items) {
+        if (item.empty() || item[0] != '\0')
+            request.files.push_back(std::move(item));
+        else if (item == newWindowItem)
+            request.newWindow = true;
+        else if (item.compare(0, tokenItem.size(), tokenItem) == 0)
+            request.activationToken = item.substr(tokenItem.size());
+        // Options of a later version are passed over.
+    }
+    return request;
+}
+
 bool writeAll(QLocalSocket& socket, const QByteArray& bytes) {
     if (socket.write(bytes) != bytes.size()) return false;
     while (socket.bytesToWrite() > 0)
@@ -135,13 +158,13 @@ std::string SingleInstance::socketName(const std::string& folder) {
     return folder + "/instance-" + name;
 }
 
-SingleInstance::Delivery SingleInstance::deliver(QLocalSocket& socket, const std::vector<std::string>& files) {
+SingleInstance::Delivery SingleInstance::deliver(QLocalSocket& socket, const HandOver& request) {
     if (!peerIsUser(socket.socketDescriptor())) {
         failures_.push_back("the program's socket " + path_ + " belongs to another user");
         return Delivery::Done;
     }
     std::vector<std::string> reply;
-    if (!writeAll(socket, pack(requestMagic, files)) || !unpack(socket, replyMagic, reply, replyTimeoutMs)) {
+    if (!writeAll(socket, pack(requestMagic, requestItems(request))) || !unpack(socket, replyMagic, reply, replyTimeoutMs)) {
         // A copy on its way out closes the connection without an answer: the next try finds it gone.
         if (socket.state() == QLocalSocket::UnconnectedState) return Delivery::Refused;
         failures_.push_back("the running copy (" + path_ + ") does not answer");
@@ -151,7 +174,7 @@ SingleInstance::Delivery SingleInstance::deliver(QLocalSocket& socket, const std
     return Delivery::Done;
 }
 
-SingleInstance::Claim SingleInstance::claim(const std::vector<std::string>& files) {
+SingleInstance::Claim SingleInstance::claim(const HandOver& request) {
     failures_.clear();
     std::string why;
     const std::string folder = socketFolder(&why);
@@ -170,7 +193,7 @@ SingleInstance::Claim SingleInstance::claim(const std::vector<std::string>& file
         socket.connectToServer(QString::fromLocal8Bit(path_.c_str()));
         if (socket.waitForConnected(connectTimeoutMs)) {
             lock.release();
-            const Delivery d = deliver(socket, files);
+            const Delivery d = deliver(socket, request);
             if (d == Delivery::Done) return Claim::HandedOver;
             // A copy that is closing took nothing: try again once it is gone.
             QThread::msleep(100);
@@ -216,14 +239,14 @@ void SingleInstance::serve(QLocalSocket* client) {
 void SingleInstance::answer(QLocalSocket* client) {
     // Handled once: the rest of the exchange is read with waiting.
     disconnect(client, &QLocalSocket::readyRead, this, nullptr);
-    std::vector<std::string> files;
-    if (!unpack(*client, requestMagic, files, connectTimeoutMs)) {
+    std::vector<std::string> items;
+    if (!unpack(*client, requestMagic, items, connectTimeoutMs)) {
         client->abort();
         return;
     }
     QPointer<QLocalSocket> guard(client);
     std::vector<std::string> failed;
-    if (opener_) failed = opener_(files);
+    if (opener_) failed = opener_(requestOf(std::move(items)));
     if (!guard) return;
     writeAll(*client, pack(replyMagic, failed));
     client->disconnectFromServer();

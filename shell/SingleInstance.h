@@ -8,7 +8,8 @@
 // a folder of the user's own (SocketFolder.h), and a peer of another user is refused.
 //
 // On the socket, one request and one reply, little-endian:
-//   request  "PNRO", uint32 count, count × (uint32 length, the path's bytes)
+//   request  "PNRO", uint32 count, count × (uint32 length, the path's bytes, or an option: a NUL
+//            then "new-window" or "token=" and the start's activation token; no path holds a NUL)
 //   reply    "PNRA", uint32 count, count × (uint32 length, UTF-8 message about a file not opened)
 // A running copy that is closing answers nothing; the later start then tries again and takes the
 // socket once that copy is gone.
@@ -22,6 +23,13 @@
 class QLocalServer;
 class QLocalSocket;
 
+// What a later start asks of the running copy.
+struct HandOver {
+    std::vector<std::string> files;  // absolute paths
+    bool newWindow = false;          // a new empty window as well
+    std::string activationToken;     // the launcher's startup id or activation token (may be empty)
+};
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -31,13 +39,13 @@ public:
         Failed,      // neither: failures() says why
     };
     // Opens the handed-over files; returns a message for each that could not be opened.
-    using Opener = std::function<std::vector<std::string>(const std::vector<std::string>& files)>;
+    using Opener = std::function<std::vector<std::string>(const HandOver& request)>;
 
     explicit SingleInstance(QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Becomes the running copy, or hands `files` (absolute paths) to the one running.
-    Claim claim(const std::vector<std::string>& files);
+    // Becomes the running copy, or hands `request` to the one running.
+    Claim claim(const HandOver& request);
     const std::vector<std::string>& failures() const { return failures_; }
     void setOpener(Opener opener) { opener_ = std::move(opener); }
     // Stops answering (the last window is closing); the socket goes.
@@ -49,7 +57,7 @@ public:
 
 private:
     enum class Delivery { Done, Refused, NoServer };
-    Delivery deliver(QLocalSocket& socket, const std::vector<std::string>& files);
+    Delivery deliver(QLocalSocket& socket, const HandOver& request);
     void serve(QLocalSocket* client);
     void answer(QLocalSocket* client);
 

@@ -3,18 +3,42 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
 
 #include "shell/Application.h"
 #include "shell/ColorScheme.h"
 #include "shell/EditorSettings.h"
 #include "shell/SettingsDialog.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartOptions.h"
+#include "shell/StartupActivation.h"
 #include "storage/CommandLine.h"
+#include "storage/PathName.h"
 #include "storage/StateFile.h"
 #include "storage/StateMigration.h"
 
+namespace {
+
+// An argument as the terminal may print it: its control characters as pictures (storage/PathName.h).
+std::string shown(const std::string& argument) {
+    return QString::fromStdU16String(readablePath(argument)).toStdString();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Qt's X11 client takes DESKTOP_STARTUP_ID out of the environment as it starts.
+    const std::string token = startupToken();
+    // --help and --version answer without a display (Qt's options are still in argv here, and are
+    // neither of these).
+    const StartOptions early = parseStartOptions(argc - 1, argv + 1);
+    if (early.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (early.version) {
+        std::printf("pennaro %s\n", PENNARO_VERSION);
+        return 0;
+    }
     QApplication qt(argc, argv);
     QApplication::setApplicationName("pennaro");
     QApplication::setDesktopFileName("pennaro");
@@ -23,15 +47,17 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(icon);
 
     // Qt has taken its own options out of argv by now.
-    std::vector<std::string> files = absoluteFiles(argumentFiles(argc - 1, argv + 1));
-    bool newWindow = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--new-window") == 0) newWindow = true;
-    // The running copy opens a window of its own for what follows the mark.
-    std::vector<std::string> handed = files;
-    if (newWindow) handed.insert(handed.begin(), Application::newWindowMark());
+    const StartOptions options = parseStartOptions(argc - 1, argv + 1);
+    if (!options.refused.empty()) {
+        std::fprintf(stderr, "pennaro: unknown option %s\n%s", shown(options.refused).c_str(), usageText());
+        return 2;
+    }
+    HandOver request;
+    request.files = absoluteFiles(options.files);
+    request.newWindow = options.newWindow;
+    request.activationToken = token;
     SingleInstance instance;
-    switch (instance.claim(handed)) {
+    switch (instance.claim(request)) {
         case SingleInstance::Claim::Serving: break;
         case SingleInstance::Claim::HandedOver:
             for (const std::string& f : instance.failures()) std::fprintf(stderr, "%s\n", f.c_str());
@@ -47,7 +73,7 @@ int main(int argc, char** argv) {
     scheme.setChoice(schemeFromName(readEditorSettings(settingsFile()).colorScheme));
     setProgramColorScheme(&scheme);
     Application app(&instance);
-    app.start(files);
+    app.start(request.files);
     const int status = QApplication::exec();
     setProgramColorScheme(nullptr);
     return status;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "textfile/Cp932.h"
-#include "textfile/Utf8.h"
 
 namespace {
 
@@ -28,6 +27,21 @@ bool fromShiftJis(const std::string& bytes, std::u16string& out) {
         if (u >= 0xE758 && u <= 0xF8FF) return false;
     out += units;
     return true;
+}
+
+// `units` with each escape unit (a byte that is no UTF-8) written as \xNN.
+void showEscapes(std::u16string_view units, std::u16string& out) {
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    for (char16_t u : units) {
+        if (u < 0xDC80 || u > 0xDCFF) {
+            out += u;
+            continue;
+        }
+        const unsigned byte = u - 0xDC00u;
+        out += u"\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 0xF];
+    }
 }
 
 bool isLayoutControl(char16_t u) {
@@ -59,7 +73,7 @@ std::u16string readablePath(std::string_view native) {
         if (!hasEscapes(exact))
             out += exact;
         else if (!fromShiftJis(part, out))
-            out += utf8ToUtf16(part);
+            showEscapes(exact, out);
         if (slash == std::string_view::npos) break;
         out += u'/';
         start = slash + 1;

@@ -15,7 +15,7 @@
 #include "textfile/NativePath.h"
 
 // `native` as the user reads it: a name that is not UTF-8 is shown as Shift-JIS when it is that
-// throughout, otherwise with U+FFFD for each byte that is no character. Control characters (C0, DEL,
+// throughout, otherwise with \xNN for each byte that is no character. Control characters (C0, DEL,
 // C1) are shown as visible pictures (U+2400 + code, U+2421 for DEL, U+FFFD for C1), so a name never
 // acts on a title bar, a status bar or a terminal.
 std::u16string readablePath(std::string_view native);

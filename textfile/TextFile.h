@@ -62,7 +62,8 @@ public:
     TextLoss nearForm;      // counted by the writer: characters written as a near form of another
                             // character (Shift-JIS, EUC-JP, ISO-2022-JP: the one-way best fits)
     // Set by detectEncoding for a file with NUL bytes or mostly invalid sequences: it was chosen as
-    // UTF-8, whose escape units give every byte back, and is to be shown as binary.
+    // UTF-8, whose escape units give every byte back, and is to be shown as binary. Its CR bytes are
+    // then ordinary characters (only LF ends a line), so that every CR comes back where it was.
     bool binary;
 
     TextFile();
@@ -181,7 +182,7 @@ private:
             ++lfCount;
             column = 0;
         } else if (b == 0x0D) {
-            if (p[1] != 0x0A) return readUnitsSlow(out);
+            if (p[1] != 0x0A || binary) return readUnitsSlow(out);
             pos += 2;
             ++crlfCount;
             column = 0;

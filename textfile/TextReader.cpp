@@ -55,6 +55,7 @@ TextFile::TextFile()
 
 void TextFile::beginRead(Encoding e) {
     encoding = e;
+    binary = false;
     if (e == ENC_DETECT) encoding = detectEncoding();
     rewind();
     pendingLength = -1;
@@ -194,7 +195,7 @@ int32_t TextFile::finishChar(char16_t* out, int32_t n) {
         column = 0;
         return 1;
     }
-    if (n == 1 && out[0] == CR) {
+    if (n == 1 && out[0] == CR && !binary) {
         inLookahead = 1;
         pendingLength = readUnits(pending);
         inLookahead = 0;

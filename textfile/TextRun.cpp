@@ -42,7 +42,8 @@ int32_t TextFile::readRun(char16_t* out, int32_t room) {
     char16_t* o = out;
     char16_t* const oend = out + room;
     for (;;) {
-        if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer && reading &&
+        // (A binary file's CR bytes are characters: it goes the general way.)
+        if (pendingLength < 0 && (inLookahead | ended | queued) == 0 && buffer && reading && !binary &&
             static_cast<int32_t>(filled) - pos > 4) {
             // The loop stops 4 bytes before the end of the buffer, so that every character it takes
             // lies wholly in the buffer with a byte after it, as on the inline path of readUnits.

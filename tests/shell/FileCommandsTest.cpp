@@ -93,6 +93,11 @@ TEST_F(FileCommandsTest, NewDocumentsTakeTheFormatChosenForThem) {
     prompts.files = {QString::fromStdString(file("sjis.txt"))};
     trigger("save");
     EXPECT_EQ(readFile(file("sjis.txt")), "\x93\xfa\x96\x7b\r\n");
+    // The next start's new document takes it too.
+    delete window;
+    start();
+    EXPECT_EQ(window->statusParts()->encoding(), "Shift_JIS");
+    EXPECT_EQ(window->statusParts()->lineEnd(), "CRLF");
 }
 
 TEST_F(FileCommandsTest, OpenAsksForTheFileThenWhetherToSave) {

@@ -142,6 +142,52 @@ TEST_F(HandOverTest, AFileThatCannotBeOpenedMakesTheLaterStartSayWhyAndFail) {
     for (MainWindow* w : app.windows()) delete w;
 }
 
+TEST_F(HandOverTest, NewWindowOpensOneWithTheLaunchersTokenAndUnknownOptionsAreRefused) {
+    SingleInstance instance;
+    ASSERT_EQ(instance.claim({}), SingleInstance::Claim::Serving);
+    Application app(&instance);
+    app.start({});
+    ::unsetenv("XDG_ACTIVATION_TOKEN");
+    // The launcher's startup id goes to the running copy, which activates its new window with it
+    // (off X11 through XDG_ACTIVATION_TOKEN, which Qt's Wayland client takes).
+    ::setenv("DESKTOP_STARTUP_ID", "launcher-1-host-pennaro-0_TIME1234", 1);
+    const Start s = spawn({"--new-window"}, "new");
+    ::unsetenv("DESKTOP_STARTUP_ID");
+    EXPECT_EQ(finish(s), 0) << readFile(s.errors);
+    ASSERT_EQ(app.windows().size(), 2);
+    EXPECT_TRUE(app.windows()[1]->isBlank());
+    EXPECT_TRUE(app.windows()[1]->isVisible());
+    EXPECT_STREQ(std::getenv("XDG_ACTIVATION_TOKEN"), "launcher-1-host-pennaro-0_TIME1234");
+    ::unsetenv("XDG_ACTIVATION_TOKEN");
+    // Options it does not know: a message, exit 2, nothing handed over.
+    writeFile(file("a.txt"), "a\n");
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+    } cases[] = {
+        {{"--bogus", file("a.txt")}, 2},
+        {{"-x"}, 2},
+        {{"--version"}, 0},
+        {{"--help"}, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const Start refused = spawn(c.args, "option" + std::to_string(++n));
+        EXPECT_EQ(finish(refused), c.exit) << c.args[0];
+        if (c.exit == 2) {
+            EXPECT_NE(readFile(refused.errors).find("unknown option " + c.args[0]), std::string::npos);
+        }
+    }
+    EXPECT_EQ(app.windows().size(), 2);
+    // After "--" a name starting with '-' is a file.
+    writeFile(file("-dash.txt"), "dash\n");
+    const Start dash = spawn({"--", file("-dash.txt")}, "dash");
+    EXPECT_EQ(finish(dash), 0) << readFile(dash.errors);
+    ASSERT_EQ(app.windows().size(), 2);
+    EXPECT_EQ(app.windows()[1]->windowTitle(), "[-dash.txt] - Pennaro");
+    for (MainWindow* w : app.windows()) delete w;
+}
+
 TEST_F(HandOverTest, StartsAtTheSameMomentMakeOneRunningCopy) {
     writeFile(file("a.txt"), "a\n");
     writeFile(file("b.txt"), "b\n");

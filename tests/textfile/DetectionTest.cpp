@@ -164,8 +164,8 @@ TEST_F(DetectionTest, BinaryAndUtf32) {
         EXPECT_EQ(f.detectEncoding(), c.expected) << c.name;
         EXPECT_EQ(f.binary, c.binary) << c.name;
     }
-    // A binary file (without CR, whose line ends the reader folds) comes back byte for byte.
-    for (uint8_t& b : elf) b = b == 0x0D ? 0x0E : b;
+    // A binary file comes back byte for byte, its CR bytes too: they are characters, not line ends.
+    elf = join({elf, hex("0D 0A 'a' 0D 'b' 0A 0D")});
     putFile(elf);
     TextFile in;
     ASSERT_TRUE(in.open(widePath().c_str(), 1, 0));
@@ -182,6 +182,7 @@ TEST_F(DetectionTest, BinaryAndUtf32) {
     out.endWrite();
     out.close();
     EXPECT_EQ(toHex(getFile("copy")), toHex(elf));
+    EXPECT_EQ(in.crCount + in.crlfCount, 0);
 }
 
 TEST_F(DetectionTest, BeginReadDetectsAndStartsAtTheFirstByte) {
