@@ -154,6 +154,16 @@ inline void showInMiddle(EditorWidget& editor, int64_t line) {
     QApplication::processEvents();
 }
 
+// The seconds of `pages` Page Down keys, each page painted before the next.
+inline double pageDownPainted(EditorWidget& editor, int pages) {
+    const auto start = Clock::now();
+    for (int i = 0; i < pages; ++i) {
+        key(editor, Qt::Key_PageDown);
+        QApplication::processEvents();
+    }
+    return since(start);
+}
+
 // The seconds of `paints` full repaints of the editor and of a RowReference on the same rows.
 struct RepaintTimes {
     double editor = 0, reference = 0;

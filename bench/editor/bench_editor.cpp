@@ -66,12 +66,7 @@ int main(int argc, char** argv) {
 
     editor->setSelection(TextPosition{}, TextPosition{});
     constexpr int pages = 2000;
-    start = Clock::now();
-    for (int i = 0; i < pages; ++i) {
-        bench::key(*editor, Qt::Key_PageDown);
-        QApplication::processEvents();
-    }
-    report("page_down_painted", since(start), "page", pages);
+    report("page_down_painted", bench::pageDownPainted(*editor, pages), "page", pages);
 
     // A full viewport of kanji against one drawText call per row.
     constexpr int paints = 300;

@@ -109,12 +109,7 @@ int main(int argc, char** argv) {
     editor->setSelection(TextPosition{}, TextPosition{});
     QApplication::processEvents();
     constexpr int paintedPages = 2000;
-    start = Clock::now();
-    for (int i = 0; i < paintedPages; ++i) {
-        bench::key(*editor, Qt::Key_PageDown);
-        QApplication::processEvents();
-    }
-    report("page_down_painted", since(start), "page", paintedPages);
+    report("page_down_painted", bench::pageDownPainted(*editor, paintedPages), "page", paintedPages);
 
     start = Clock::now();
     editor->selectAll();

@@ -156,13 +156,7 @@ int main(int argc, char** argv) {
     constexpr int pages = 2000;
     const auto paging = takeTurns(
         *editor, EditorWidget::Wrap::Column, 0, 0,
-        [&] {
-            for (int i = 0; i < pages; ++i) {
-                bench::key(*editor, Qt::Key_PageDown);
-                QApplication::processEvents();
-            }
-        },
-        [] {});
+        [&] { bench::pageDownPainted(*editor, pages); }, [] {});
     line("page_down", paging[1], paging[0], 2 * pages, "pages");
 
     // Resizing with a repaint after each size, at the paragraph, wrapping at the window's width.
