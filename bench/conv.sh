@@ -24,22 +24,11 @@ runs=${RUNS:-5}
 size_mb=${SIZE_MB:-20}
 
 # The corpus and the peers come from Debian packages.
-need=()
-for p in manpages-ja nkf libc-bin time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ "${#need[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q >/dev/null
-  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
-fi
-
-build=$root/build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target pennaro-conv >/dev/null
-conv=$build/tools/pennaro-conv
+source bench/common/packages.sh
+source bench/common/pennaro_conv.sh
+source bench/common/manpages.sh
+need_packages manpages-ja nkf libc-bin time
+build_conv
 
 data=$build/conv-data
 mkdir -p "$data"
@@ -47,11 +36,7 @@ sjis=$data/text.sjis
 if [ ! -s "$sjis" ] || [ "$(stat -c %s "$sjis")" -lt $((size_mb * 1000000)) ]; then
   # Text lines of every Japanese manual page, without comments, request names and font changes,
   # with CR LF line ends as Shift-JIS files usually have them.
-  find /usr/share/man/ja -name '*.gz' -print0 | sort -z | xargs -0 zcat 2>/dev/null |
-    sed -e '/^\.\\"/d' -e "/^'/d" -e 's/^\.[A-Za-z][A-Za-z]*[[:space:]]*//' -e '/^\./d' \
-        -e 's/\\f[BIRP1-4]//g' -e 's/\\f([A-Z][A-Z]//g' -e 's/\\(..//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' \
-        -e 's/\\&//g' -e '/^[[:space:]]*$/d' |
-    iconv -c -f UTF-8 -t CP932 | sed 's/$/\r/' > "$data/base.sjis"
+  man_text | iconv -c -f UTF-8 -t CP932 | sed 's/$/\r/' > "$data/base.sjis"
   : > "$data/repeated.sjis"
   while [ "$(stat -c %s "$data/repeated.sjis")" -lt $((size_mb * 1000000)) ]; do
     cat "$data/base.sjis" >> "$data/repeated.sjis"

@@ -11,30 +11,16 @@ cd "$(dirname "$0")/.."
 root=$PWD
 pieces=${PIECES:-600}
 
-need=()
-for p in manpages-ja nkf libc-bin; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ "${#need[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q >/dev/null
-  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
-fi
-
-build=$root/build-bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPENNARO_TESTS=OFF >/dev/null
-cmake --build "$build" --target pennaro-conv >/dev/null
-conv=$build/tools/pennaro-conv
+source bench/common/packages.sh
+source bench/common/pennaro_conv.sh
+source bench/common/manpages.sh
+need_packages manpages-ja nkf libc-bin
+build_conv
 
 data=$build/detect-data
 rm -rf "$data"
 mkdir -p "$data/manpages/sjis" "$data/manpages/eucjp"
-find /usr/share/man/ja -name '*.gz' -print0 | sort -z | xargs -0 zcat 2>/dev/null |
-  sed -e '/^\.\\"/d' -e "/^'/d" -e 's/^\.[A-Za-z][A-Za-z]*[[:space:]]*//' -e '/^\./d' \
-      -e 's/\\f[BIRP1-4]//g' -e 's/\\f([A-Z][A-Z]//g' -e 's/\\(..//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' \
-      -e 's/\\&//g' -e '/^[[:space:]]*$/d' > "$data/man.txt"
+man_text > "$data/man.txt"
 python3 - "$data" "$pieces" <<'PY'
 import random, subprocess, sys
 data, pieces = sys.argv[1], int(sys.argv[2])

@@ -23,6 +23,9 @@ checks the special assignments the converter relies on and adds what the codec l
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+from generated_source import write_or_check  # noqa: E402
+
 LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 MEND_FIRST = 0xE758
 MEND_UNASSIGNED = 1676
@@ -211,13 +214,8 @@ def main():
     single, double, encode, mend_last = build()
     path = os.path.join(root, 'textfile', 'Cp932Tables.cpp')
     text, n = emit(single, double, encode, mend_last, path)
-    if '--check' in sys.argv[1:]:
-        with open(path, encoding='ascii') as f:
-            if f.read() != text:
-                fail(path + ' is not what this script generates')
+    if not write_or_check(path, text, fail):
         return
-    with open(path, 'w', encoding='ascii') as f:
-        f.write(text)
     print('cp932: %d pairs, %d encodable units, %d encoder blocks, mend U+%04X-U+%04X'
           % (len(double), len(encode), n, MEND_FIRST, mend_last))
 

@@ -18,6 +18,9 @@ import os
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+from generated_source import write_or_check  # noqa: E402
+
 # The IBM extension area of eucJP-ms: row 83 from cell 83 on, and row 84.
 IBM_AREA = [(83, cell) for cell in range(83, 95)] + [(84, cell) for cell in range(1, 95)]
 
@@ -113,13 +116,8 @@ def main():
     with open(header, encoding='ascii') as f:
         if ('constexpr int count = %d;' % n) not in f.read():
             fail('%s must declare count = %d' % (header, n))
-    if '--check' in sys.argv[1:]:
-        with open(path, encoding='ascii') as f:
-            if f.read() != text:
-                fail(path + ' is not what this script generates')
+    if not write_or_check(path, text, fail):
         return
-    with open(path, 'w', encoding='ascii') as f:
-        f.write(text)
     print('jis0212: %d codes, %d characters' % (count, n))
 
 

@@ -1,6 +1,7 @@
 // What the benchmarks of the editor widget and the program share: a shown EditorWidget, documents of
-// the sample lines loaded in large pieces, keys sent as a person types them, waiting for a paint,
-// shell commands timed, the peak resident memory, and the text as UTF-8 for the programs compared.
+// the sample lines loaded in large pieces, keys sent as a person types them (at the end, into a row
+// of the page), waiting for a paint, a full repaint against one drawText per row, shell commands
+// timed, the peak resident memory, and the text as UTF-8 for the programs compared.
 #pragma once
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "bench/common/sample_text.h"
+#include "bench/common/time_command.h"
+#include "bench/common/utf8.h"
 #include "editor/EditorWidget.h"
 
 namespace bench {
@@ -108,15 +111,101 @@ protected:
     }
 };
 
-// The best wall-clock time of a shell command over `runs` runs; -1 when it failed.
-inline double timeCommand(const std::string& command, int runs) {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) return -1;
-        best = std::min(best, since(start));
+// Typed characters at the end of the text, Enter after every 60; with `painted`, what each one
+// changed painted before the next (the rows it touched), else without waiting for the paint.
+inline double typeAtEnd(EditorWidget& editor, int count, bool painted = false) {
+    editor.setSelection(editor.document().end(), editor.document().end());
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        if (i % 60 == 59) {
+            key(editor, Qt::Key_Return);
+        } else {
+            typeLetter(editor, i);
+        }
+        if (painted) QApplication::processEvents();  // paints what the key changed
     }
-    return best;
+    QApplication::processEvents();
+    return since(start);
+}
+
+// As a person types into a page: `rounds` rounds of 20 characters from column 4 of `line`, what each
+// changed painted before the next; each round undone untimed.
+inline double typeInRow(EditorWidget& editor, int64_t line, int rounds = 100) {
+    double seconds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        editor.setSelection(TextPosition{line, 4}, TextPosition{line, 4});
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        for (int i = 0; i < 20; ++i) {
+            typeLetter(editor, i);
+            QApplication::processEvents();
+        }
+        seconds += since(start);
+        while (editor.document().canUndo()) editor.undo();
+    }
+    return seconds;
+}
+
+// The caret's line in row 25 of the viewport.
+inline void showInMiddle(EditorWidget& editor, int64_t line) {
+    editor.goToLine(line - 24);
+    editor.goToLine(line + 1);
+    QApplication::processEvents();
+}
+
+// The seconds of `pages` Page Down keys, each page painted before the next.
+inline double pageDownPainted(EditorWidget& editor, int pages) {
+    const auto start = Clock::now();
+    for (int i = 0; i < pages; ++i) {
+        key(editor, Qt::Key_PageDown);
+        QApplication::processEvents();
+    }
+    return since(start);
+}
+
+// The seconds of `paints` full repaints of the editor and of a RowReference on the same rows.
+struct RepaintTimes {
+    double editor = 0, reference = 0;
+};
+
+// Loads a full viewport of kanji into `editor` (`rows` rows of 40 double-width characters) and
+// repaints it against a RowReference drawing the same rows, both warmed up (glyph caches), then
+// taking turns.
+inline RepaintTimes repaintAgainstReference(EditorWidget& editor, int rows, int paints) {
+    const std::u16string kanji = u"吾輩は猫である名前はまだ無い何処で生れたか頓と見当が付かぬ何でも薄暗い"
+                                 u"じめじめした所でニャーニャー泣いて居た事丈は記憶して居る吾輩は此処で始めて人間";
+    std::u16string page;
+    RowReference reference;
+    for (int r = 0; r < rows; ++r) {
+        std::u16string row;
+        for (int c = 0; c < 40; ++c) row += kanji[(r * 7 + c) % kanji.size()];
+        page += row;
+        if (r + 1 < rows) page += u'\n';
+        reference.lines.push_back(QString::fromStdU16String(row));
+    }
+    loadText(editor.document(), page);
+    editor.setMarkers(false, false, false);
+    editor.clearFocus();
+    QApplication::processEvents();
+    reference.font = QFont(QStringLiteral("IPAGothic"));
+    reference.font.setPixelSize(editor.fontHeight());
+    reference.rowHeight = editor.rowHeight();
+    reference.resize(editor.viewport()->size());
+    reference.show();
+    QApplication::processEvents();
+    editor.viewport()->repaint();
+    reference.repaint();
+    RepaintTimes times;
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        for (int i = 0; i < paints / 3; ++i) editor.viewport()->repaint();
+        times.editor += since(start);
+        start = Clock::now();
+        for (int i = 0; i < paints / 3; ++i) reference.repaint();
+        times.reference += since(start);
+    }
+    return times;
 }
 
 // A field of /proc/self/status in bytes ("VmHWM:", "VmRSS:"); 0 when it cannot be read.
@@ -129,31 +218,6 @@ inline long long statusBytes(const char* field) {
         std::fclose(f);
     }
     return kb * 1024;
-}
-
-// UTF-16 to UTF-8 (pairs joined), for the files the compared programs read.
-inline std::string utf8(const std::u16string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 }  // namespace bench

@@ -2,13 +2,9 @@
 // documents are made of.
 #pragma once
 
-#include <chrono>
+#include "bench/common/clock.h"
 
 namespace bench {
-
-using Clock = std::chrono::steady_clock;
-
-inline double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Mixed Japanese and ASCII lines of about 58 bytes each in code page 932.
 inline const char16_t* const sampleLines[8] = {

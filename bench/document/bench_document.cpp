@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "bench/common/sample_text.h"
+#include "bench/common/time_command.h"
+#include "bench/common/utf8.h"
 #include "document/Document.h"
 #include "document/Search.h"
 
@@ -163,27 +165,6 @@ void loadSample(Document& doc, int lines) {
     });
 }
 
-std::string utf8Of(const std::u16string& s) {
-    std::string out(s.size() * 3 + 1, '\0');
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, reinterpret_cast<const UChar*>(s.data()),
-                static_cast<int32_t>(s.size()), &status);
-    out.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return out;
-}
-
-// The best wall-clock time of a shell command over `runs` runs.
-double timeCommand(const std::string& command, int runs) {
-    double best = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = Clock::now();
-        if (std::system(command.c_str()) != 0) return -1;
-        best = std::min(best, since(start));
-    }
-    return best;
-}
-
 void againstSed(const char* name, double ours, double sed, const std::string& what) {
     std::printf("%-16s pennaro=%.3fs sed=%.3fs ratio=%.2f  (%s)\n", name, ours, sed, ours / sed, what.c_str());
 }
@@ -193,7 +174,7 @@ void millionLines(int runs, const std::string& dir) {
     const std::string path = dir + "/document-bench.txt";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         for (int i = 0; i < lines; ++i) {
-            const std::string bytes = utf8Of(sampleLine(i, lines)) + "\n";
+            const std::string bytes = bench::utf8(sampleLine(i, lines)) + "\n";
             std::fwrite(bytes.data(), 1, bytes.size(), f);
         }
         std::fclose(f);
@@ -220,7 +201,7 @@ void millionLines(int runs, const std::string& dir) {
         best = std::min(best, since(start));
         if (match.from.line != lines - 1) std::printf("find_next did not reach the last line\n");
     }
-    againstSed("find_next", best, timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
+    againstSed("find_next", best, bench::timeCommand("sed -n '/zqzq/=' '" + path + "' > /dev/null", runs),
                "the only match, on the last line");
 
     FindPattern word;
@@ -236,7 +217,7 @@ void millionLines(int runs, const std::string& dir) {
         doc.undo(a, b);
         undo = std::min(undo, since(start));
     }
-    againstSed("replace_all", best, timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
+    againstSed("replace_all", best, bench::timeCommand("sed 's/fox/X/g' '" + path + "' > /dev/null", runs),
                std::to_string(replaced) + " replaced as one step");
     std::printf("undo_replace_all %.3f s\n", undo);
 

@@ -2,13 +2,14 @@
 // lines: each conversion of the whole text (as a string, and on the document as one step), sorting
 // the lines against GNU sort on the same text as a UTF-8 file, removing repeated lines, the counts,
 // box editing on 1,000 rows, and bracket matching at the end of a 100 MB single-paragraph text.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/common/sample_text.h"
+#include "bench/common/utf8.h"
 #include "document/BoxSelection.h"
 #include "document/BracketMatch.h"
 #include "document/Document.h"
@@ -18,20 +19,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-const char16_t* const sampleLines[8] = {
-    u"第一章　吾輩は猫である。名前はまだ無い。 The cat, chapter 1",
-    u"int main(void) { return 0; } // 日本語のコメントです。",
-    u"東京都千代田区 1-2-3 TEL: 03-1234-5678　営業時間 9:00-18:00",
-    u"The quick brown fox jumps over the lazy dog. 速い茶色の狐",
-    u"\tタブで始まる行：インデントされた本文のテキストです。",
-    u"ｶﾀｶﾅ(半角) と カタカナ(全角) が混ざった行 mixed width text",
-    u"「こんにちは」と彼は言った。\"Hello,\" he said, smiling.",
-    u"価格：￥1,980（税込）　数量：12個　合計：￥23,760 total",
-};
+using bench::Clock;
+using bench::sampleLines;
+using bench::since;
+using bench::utf8;
 
 // A word that makes lines differ at their start, so that the sort has work: kana, kanji or ASCII.
 std::u16string headOf(uint32_t n) {
@@ -47,30 +38,6 @@ std::u16string headOf(uint32_t n) {
 std::u16string lineOf(uint32_t i) {
     const uint32_t mixed = i * 2654435761u;
     return headOf(mixed >> 8) + sampleLines[i % 8];
-}
-
-std::string utf8(std::u16string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size()) c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 void load(Document& document, std::u16string_view text) {

@@ -30,47 +30,6 @@ void report(const char* name, double seconds, const char* unit, long long work) 
     std::fflush(stdout);
 }
 
-// Typed characters at the end of the text, Enter after every 60, without waiting for the paint.
-double typeAtEnd(EditorWidget& editor, int count) {
-    editor.setSelection(editor.document().end(), editor.document().end());
-    QApplication::processEvents();
-    const auto start = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        if (i % 60 == 59) {
-            bench::key(editor, Qt::Key_Return);
-        } else {
-            bench::typeLetter(editor, i);
-        }
-    }
-    QApplication::processEvents();
-    return since(start);
-}
-
-// As a person types into a page: `rounds` rounds of 20 characters from column 4 of `line`, what each
-// changed painted before the next; each round undone untimed.
-double typeInRow(EditorWidget& editor, int64_t line, int rounds = 100) {
-    double seconds = 0;
-    for (int round = 0; round < rounds; ++round) {
-        editor.setSelection(TextPosition{line, 4}, TextPosition{line, 4});
-        QApplication::processEvents();
-        const auto start = Clock::now();
-        for (int i = 0; i < 20; ++i) {
-            bench::typeLetter(editor, i);
-            QApplication::processEvents();
-        }
-        seconds += since(start);
-        while (editor.document().canUndo()) editor.undo();
-    }
-    return seconds;
-}
-
-// The caret's line in row 25 of the viewport.
-void showInMiddle(EditorWidget& editor, int64_t line) {
-    editor.goToLine(line - 24);
-    editor.goToLine(line + 1);
-    QApplication::processEvents();
-}
-
 int shortLines(long long count) {
     auto editor = bench::makeEditor();
     const long long before = bench::statusBytes("VmRSS:");
@@ -94,7 +53,7 @@ int shortLines(long long count) {
 int typeKeys(int count) {
     auto editor = bench::makeEditor();
     bench::loadText(editor->document(), bench::sampleText(1000));
-    showInMiddle(*editor, 500);
+    bench::showInMiddle(*editor, 500);
     const int64_t firstRow = editor->topLine();
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0) {
@@ -125,15 +84,15 @@ int main(int argc, char** argv) {
     report("load", since(start), "line", lines);
 
     constexpr int typed = 10000;
-    report("type_10000", typeAtEnd(*editor, typed), "char", typed);
+    report("type_10000", bench::typeAtEnd(*editor, typed), "char", typed);
     bench::loadText(editor->document(), text);
-    showInMiddle(*editor, lines / 2);
-    report("type_painted", typeInRow(*editor, lines / 2), "char", 2000);
+    bench::showInMiddle(*editor, lines / 2);
+    report("type_painted", bench::typeInRow(*editor, lines / 2), "char", 2000);
     {
         auto small = bench::makeEditor(columns, rows);
         bench::loadText(small->document(), bench::sampleText(lines / 10));
-        showInMiddle(*small, lines / 20);
-        report("type_painted_tenth", typeInRow(*small, lines / 20), "char", 2000);
+        bench::showInMiddle(*small, lines / 20);
+        report("type_painted_tenth", bench::typeInRow(*small, lines / 20), "char", 2000);
     }
 
     // Page Down from the first line to the last, painted once at the end; then 2,000 pages, each painted.
@@ -150,12 +109,7 @@ int main(int argc, char** argv) {
     editor->setSelection(TextPosition{}, TextPosition{});
     QApplication::processEvents();
     constexpr int paintedPages = 2000;
-    start = Clock::now();
-    for (int i = 0; i < paintedPages; ++i) {
-        bench::key(*editor, Qt::Key_PageDown);
-        QApplication::processEvents();
-    }
-    report("page_down_painted", since(start), "page", paintedPages);
+    report("page_down_painted", bench::pageDownPainted(*editor, paintedPages), "page", paintedPages);
 
     start = Clock::now();
     editor->selectAll();
@@ -184,43 +138,11 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     report("redo_paste", since(start), "unit", static_cast<long long>(pasted.size()));
 
-    // A full viewport of kanji: 50 rows of 40 double-width characters.
-    const std::u16string kanji = u"吾輩は猫である名前はまだ無い何処で生れたか頓と見当が付かぬ何でも薄暗い"
-                                 u"じめじめした所でニャーニャー泣いて居た事丈は記憶して居る吾輩は此処で始めて人間";
-    std::u16string page;
-    bench::RowReference reference;
-    for (int r = 0; r < rows; ++r) {
-        std::u16string row;
-        for (int c = 0; c < 40; ++c) row += kanji[(r * 7 + c) % kanji.size()];
-        page += row;
-        if (r + 1 < rows) page += u'\n';
-        reference.lines.push_back(QString::fromStdU16String(row));
-    }
-    bench::loadText(editor->document(), page);
-    editor->setMarkers(false, false, false);
-    editor->clearFocus();
-    QApplication::processEvents();
-    reference.font = QFont(QStringLiteral("IPAGothic"));
-    reference.font.setPixelSize(editor->fontHeight());
-    reference.rowHeight = editor->rowHeight();
-    reference.resize(editor->viewport()->size());
-    reference.show();
-    QApplication::processEvents();
+    // A full viewport of kanji against one drawText call per row.
     constexpr int paints = 300;
-    // Both warmed up (glyph caches), then taking turns.
-    editor->viewport()->repaint();
-    reference.repaint();
-    double editorTime = 0, referenceTime = 0;
-    for (int round = 0; round < 3; ++round) {
-        start = Clock::now();
-        for (int i = 0; i < paints / 3; ++i) editor->viewport()->repaint();
-        editorTime += since(start);
-        start = Clock::now();
-        for (int i = 0; i < paints / 3; ++i) reference.repaint();
-        referenceTime += since(start);
-    }
-    report("repaint_editor", editorTime, "paint", paints);
-    report("repaint_reference", referenceTime, "paint", paints);
-    std::printf("repaint_ratio=%.2f\n", editorTime / referenceTime);
+    const bench::RepaintTimes repaint = bench::repaintAgainstReference(*editor, rows, paints);
+    report("repaint_editor", repaint.editor, "paint", paints);
+    report("repaint_reference", repaint.reference, "paint", paints);
+    std::printf("repaint_ratio=%.2f\n", repaint.editor / repaint.reference);
     return 0;
 }

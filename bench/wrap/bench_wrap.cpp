@@ -10,6 +10,7 @@
 // Usage: bench_wrap [lines] [megabytes]   (default 1000000 lines, 100 MB; 0 MB leaves Ctrl+End out)
 #include <QApplication>
 #include <QFile>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,24 @@ void line(const char* name, double wrapped, double plain, long long work, const 
 void moveTo(EditorWidget& editor, int64_t line, int32_t index) {
     editor.setSelection(TextPosition{line, index}, TextPosition{line, index});
     QApplication::processEvents();
+}
+
+// The seconds of `work` unwrapped ([0]) and wrapped with `mode` at 40 columns ([1]), two rounds each,
+// taking turns; before each round the caret goes to `line`, `index`, and after it `undo` (untimed).
+template <typename Work, typename Undo>
+std::array<double, 2> takeTurns(EditorWidget& editor, EditorWidget::Wrap mode, int64_t line, int32_t index, Work work,
+                                Undo undo) {
+    std::array<double, 2> seconds{0, 0};
+    for (int round = 0; round < 4; ++round) {
+        const bool wrap = round % 2 == 1;
+        editor.setWrap(wrap ? mode : EditorWidget::Wrap::None, 40);
+        moveTo(editor, line, index);
+        const auto start = Clock::now();
+        work();
+        seconds[wrap] += since(start);
+        undo();
+    }
+    return seconds;
 }
 
 // Ctrl+End from the top, painted, the best of five and the first, in `megabytes` of prose.
@@ -116,55 +135,41 @@ int main(int argc, char** argv) {
     const std::u16string typed = u"日本語の入力テキストです。typing test ";
     constexpr int keys = 2000;
     for (const bool eachPainted : {false, true}) {
-        double typing[2] = {0, 0};
-        for (int round = 0; round < 4; ++round) {
-            const bool wrap = round % 2 == 1;
-            editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
-            moveTo(*editor, middle, 600);
-            const auto start = Clock::now();
-            for (int i = 0; i < keys; ++i) {
-                const QString ch(QChar(typed[static_cast<size_t>(i) % typed.size()]));
-                bench::key(*editor, ch.at(0).isLetter() ? Qt::Key_A : Qt::Key_Space, ch);
-                if (eachPainted) QApplication::processEvents();
-            }
-            QApplication::processEvents();
-            typing[wrap] += since(start);
-            editor->setSelection(TextPosition{middle, 600}, editor->caret());
-            editor->deleteSelection();
-        }
+        const auto typing = takeTurns(
+            *editor, EditorWidget::Wrap::Column, middle, 600,
+            [&] {
+                for (int i = 0; i < keys; ++i) {
+                    const QString ch = QChar(typed[static_cast<size_t>(i) % typed.size()]);
+                    bench::key(*editor, ch.at(0).isLetter() ? Qt::Key_A : Qt::Key_Space, ch);
+                    if (eachPainted) QApplication::processEvents();
+                }
+                QApplication::processEvents();
+            },
+            [&] {
+                editor->setSelection(TextPosition{middle, 600}, editor->caret());
+                editor->deleteSelection();
+            });
         line(eachPainted ? "type_paragraph_painted" : "type_paragraph", typing[1], typing[0], 2 * keys, "chars");
     }
 
     // Paging down from the top, each page painted.
-    double paging[2] = {0, 0};
     constexpr int pages = 2000;
-    for (int round = 0; round < 4; ++round) {
-        const bool wrap = round % 2 == 1;
-        editor->setWrap(wrap ? EditorWidget::Wrap::Column : EditorWidget::Wrap::None, 40);
-        moveTo(*editor, 0, 0);
-        const auto start = Clock::now();
-        for (int i = 0; i < pages; ++i) {
-            bench::key(*editor, Qt::Key_PageDown);
-            QApplication::processEvents();
-        }
-        paging[wrap] += since(start);
-    }
+    const auto paging = takeTurns(
+        *editor, EditorWidget::Wrap::Column, 0, 0,
+        [&] { bench::pageDownPainted(*editor, pages); }, [] {});
     line("page_down", paging[1], paging[0], 2 * pages, "pages");
 
     // Resizing with a repaint after each size, at the paragraph, wrapping at the window's width.
-    double resizing[2] = {0, 0};
     constexpr int sizes = 100;
-    for (int round = 0; round < 4; ++round) {
-        const bool wrap = round % 2 == 1;
-        editor->setWrap(wrap ? EditorWidget::Wrap::Window : EditorWidget::Wrap::None, 40);
-        moveTo(*editor, middle, 0);
-        const auto start = Clock::now();
-        for (int i = 0; i < sizes; ++i) {
-            editor->resize(560 - (i % 20) * 14, 700);
-            editor->repaint();
-        }
-        resizing[wrap] += since(start);
-    }
+    const auto resizing = takeTurns(
+        *editor, EditorWidget::Wrap::Window, middle, 0,
+        [&] {
+            for (int i = 0; i < sizes; ++i) {
+                editor->resize(560 - (i % 20) * 14, 700);
+                editor->repaint();
+            }
+        },
+        [] {});
     line("resize", resizing[1], resizing[0], 2 * sizes, "sizes");
     editor.reset();
 

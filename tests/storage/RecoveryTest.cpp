@@ -19,6 +19,37 @@ protected:
         StorageFolder::TearDown();
     }
     std::string folder() const { return dir + "/state/pennaro/recovery"; }
+
+    // `doc` holding `oldText`, and a second name of it, `other` (a hard link).
+    void linkedFile(const std::string& doc, const std::string& other, const std::string& oldText) {
+        ::unlink(other.c_str());
+        writeFile(doc, oldText);
+        ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+    }
+
+    // What a save of `newText` over `oldText` in `doc` (also named `other`) leaves when it is killed:
+    // no recovery file and both names holding one whole text (`offered` false), or one recovery file
+    // of `doc` holding the new text, whose restoring puts it under both names (`offered` true).
+    void checkWhatAKillLeft(const std::string& doc, const std::string& other, const std::string& oldText,
+                            const std::string& newText, bool& offered) {
+        std::vector<RecoveryEntry> left = listRecoveries();
+        ASSERT_LE(left.size(), 1u);
+        offered = !left.empty();
+        if (left.empty()) {
+            // Both names hold one whole text.
+            std::string now = readFile(doc);
+            EXPECT_TRUE(now == oldText || now == newText) << now.size();
+            EXPECT_EQ(readFile(other), now);
+        } else {
+            EXPECT_EQ(left[0].target, doc);
+            std::string kept;
+            ASSERT_TRUE(readRecoveryText(left[0], kept));
+            EXPECT_TRUE(kept == newText);
+            ASSERT_TRUE(restoreRecovery(left[0]));
+            EXPECT_TRUE(readFile(doc) == newText);
+            EXPECT_TRUE(readFile(other) == newText);
+        }
+    }
 };
 
 std::string lines(char c, size_t bytes) {
@@ -72,9 +103,7 @@ TEST_F(RecoveryTest, AKillAtAnyMomentOfARewriteInPlaceLosesNothing) {
         int offered = 0, total = -1;
         for (int killAfter = 0; total < 0 || killAfter <= total; ++killAfter) {
             SCOPED_TRACE(killAfter);
-            ::unlink(other.c_str());
-            writeFile(doc, oldText);
-            ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+            ASSERT_NO_FATAL_FAILURE(linkedFile(doc, other, oldText));
             int seen = 0;
             int status = killedSave(doc, newText, killAfter, seen);
             if (WIFEXITED(status)) {
@@ -82,23 +111,9 @@ TEST_F(RecoveryTest, AKillAtAnyMomentOfARewriteInPlaceLosesNothing) {
                 EXPECT_EQ(WEXITSTATUS(status), 0);
                 total = seen;
             }
-            std::vector<RecoveryEntry> left = listRecoveries();
-            ASSERT_LE(left.size(), 1u);
-            if (left.empty()) {
-                // Both names hold one whole text.
-                std::string now = readFile(doc);
-                EXPECT_TRUE(now == oldText || now == newText) << now.size();
-                EXPECT_EQ(readFile(other), now);
-            } else {
-                ++offered;
-                EXPECT_EQ(left[0].target, doc);
-                std::string kept;
-                ASSERT_TRUE(readRecoveryText(left[0], kept));
-                EXPECT_TRUE(kept == newText);
-                ASSERT_TRUE(restoreRecovery(left[0]));
-                EXPECT_TRUE(readFile(doc) == newText);
-                EXPECT_TRUE(readFile(other) == newText);
-            }
+            bool wasOffered = false;
+            ASSERT_NO_FATAL_FAILURE(checkWhatAKillLeft(doc, other, oldText, newText, wasOffered));
+            offered += wasOffered;
             EXPECT_TRUE(listRecoveries().empty());
             EXPECT_TRUE(names(folder()).empty());
             if (killAfter > 100) break;  // a save of a few pieces has no more steps than this
@@ -116,9 +131,7 @@ TEST_F(RecoveryTest, AKillAfterAnyDelayLosesNothing) {
     int whole = 0, offered = 0;
     for (int delay = 0; delay <= 40000; delay += 2000) {
         SCOPED_TRACE(delay);
-        ::unlink(other.c_str());
-        writeFile(doc, oldText);
-        ASSERT_EQ(::link(doc.c_str(), other.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(linkedFile(doc, other, oldText));
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -130,19 +143,9 @@ TEST_F(RecoveryTest, AKillAfterAnyDelayLosesNothing) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        std::vector<RecoveryEntry> left = listRecoveries();
-        ASSERT_LE(left.size(), 1u);
-        if (left.empty()) {
-            std::string now = readFile(doc);
-            EXPECT_TRUE(now == oldText || now == newText) << now.size();
-            EXPECT_EQ(readFile(other), now);
-            ++whole;
-        } else {
-            ++offered;
-            ASSERT_TRUE(restoreRecovery(left[0]));
-            EXPECT_TRUE(readFile(doc) == newText);
-            EXPECT_TRUE(readFile(other) == newText);
-        }
+        bool wasOffered = false;
+        ASSERT_NO_FATAL_FAILURE(checkWhatAKillLeft(doc, other, oldText, newText, wasOffered));
+        (wasOffered ? offered : whole) += 1;
     }
     EXPECT_GT(whole + offered, 0);
 }

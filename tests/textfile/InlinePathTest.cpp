@@ -97,13 +97,9 @@ TEST_F(InlinePathTest, RunsReadAsCharacterByCharacter) {
                 input.push_back(c.encoding == ENC_UTF16LE ? 0 : 'a');
             }
             input.insert(input.end(), c.sample.begin(), c.sample.end());
-            putFile(input);
             std::u16string reference;
             TextFile one;
-            ASSERT_TRUE(one.open(widePath().c_str(), 1, 0));
-            one.beginRead(c.encoding);
-            char16_t u[2];
-            for (int32_t n; (n = one.readUnits(u)) > 0;) reference.append(u, static_cast<size_t>(n));
+            ASSERT_NO_FATAL_FAILURE(readUnitsOf(one, input, c.encoding, reference));
             for (int32_t room : {2, 3, 8, 9, 4096}) {
                 SCOPED_TRACE(room);
                 TextFile run;

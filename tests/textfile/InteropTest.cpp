@@ -83,13 +83,9 @@ TEST_F(InteropTest, EucJpMsIbmAreaAgainstIconv) {
             const Bytes euc = {0x8F, static_cast<uint8_t>(row), static_cast<uint8_t>(cell)};
             Bytes want;
             ASSERT_TRUE(run("iconv -f EUC-JP-MS -t UTF-16LE", euc, &want)) << toHex(euc);
-            putFile(euc);
             TextFile f;
-            ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
-            f.beginRead(ENC_EUCJP);
             std::u16string got;
-            char16_t u[2];
-            for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+            ASSERT_NO_FATAL_FAILURE(readUnitsOf(f, euc, ENC_EUCJP, got)) << toHex(euc);
             EXPECT_EQ(toHex(utf16le(got)), toHex(want)) << toHex(euc);
             EXPECT_EQ(f.invalidInput.count, 0) << toHex(euc);
             Bytes written = write(ENC_EUCJP, got), iconvWritten;

@@ -120,13 +120,9 @@ TEST_F(Iso2022DecoderTest, Units) {
         {"JIS unknown escape is counted and kept", ENC_JIS, hex("1B 28 42 1B 28 5A 'a'"), u"\xEF10(Za", 1, true},
     };
     for (const Case& c : cases) {
-        putFile(c.input);
         TextFile f;
-        ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
-        f.beginRead(c.encoding);
         std::u16string got;
-        char16_t u[2];
-        for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+        ASSERT_NO_FATAL_FAILURE(readUnitsOf(f, c.input, c.encoding, got)) << c.name;
         EXPECT_EQ(got, c.units) << c.name;
         EXPECT_EQ(f.invalidInput.count, c.invalid) << c.name;
         EXPECT_EQ(f.exactRoundTrip, c.exact) << c.name;
@@ -156,13 +152,9 @@ TEST_F(Iso2022DecoderTest, SupplementAndUserRowsAgainstTheTables) {
         }
     }
     ASSERT_GT(units.size(), 5000u + 1880u);
-    putFile(euc);
     TextFile f;
-    ASSERT_TRUE(f.open(widePath().c_str(), 1, 0));
-    f.beginRead(ENC_EUCJP);
     std::u16string got;
-    char16_t u[2];
-    for (int32_t n; (n = f.readUnits(u)) > 0;) got.append(u, static_cast<size_t>(n));
+    ASSERT_NO_FATAL_FAILURE(readUnitsOf(f, euc, ENC_EUCJP, got));
     EXPECT_TRUE(got == units);
     EXPECT_EQ(f.invalidInput.count, 0);
     EXPECT_TRUE(f.exactRoundTrip);

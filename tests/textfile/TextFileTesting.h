@@ -1,5 +1,5 @@
 // Shared helpers of the text-file tests: a temporary directory, hex byte strings and
-// whole-file reading and writing through TextFile.
+// whole-file reading (as characters or as units) and writing through TextFile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -114,6 +114,21 @@ protected:
         r.lfCount = file.lfCount;
         r.crlfCount = file.crlfCount;
         return r;
+    }
+
+    // Puts `input` in the file and reads all of it into `units` through `file`, which keeps the counts:
+    // beginRead(e), then readUnits until 0 (a read that does not come to an end fails).
+    void readUnitsOf(TextFile& file, const Bytes& input, Encoding e, std::u16string& units) const {
+        putFile(input);
+        ASSERT_TRUE(file.open(widePath().c_str(), 1, 0));
+        file.beginRead(e);
+        char16_t u[2];
+        for (size_t guard = 0;; ++guard) {
+            ASSERT_LE(guard, 2 * input.size() + 1) << "readUnits does not come to an end";
+            const int32_t n = file.readUnits(u);
+            if (n == 0) break;
+            units.append(u, static_cast<size_t>(n));
+        }
     }
 
     // Writes the pieces with beginWrite(e), one writeText per piece, endWrite, and returns the file.

@@ -10,22 +10,7 @@ struct UnitCase {
     int64_t invalid;       // invalidInput.count afterwards
 };
 
-class UnicodeDecoderTest : public TempDirTest {
-protected:
-    std::u16string units(const Bytes& input, Encoding e, TextFile& f) {
-        putFile(input);
-        std::u16string out;
-        if (!f.open(widePath().c_str(), 1, 0)) return out;
-        f.beginRead(e);
-        char16_t u[2];
-        for (size_t guard = 0; guard <= input.size(); ++guard) {
-            int32_t n = f.readUnits(u);
-            if (n == 0) break;
-            out.append(u, static_cast<size_t>(n));
-        }
-        return out;
-    }
-};
+using UnicodeDecoderTest = TempDirTest;
 
 TEST_F(UnicodeDecoderTest, Units) {
     const UnitCase cases[] = {
@@ -79,7 +64,9 @@ TEST_F(UnicodeDecoderTest, Units) {
     };
     for (const UnitCase& c : cases) {
         TextFile f;
-        EXPECT_EQ(units(c.input, c.encoding, f), c.units) << c.name;
+        std::u16string got;
+        ASSERT_NO_FATAL_FAILURE(readUnitsOf(f, c.input, c.encoding, got)) << c.name;
+        EXPECT_EQ(got, c.units) << c.name;
         EXPECT_EQ(f.invalidInput.count, c.invalid) << c.name;
     }
 }
