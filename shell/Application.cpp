@@ -94,7 +94,8 @@ std::vector<std::string> Application::openHandedOver(const std::vector<std::stri
         if (!target->openFile(path, ENC_DETECT, &why)) {
             const QString name = QString::fromStdU16String(readablePath(path));
             failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
-            notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
+            notice +=
+                QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
         }
     }
     if (target) {

@@ -161,7 +161,7 @@ private:
     void hideProgress();
 
     DocumentTabs* tabs_;
-    DocumentTab* tab_ = nullptr;  // the tab in front
+    DocumentTab* tab_ = nullptr;      // the tab in front
     EditorWidget* editor_ = nullptr;  // its editor
     StatusParts* status_;
     QPointer<FindDialog> find_;

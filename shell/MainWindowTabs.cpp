@@ -121,7 +121,8 @@ void MainWindow::updateTabLabel(DocumentTab* t) {
     const int index = tabs_->indexOf(t);
     if (index < 0) return;
     const bool untitled = t->file.path.empty();
-    const QString name = untitled ? QString(texts::untitled) : QString::fromStdU16String(readableFileName(t->file.path));
+    const QString name =
+        untitled ? QString(texts::untitled) : QString::fromStdU16String(readableFileName(t->file.path));
     // The mark goes before the name, where a narrowed tab still shows it.
     tabs_->setTabText(index, (t->modified ? QStringLiteral("* ") : QString()) + name);
     tabs_->setTabToolTip(index, untitled ? name : QString::fromStdU16String(readablePath(t->file.path)));

@@ -104,7 +104,7 @@ TEST_F(SettingsTest, FullWidthCharactersTakeTwoCellsWithAnyFontAndTabWidth) {
         int32_t tabWidth;
         int32_t height;
     } cases[] = {
-        {"IPAGothic", 1, 14}, {"IPAGothic", 4, 20}, {"IPAGothic", 16, 14},
+        {"IPAGothic", 1, 14},        {"IPAGothic", 4, 20},        {"IPAGothic", 16, 14},
         {"DejaVu Sans Mono", 4, 14}, {"DejaVu Sans Mono", 8, 22}, {"Noto Sans Mono", 3, 16},
     };
     for (const auto& c : cases) {
