@@ -36,7 +36,12 @@ void Application::commitData(QSessionManager& manager) {
     if (!manager.allowsInteraction()) return;
     const bool mayGo = askBeforeLogout();
     manager.release();
-    if (!mayGo) manager.cancel();
+    if (!mayGo) {
+        manager.cancel();
+        return;
+    }
+    // The session ends by closing the windows: what was answered is not asked again.
+    for (MainWindow* w : windows()) w->markAnswered();
 }
 
 MainWindow* Application::newWindow() {

@@ -170,7 +170,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     BusyScope busy(*this);
-    if (!mayDiscardAll()) {
+    if (!answered_ && !mayDiscardAll()) {
         event->ignore();
         return;
     }

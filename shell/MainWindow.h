@@ -61,6 +61,9 @@ public:
     void adoptTab(DocumentTab* tab);
     // Asks for every modified tab in turn (false: one was cancelled, the tabs stay).
     bool mayDiscardAll();
+    // The questions for the modified tabs were answered (before a logout): closing does not ask
+    // them again unless the user edits or moves in a document meanwhile.
+    void markAnswered() { answered_ = true; }
     // The editor settings (font, tab width, markers, wrapping...) from the state again, for every tab.
     void applySettings();
 
@@ -170,6 +173,7 @@ private:
     QMenu* contextMenu_ = nullptr;
     QActionGroup* wrapGroup_ = nullptr;
     int busy_ = 0;
+    bool answered_ = false;
     bool closeWanted_ = false;  // the window was closed while a load ran
     bool loading_ = false;      // a load runs (Esc and closing cancel it)
     std::atomic<bool> cancel_{false};

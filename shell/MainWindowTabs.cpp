@@ -67,10 +67,12 @@ DocumentTab* MainWindow::addTab() {
 void MainWindow::connectTab(DocumentTab* t) {
     EditorWidget* e = t->editor();
     connect(e, &EditorWidget::caretMoved, this, [this, t] {
+        answered_ = false;
         if (t == tab_) caretMoved();
     });
     connect(e, &EditorWidget::modifiedChanged, this, [this, t](bool modified) {
         // Back at the text last loaded or saved; a format chosen since still waits for a save.
+        answered_ = false;
         if (modified == t->modified || (!modified && t->file.formatChanged)) return;
         t->modified = modified;
         updateTabLabel(t);
