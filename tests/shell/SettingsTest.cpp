@@ -12,6 +12,7 @@
 
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
+#include "shell/ColorScheme.h"
 #include "shell/DocumentTab.h"
 #include "shell/EditorSettings.h"
 #include "shell/MainWindow.h"
@@ -79,6 +80,30 @@ TEST_F(SettingsTest, ChangesReachEveryTabOfEveryWindowAndAreKept) {
     EXPECT_EQ(dialog->tabWidthBox()->value(), EditorSettings::defaultTabWidth);
     EXPECT_EQ(StateFile::settings().get("view.tabWidth"), "4");
     EXPECT_EQ(StateFile::settings().get("view.colorScheme"), "system");
+}
+
+TEST_F(SettingsTest, TheColourSchemeChoiceReachesTheProgramsScheme) {
+    ColorScheme scheme(new AppearancePortal(QDBusConnection(QStringLiteral("no bus"))));
+    setProgramColorScheme(&scheme);
+    start();
+    SettingsDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int index;
+        SchemeChoice choice;
+        const char* kept;
+    } cases[] = {
+        {2, SchemeChoice::Dark, "dark"}, {1, SchemeChoice::Light, "light"}, {0, SchemeChoice::System, "system"}};
+    for (const auto& c : cases) {
+        dialog->schemeBox()->setCurrentIndex(c.index);
+        EXPECT_EQ(scheme.choice(), c.choice) << c.kept;
+        EXPECT_EQ(StateFile::settings().get("view.colorScheme"), c.kept);
+    }
+    dialog->schemeBox()->setCurrentIndex(2);
+    EXPECT_TRUE(scheme.isDark());
+    dialog->findChild<QPushButton*>("reset")->click();
+    EXPECT_EQ(scheme.choice(), SchemeChoice::System);
+    setProgramColorScheme(nullptr);
 }
 
 TEST_F(SettingsTest, TheFontListHoldsTheFixedPitchFamiliesThatShowJapanese) {
