@@ -247,7 +247,7 @@ TEST_F(TabsTest, LogoutAsksForEveryModifiedTab) {
     EXPECT_EQ(readFile(file("b.txt")), "b\n");
     // The windows the session then closes do not ask again; after an edit meanwhile they do.
     w->markAnswered();
-    w->editor()->document().insert({0, 0}, u"z");
+    QTest::keyClicks(w->editor(), "z");
     drive();
     prompts.boxes.clear();
     EXPECT_FALSE(w->close());
