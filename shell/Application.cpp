@@ -37,7 +37,12 @@ void Application::commitData(QSessionManager& manager) {
     if (!manager.allowsInteraction()) return;
     const bool mayGo = askBeforeLogout();
     manager.release();
-    if (!mayGo) manager.cancel();
+    if (!mayGo) {
+        manager.cancel();
+        return;
+    }
+    // The session ends by closing the windows: what was answered is not asked again.
+    for (MainWindow* w : windows()) w->markAnswered();
 }
 
 MainWindow* Application::newWindow() {
@@ -85,7 +90,8 @@ std::vector<std::string> Application::openHandedOver(const HandOver& request) {
         if (!target->openFile(path, ENC_DETECT, &why)) {
             const QString name = QString::fromStdU16String(readablePath(path));
             failures.push_back(QString(texts::handOverFailed).arg(name, why).toStdString());
-            notice += QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
+            notice +=
+                QString(texts::openFailed) + QLatin1Char('\n') + why + QLatin1Char('\n') + name + QLatin1Char('\n');
         }
     }
     activateForStart(target, request.activationToken);

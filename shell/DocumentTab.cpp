@@ -31,7 +31,9 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 DocumentTab::DocumentTab(QWidget* parent)
-    : QWidget(parent), editor_(new EditorWidget(this)), watcher_(new QFileSystemWatcher(this)) {
+    : QWidget(parent),
+      editor_(new EditorWidget(this)),
+      watcher_(new QFileSystemWatcher(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);

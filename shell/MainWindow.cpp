@@ -50,7 +50,9 @@ BusyScope::~BusyScope() {
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), tabs_(new DocumentTabs(this)), pattern_(std::make_unique<FindPattern>()) {
+    : QMainWindow(parent),
+      tabs_(new DocumentTabs(this)),
+      pattern_(std::make_unique<FindPattern>()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("mainWindow");
     setCentralWidget(tabs_);
@@ -59,9 +61,8 @@ MainWindow::MainWindow(QWidget* parent)
     editor_ = tab_->editor();
     buildMenus();
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
-    connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int index) {
-        QTimer::singleShot(0, this, [this, index] { closeTab(index); });
-    });
+    connect(tabs_, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { QTimer::singleShot(0, this, [this, index] { closeTab(index); }); });
     connect(tabs_->strip(), &TabStrip::draggedOut, this, [this](int index, const QPoint& at) {
         QTimer::singleShot(0, this, [this, index, at] { detachTab(index, at); });
     });
@@ -117,13 +118,14 @@ void MainWindow::showFormat() {
     if (QAction* a = action(QString("saveFormat.%1").arg(chosen))) a->setChecked(true);
     if (QAction* a = action(QString("lineEnd.%1").arg(static_cast<int>(tab_->file.lineEnd)))) a->setChecked(true);
     // Only a document read from a file can be read again.
-    for (int32_t i = 0; i < reopenEncodingCount; ++i) action(QString("reopen.%1").arg(i))->setEnabled(!tab_->file.path.empty());
+    for (int32_t i = 0; i < reopenEncodingCount; ++i)
+        action(QString("reopen.%1").arg(i))->setEnabled(!tab_->file.path.empty());
     editor_->setNewlineKind(static_cast<int>(tab_->file.lineEnd));
 }
 
 void MainWindow::updateTitle() {
     const QString name = tab_->file.path.empty() ? QString(texts::untitled)
-                                            : QString::fromStdU16String(readableFileName(tab_->file.path));
+                                                 : QString::fromStdU16String(readableFileName(tab_->file.path));
     setWindowTitle(QString("[%1%2] - Pennaro").arg(name, tab_->modified ? QStringLiteral(" *") : QString()));
     updateTabLabel(tab_);
     // The status bar tells how the document will be saved: it changes with the same commands.
@@ -175,7 +177,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     BusyScope busy(*this);
-    if (!mayDiscardAll()) {
+    if (!answered_ && !mayDiscardAll()) {
         event->ignore();
         return;
     }

@@ -62,6 +62,9 @@ public:
     void adoptTab(DocumentTab* tab);
     // Asks for every modified tab in turn (false: one was cancelled, the tabs stay).
     bool mayDiscardAll();
+    // The questions for the modified tabs were answered (before a logout): closing does not ask
+    // them again unless the user edits or moves in a document meanwhile.
+    void markAnswered() { answered_ = true; }
     // The editor settings (font, tab width, markers, wrapping...) from the state again, for every tab.
     void applySettings();
 
@@ -168,7 +171,7 @@ private:
     void hideProgress();
 
     DocumentTabs* tabs_;
-    DocumentTab* tab_ = nullptr;  // the tab in front
+    DocumentTab* tab_ = nullptr;      // the tab in front
     EditorWidget* editor_ = nullptr;  // its editor
     StatusParts* status_;
     QPointer<FindDialog> find_;
@@ -177,6 +180,7 @@ private:
     QMenu* contextMenu_ = nullptr;
     QActionGroup* wrapGroup_ = nullptr;
     int busy_ = 0;
+    bool answered_ = false;
     bool closeWanted_ = false;  // the window was closed while a load ran
     bool loading_ = false;      // a load runs (Esc and closing cancel it)
     std::atomic<bool> cancel_{false};

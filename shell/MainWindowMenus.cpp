@@ -92,8 +92,10 @@ void MainWindow::buildEditMenu() {
     connect(addAction(m, "redo", "やり直す(&R)", {keys(Qt::CTRL | Qt::Key_Y), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}),
             &QAction::triggered, this, [this] { editor_->redo(); });
     m->addSeparator();
-    connect(addAction(m, "cut", "切り取り(&T)", {keys(Qt::CTRL | Qt::Key_X)}), &QAction::triggered, this, [this] { editor_->cut(); });
-    connect(addAction(m, "copy", "コピー(&C)", {keys(Qt::CTRL | Qt::Key_C)}), &QAction::triggered, this, [this] { editor_->copy(); });
+    connect(addAction(m, "cut", "切り取り(&T)", {keys(Qt::CTRL | Qt::Key_X)}), &QAction::triggered, this,
+            [this] { editor_->cut(); });
+    connect(addAction(m, "copy", "コピー(&C)", {keys(Qt::CTRL | Qt::Key_C)}), &QAction::triggered, this,
+            [this] { editor_->copy(); });
     connect(addAction(m, "paste", "貼り付け(&P)", {keys(Qt::CTRL | Qt::Key_V)}), &QAction::triggered, this,
             [this] { editor_->paste(); });
     connect(addAction(m, "delete", "削除(&D)"), &QAction::triggered, this, [this] { editor_->deleteSelection(); });
@@ -287,7 +289,8 @@ void MainWindow::buildTabKeys() {
         QList<QKeySequence> keys;
     } steps[] = {
         {"nextTab", 1, {keys(Qt::CTRL | Qt::Key_Tab), keys(Qt::CTRL | Qt::Key_PageDown)}},
-        {"previousTab", -1,
+        {"previousTab",
+         -1,
          {keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
           keys(Qt::CTRL | Qt::Key_PageUp)}},
     };

@@ -67,10 +67,12 @@ DocumentTab* MainWindow::addTab() {
 void MainWindow::connectTab(DocumentTab* t) {
     EditorWidget* e = t->editor();
     connect(e, &EditorWidget::caretMoved, this, [this, t] {
+        answered_ = false;
         if (t == tab_) caretMoved();
     });
     connect(e, &EditorWidget::modifiedChanged, this, [this, t](bool modified) {
         // Back at the text last loaded or saved; a format chosen since still waits for a save.
+        answered_ = false;
         if (modified == t->modified || (!modified && t->file.formatChanged)) return;
         t->modified = modified;
         updateTabLabel(t);
@@ -121,7 +123,8 @@ void MainWindow::updateTabLabel(DocumentTab* t) {
     const int index = tabs_->indexOf(t);
     if (index < 0) return;
     const bool untitled = t->file.path.empty();
-    const QString name = untitled ? QString(texts::untitled) : QString::fromStdU16String(readableFileName(t->file.path));
+    const QString name =
+        untitled ? QString(texts::untitled) : QString::fromStdU16String(readableFileName(t->file.path));
     // The mark goes before the name, where a narrowed tab still shows it.
     tabs_->setTabText(index, (t->modified ? QStringLiteral("* ") : QString()) + name);
     tabs_->setTabToolTip(index, untitled ? name : QString::fromStdU16String(readablePath(t->file.path)));

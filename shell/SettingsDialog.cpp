@@ -100,7 +100,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     showSettings(readEditorSettings(settingsFile()));
     for (QComboBox* c : {font_, wrap_, newFormat_, newLineEnd_, scheme_})
         connect(c, &QComboBox::currentIndexChanged, this, &SettingsDialog::changed);
-    for (QSpinBox* s : {size_, tabWidth_, wrapColumn_}) connect(s, &QSpinBox::valueChanged, this, &SettingsDialog::changed);
+    for (QSpinBox* s : {size_, tabWidth_, wrapColumn_})
+        connect(s, &QSpinBox::valueChanged, this, &SettingsDialog::changed);
     for (QCheckBox* c : {tabMarks_, lineEndMarks_, eofMark_, lineNumbers_})
         connect(c, &QCheckBox::toggled, this, &SettingsDialog::changed);
 }

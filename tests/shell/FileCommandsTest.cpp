@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
 #include "shell/MainWindow.h"
+#include "shell/RecentlyUsed.h"
 #include "shell/StatusParts.h"
 #include "storage/DocumentFormat.h"
 #include "storage/StateFile.h"
@@ -264,6 +265,8 @@ TEST_F(FileCommandsTest, RecentFilesListTheFilesOpenedAndForgetTheGoneOnes) {
     ASSERT_NE(window->action("recent.1"), nullptr);
     EXPECT_EQ(window->action("recent.0")->text(), "&1 " + QString::fromStdString(file("b.txt")));
     EXPECT_EQ(window->action("recent.1")->text(), "&2 " + QString::fromStdString(file("a.txt")));
+    // The list is the desktop's shared one.
+    EXPECT_EQ(RecentlyUsed().files(), (std::vector<std::string>{file("b.txt"), file("a.txt")}));
     window->action("recent.1")->trigger();
     EXPECT_EQ(title(), "[a.txt] - Pennaro");
     ::unlink(file("b.txt").c_str());

@@ -12,6 +12,7 @@
 
 #include "document/Document.h"
 #include "editor/EditorWidget.h"
+#include "shell/ColorScheme.h"
 #include "shell/DocumentTab.h"
 #include "shell/EditorSettings.h"
 #include "shell/MainWindow.h"
@@ -81,6 +82,30 @@ TEST_F(SettingsTest, ChangesReachEveryTabOfEveryWindowAndAreKept) {
     EXPECT_EQ(StateFile::settings().get("view.colorScheme"), "system");
 }
 
+TEST_F(SettingsTest, TheColourSchemeChoiceReachesTheProgramsScheme) {
+    ColorScheme scheme(new AppearancePortal(QDBusConnection(QStringLiteral("no bus"))));
+    setProgramColorScheme(&scheme);
+    start();
+    SettingsDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        int index;
+        SchemeChoice choice;
+        const char* kept;
+    } cases[] = {
+        {2, SchemeChoice::Dark, "dark"}, {1, SchemeChoice::Light, "light"}, {0, SchemeChoice::System, "system"}};
+    for (const auto& c : cases) {
+        dialog->schemeBox()->setCurrentIndex(c.index);
+        EXPECT_EQ(scheme.choice(), c.choice) << c.kept;
+        EXPECT_EQ(StateFile::settings().get("view.colorScheme"), c.kept);
+    }
+    dialog->schemeBox()->setCurrentIndex(2);
+    EXPECT_TRUE(scheme.isDark());
+    dialog->findChild<QPushButton*>("reset")->click();
+    EXPECT_EQ(scheme.choice(), SchemeChoice::System);
+    setProgramColorScheme(nullptr);
+}
+
 TEST_F(SettingsTest, TheFontListHoldsTheFixedPitchFamiliesThatShowJapanese) {
     const QStringList fonts = japaneseFixedFonts();
     for (const QString& f : fonts) {
@@ -104,7 +129,7 @@ TEST_F(SettingsTest, FullWidthCharactersTakeTwoCellsWithAnyFontAndTabWidth) {
         int32_t tabWidth;
         int32_t height;
     } cases[] = {
-        {"IPAGothic", 1, 14}, {"IPAGothic", 4, 20}, {"IPAGothic", 16, 14},
+        {"IPAGothic", 1, 14},        {"IPAGothic", 4, 20},        {"IPAGothic", 16, 14},
         {"DejaVu Sans Mono", 4, 14}, {"DejaVu Sans Mono", 8, 22}, {"Noto Sans Mono", 3, 16},
     };
     for (const auto& c : cases) {

@@ -241,10 +241,21 @@ TEST_F(TabsTest, LogoutAsksForEveryModifiedTab) {
     prompts.answers = {dontSave, cancel};
     EXPECT_FALSE(app.askBeforeLogout());
     EXPECT_EQ(prompts.boxes.size(), 2u);
-    prompts.answers = {save, save};
+    prompts.answers = {save, dontSave};
     EXPECT_TRUE(app.askBeforeLogout());
     EXPECT_EQ(readFile(file("a.txt")), "ya\n");
-    EXPECT_EQ(readFile(file("b.txt")), "xb\n");
+    EXPECT_EQ(readFile(file("b.txt")), "b\n");
+    // The windows the session then closes do not ask again; after an edit meanwhile they do.
+    w->markAnswered();
+    QTest::keyClicks(w->editor(), "z");
+    drive();
+    prompts.boxes.clear();
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    w->markAnswered();
+    prompts.boxes.clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(prompts.boxes.empty());
     for (MainWindow* m : app.windows()) delete m;
 }
 

@@ -243,7 +243,8 @@ TEST_F(StateFileTest, TheOldFileIsSplitIntoHistoryAndSettingsOnce) {
     const std::string state = dir + "/state/pennaro/state", settings = dir + "/config/pennaro/settings";
     ASSERT_TRUE(migrateOldState(path, state, settings));
     const StateFile history(state), chosen(settings);
-    EXPECT_EQ(history.entries(), (std::map<std::string, std::string>{{"recent.0", "/tmp/a.txt"}, {"window.width", "900"}}));
+    EXPECT_EQ(history.entries(),
+              (std::map<std::string, std::string>{{"recent.0", "/tmp/a.txt"}, {"window.width", "900"}}));
     EXPECT_EQ(chosen.entries(), (std::map<std::string, std::string>{{"new.format", "0"}, {"view.wrap", "1"}}));
     EXPECT_NE(::access(path.c_str(), F_OK), 0);
     // Once: an old file that turns up again beside the new state stays where it is, untouched.
