@@ -53,8 +53,10 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
 
     // Runs of characters are the same characters with the same counts, in rooms too small for the
     // word-at-a-time loops and in rooms that take them.
+    // Read again as asked the first time: a detected binary file keeps its CR bytes as characters,
+    // the same bytes read as UTF-8 by choice do not.
     for (int32_t size : {5, 61}) {
-        text.beginRead(text.encoding);
+        text.beginRead(e);
         std::vector<char16_t> run;
         char16_t room[61];
         for (int32_t n; (n = text.readRun(room, size)) > 0;) run.insert(run.end(), room, room + n);
@@ -63,7 +65,7 @@ void readThrough(const FuzzFile& file, FuzzFile& copy, Encoding e, size_t size, 
     }
 
     // The system-code-page adapter gives as many characters.
-    text.beginRead(text.encoding);
+    text.beginRead(e);
     uint8_t b[2];
     size_t again = 0;
     for (int32_t n; (n = text.readChar(b)) > 0;) {
