@@ -83,7 +83,8 @@ TEST_F(HandOverTest, HandedOverFilesOpenAsTabsOfTheWindowLastActiveWithoutALimit
     for (int start = 0; start < 20; ++start) {
         std::vector<std::string> files;
         for (int i = 0; i < 10; ++i) {
-            const std::string name = "f" + std::to_string(n++) + ".txt";
+            std::string name = "f";  // built by append: GCC 12's -Wrestrict misreads "literal" + string
+            name.append(std::to_string(n++)).append(".txt");
             writeFile(file(name), name + "\n");
             files.push_back(name);
         }

@@ -188,7 +188,11 @@ TEST_F(StateFileTest, CopiesWritingAtOnceKeepEachOthersKeys) {
     }
     StateFile s(path);
     for (int c = 0; c < copies; ++c)
-        for (int k = 0; k < keys; ++k) EXPECT_EQ(s.getInt("c" + std::to_string(c) + "." + std::to_string(k), -1, 0, 99), k);
+        for (int k = 0; k < keys; ++k) {
+            std::string key = "c";  // built by append: GCC 12's -Wrestrict misreads "literal" + string
+            key.append(std::to_string(c)).append(".").append(std::to_string(k));
+            EXPECT_EQ(s.getInt(key, -1, 0, 99), k);
+        }
 }
 
 TEST_F(StateFileTest, TheDefaultPlacesFollowTheEnvironment) {
