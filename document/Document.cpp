@@ -129,7 +129,7 @@ struct Document::Impl {
         r.inserted.swap(old);
         r.lengths.swap(oldLengths);
         const int64_t first = r.lines.front(), last = r.lines.back();
-        return DocumentChange{first, last - first, last - first, false};
+        return DocumentChange{first, last - first, last - first, false, &r.lines};
     }
 
     // Applies a record backward (undo) or forward (redo); the span it leaves.
@@ -301,7 +301,8 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
     r.lines = lines;
     r.inserted = std::u16string(texts);
     r.lengths = lengths;
-    const DocumentChange change = d->swapLines(r);
+    DocumentChange change = d->swapLines(r);
+    change.lines = &lines;  // r's own list moves into the history
     d->history.push(std::move(r));
     d->changed(change);
     d->cleanMayChange(clean);

@@ -37,6 +37,9 @@ struct DocumentChange {
     int64_t removedLines = 0;
     int64_t addedLines = 0;
     bool reset = false;
+    // When not null: the only lines of the range whose texts changed (ascending; the range keeps
+    // its line count). Valid during the call only.
+    const std::vector<int64_t>* lines = nullptr;
 };
 
 class DocumentListener {

@@ -42,11 +42,18 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
     const int32_t widestBefore = maxWidth;
     // A line of n units is at most n times the widest a unit can be (a tab) wide: only a line
     // that might be wider than the widest so far is measured.
+    // When the document names the lines whose texts changed, only those are looked at.
     std::u16string scratch;
     const int32_t widest = std::max(2, tabWidth);
-    for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < lines; ++i) {
-        if (static_cast<int64_t>(doc.lineLength(i)) * widest <= maxWidth) continue;
+    const auto measure = [&](int64_t i) {
+        if (static_cast<int64_t>(doc.lineLength(i)) * widest <= maxWidth) return;
         maxWidth = std::max(maxWidth, widthOf(doc.lineView(i, scratch), tabWidth));
+    };
+    if (change.lines && !change.reset) {
+        for (int64_t i : *change.lines)
+            if (i >= 0 && i < lines) measure(i);
+    } else {
+        for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < lines; ++i) measure(i);
     }
     const bool barsChanged = change.reset || change.addedLines != change.removedLines || maxWidth != widestBefore;
     // An edit made by someone else may leave the caret, the selection or the top row off the text.
