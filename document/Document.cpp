@@ -47,7 +47,8 @@ struct Document::Impl {
     LineStore store;
     UndoHistory history;
     std::vector<DocumentListener*> listeners;
-    uint64_t revision = 1;
+    uint64_t& revision;  // the owner's
+    explicit Impl(uint64_t& ownerRevision) : revision(ownerRevision) {}
     uint64_t (*clock)() = steadyClock;
 
     // The run going on: its kind, the kind of its last character, when it was last made.
@@ -180,7 +181,7 @@ struct Document::Impl {
     }
 };
 
-Document::Document() : d(std::make_unique<Impl>()) {}
+Document::Document() : d(std::make_unique<Impl>(revision_)) {}
 
 Document::~Document() = default;
 
@@ -405,4 +406,3 @@ void Document::removeListener(DocumentListener* listener) {
     d->listeners.erase(std::remove(d->listeners.begin(), d->listeners.end(), listener), d->listeners.end());
 }
 
-uint64_t Document::revision() const { return d->revision; }

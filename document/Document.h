@@ -124,9 +124,10 @@ public:
     void removeListener(DocumentListener* listener);
 
     // Changes with every edit, load and swap.
-    uint64_t revision() const;
+    uint64_t revision() const { return revision_; }
 
 private:
     struct Impl;
+    uint64_t revision_ = 1;  // kept here so that asking for it costs no call
     std::unique_ptr<Impl> d;
 };

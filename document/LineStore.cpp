@@ -164,9 +164,8 @@ void LineStore::clear() {
     touched(0);
 }
 
-size_t LineStore::blockOf(int64_t line) const {
+size_t LineStore::searchBlock(int64_t line) const {
     const size_t h = hint_;
-    if (h + 1 < firstLine_.size() && firstLine_[h] <= line && line < firstLine_[h + 1]) return h;
     if (h + 2 < firstLine_.size() && firstLine_[h + 1] <= line && line < firstLine_[h + 2]) return hint_ = h + 1;
     auto it = std::upper_bound(firstLine_.begin(), firstLine_.end() - 1, line);
     size_t b = static_cast<size_t>(it - firstLine_.begin());

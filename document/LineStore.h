@@ -75,7 +75,13 @@ public:
 
 private:
     struct Block;
-    size_t blockOf(int64_t line) const;
+    // The block holding a line: the one found last when it still is, else a search.
+    size_t blockOf(int64_t line) const {
+        const size_t h = hint_;
+        if (h + 1 < firstLine_.size() && firstLine_[h] <= line && line < firstLine_[h + 1]) return h;
+        return searchBlock(line);
+    }
+    size_t searchBlock(int64_t line) const;
     // The counts before the blocks from `block` on are no longer known.
     void touched(size_t block) { unitsKnown_ = std::min(unitsKnown_, block + 1); }
     // Works out the counts before the blocks up to `block`.

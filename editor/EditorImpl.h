@@ -132,7 +132,8 @@ struct EditorWidget::Impl : DocumentListener {
         uint64_t revision = 0, generation = 0;  // of the text and the layout it was made for
         LineLayout layout;
     };
-    mutable std::vector<CacheEntry> cache;
+    static constexpr size_t cacheSize = 256;
+    mutable std::vector<CacheEntry> cache = std::vector<CacheEntry>(cacheSize);
     uint64_t layoutGeneration = 1;  // bumped by any change of width, tabs, font or composition
 
     // DocumentListener
@@ -151,7 +152,12 @@ struct EditorWidget::Impl : DocumentListener {
     void layoutChanged();      // the rows of every line may have changed
 
     // Rows (EditorRows.cpp)
-    const LineLayout& layoutOf(int64_t line) const;
+    const LineLayout& layoutOf(int64_t line) const {
+        const CacheEntry& e = cache[static_cast<size_t>(line) % cacheSize];
+        if (e.line == line && e.revision == doc.revision() && e.generation == layoutGeneration) return e.layout;
+        return layOut(line);
+    }
+    const LineLayout& layOut(int64_t line) const;  // lays the line out into its cache entry
     void shownText(int64_t line, std::u16string& out) const;
     int32_t shownIndex(int64_t line, int32_t index) const;  // document index to shown index
     int32_t docIndex(int64_t line, int32_t shown) const;     // shown index to document index
@@ -239,7 +245,9 @@ struct EditorWidget::Impl : DocumentListener {
 
     // The colours of the text area, worked out from the palette so that they stay readable on any
     // (editor/PaletteColors.h).
-    EditorColors colors() const;
+    const EditorColors& colors() const;
+    mutable EditorColors colorsKept;   // for the palette of colorsKey
+    mutable qint64 colorsKey = -1;
 };
 
 // Text from elsewhere (the clipboard, assistive technology) with its line ends as LF: CR LF and a
