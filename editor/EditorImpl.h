@@ -124,6 +124,8 @@ struct EditorWidget::Impl : DocumentListener {
     TextPosition editFrom{-1, -1};
     int32_t editWidth = 0;  // the width of its line before the edit
     int32_t editRows = 0;   // and its rows
+    int32_t editLength = 0, editRemoved = 0;  // its length before the edit, the units the edit takes
+    std::vector<RowStart> editStarts;         // where its rows started before the edit
     bool toldSelection = false;
 
     // Lines laid out lately, each for the revision of the text and the layout it was made for.
@@ -216,9 +218,14 @@ struct EditorWidget::Impl : DocumentListener {
     void deleteWord(bool forward);
     bool removeSelection();  // as a step of its own; false when nothing was selected
     void afterEdit(TextPosition at);
-    void startEdit(TextPosition from);  // an edit within one line at the caret is about to start
+    // An edit within one line at the caret, taking `removed` units from `from` on, is about to start.
+    void startEdit(TextPosition from, int32_t removed = 0);
     // Repaints a line edited from `editFrom` on; false when it is not simply the rest of its row.
     bool updateEditedRow(int64_t line);
+    // Repaints the rows of a wrapped line, edited as startEdit said and keeping its number of rows,
+    // whose look the edit changed: not those before the edit whose breaks stayed, nor those after it
+    // that hold the same characters as before.
+    void updateEditedRows(int64_t line, const LineLayout& l);
 
     // Clipboard (EditorClipboard.cpp)
     void copyTo(QClipboard::Mode mode) const;
