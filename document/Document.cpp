@@ -215,6 +215,10 @@ std::u16string Document::text(TextPosition from, TextPosition to) const {
     return d->textOf(from, to);
 }
 
+int32_t Document::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const {
+    return d->store.widestLine(from, to, tabWidth, atLeast);
+}
+
 int64_t Document::unitCount() const { return d->store.unitCount(); }
 
 TextPosition Document::clamp(TextPosition at) const {

@@ -41,6 +41,9 @@ public:
     // The line's units in place when its block holds UTF-16, else widened into scratch.
     std::u16string_view view(int64_t line, std::u16string& scratch) const;
     char16_t unitAt(int64_t line, int32_t index) const;
+    // The widest of the lines [from, to] in cells (as widthOf counts them), at least `atLeast`:
+    // read in place, block by block, without copying a line.
+    int32_t widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const;
     // Whether a line holds only units below U+0100 as far as the store knows (its block is narrow).
     bool narrowLine(int64_t line) const;
 

@@ -53,7 +53,7 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         for (int64_t i : *change.lines)
             if (i >= 0 && i < lines) measure(i);
     } else {
-        for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < lines; ++i) measure(i);
+        maxWidth = doc.widestLine(first, last, tabWidth, maxWidth);
     }
     const bool barsChanged = change.reset || change.addedLines != change.removedLines || maxWidth != widestBefore;
     // An edit made by someone else may leave the caret, the selection or the top row off the text.

@@ -296,7 +296,9 @@ TEST_F(PaintTest, AnEditInAWrappedLinePaintsFromItsRowAndAddsUpToAWholePicture) 
         }
         QApplication::processEvents();
         editor->viewport()->removeEventFilter(&log);
-        if (!c.above) EXPECT_GE(log.painted.boundingRect().top(), 2 * 14) << "case " << k;
+        if (!c.above) {
+            EXPECT_GE(log.painted.boundingRect().top(), 2 * 14) << "case " << k;
+        }
         EXPECT_EQ(screen(), picture()) << "case " << k;
         ++k;
     }
