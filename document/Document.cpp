@@ -219,6 +219,10 @@ int32_t Document::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t
     return d->store.widestLine(from, to, tabWidth, atLeast);
 }
 
+int32_t Document::widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast) const {
+    return d->store.widestLine(lines, tabWidth, atLeast);
+}
+
 int64_t Document::unitCount() const { return d->store.unitCount(); }
 
 TextPosition Document::clamp(TextPosition at) const {

@@ -73,6 +73,7 @@ public:
     TextPosition clamp(TextPosition at) const;  // to the text, and off the inside of a pair
     // The widest of the lines [from, to] in cells (widthOf), at least `atLeast`, without copying them.
     int32_t widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast = 0) const;
+    int32_t widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast = 0) const;
     // The units before a position (each line break counts as one), and back: for interfaces that
     // count the whole text as one string (assistive technology). Fast after the first call that
     // follows an edit, which counts from the first block the edit touched.

@@ -212,43 +212,54 @@ char16_t LineStore::unitAt(int64_t line, int32_t index) const {
     return k.unit(k.starts[static_cast<size_t>(line - firstLine_[b])] + static_cast<size_t>(index));
 }
 
-int32_t LineStore::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const {
-    if (tabWidth < 1) tabWidth = 1;
-    from = std::max<int64_t>(from, 0);
-    to = std::min<int64_t>(to, lineCount() - 1);
-    int32_t widest = atLeast;
-    // A line of n units is at most n times the widest a unit can be (a tab, or two cells) wide.
-    const int64_t unitMost = std::max(2, tabWidth);
-    for (int64_t line = from; line <= to;) {
-        const size_t b = blockOf(line);
-        const Block& k = *blocks_[b];
-        const int64_t blockEnd = std::min<int64_t>(firstLine_[b + 1] - 1, to);
-        for (; line <= blockEnd; ++line) {
-            const size_t l = static_cast<size_t>(line - firstLine_[b]);
-            const size_t start = k.starts[l], end = k.lineEnd(l);
-            if (static_cast<int64_t>(end - start) * unitMost <= widest) continue;
-            if (k.isWide) {
-                const std::u16string_view text(k.wide.data() + start, end - start);
-                widest = std::max(widest, widthOf(text, tabWidth));
-                continue;
-            }
-            // Units below U+0100 never join the one before them: each is a character of its own.
-            int32_t x = 0;
-            for (size_t i = start; i < end; ++i) {
-                const uint8_t u = k.narrow[i];
-                if (u == 0x09) {
-                    x = tabWidth * (x / tabWidth + 1);
-                } else if (u < 0x80) {
-                    ++x;
-                } else {
-                    const uint8_t c = cellwidth::bmpCells[u];
-                    const int32_t cells = c ? c - 1 : cellwidth::measure(u);
-                    x += cells == 0 ? 1 : cells;
-                }
-            }
-            widest = std::max(widest, x);
+namespace {
+
+// The cells of units [start, end) of an 8-bit buffer: units below U+0100 never join the one before
+// them, so each is a character of its own.
+int32_t narrowWidth(const uint8_t* units, size_t start, size_t end, int32_t tabWidth) {
+    int32_t x = 0;
+    for (size_t i = start; i < end; ++i) {
+        const uint8_t u = units[i];
+        if (u == 0x09) {
+            x = tabWidth * (x / tabWidth + 1);
+        } else if (u < 0x80) {
+            ++x;
+        } else {
+            const uint8_t c = cellwidth::bmpCells[u];
+            const int32_t cells = c ? c - 1 : cellwidth::measure(u);
+            x += cells == 0 ? 1 : cells;
         }
     }
+    return x;
+}
+
+}  // namespace
+
+int32_t LineStore::widerOf(int64_t line, int32_t tabWidth, int32_t widest) const {
+    const size_t b = blockOf(line);
+    const Block& k = *blocks_[b];
+    const size_t l = static_cast<size_t>(line - firstLine_[b]);
+    const size_t start = k.starts[l], end = k.lineEnd(l);
+    // A line of n units is at most n times the widest a unit can be (a tab, or two cells) wide.
+    if (static_cast<int64_t>(end - start) * std::max(2, tabWidth) <= widest) return widest;
+    const int32_t width = k.isWide ? widthOf(std::u16string_view(k.wide.data() + start, end - start), tabWidth)
+                                   : narrowWidth(k.narrow.data(), start, end, tabWidth);
+    return std::max(widest, width);
+}
+
+int32_t LineStore::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const {
+    if (tabWidth < 1) tabWidth = 1;
+    to = std::min<int64_t>(to, lineCount() - 1);
+    int32_t widest = atLeast;
+    for (int64_t line = std::max<int64_t>(from, 0); line <= to; ++line) widest = widerOf(line, tabWidth, widest);
+    return widest;
+}
+
+int32_t LineStore::widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast) const {
+    if (tabWidth < 1) tabWidth = 1;
+    int32_t widest = atLeast;
+    for (const int64_t line : lines)
+        if (line >= 0 && line < lineCount()) widest = widerOf(line, tabWidth, widest);
     return widest;
 }
 

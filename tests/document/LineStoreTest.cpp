@@ -151,6 +151,10 @@ TEST(LineStore, TheWidestLineIsWhatWidthOfSaysInNarrowAndWideBlocks) {
             }
         }
         EXPECT_EQ(store.widestLine(0, n - 1, tab, 1000), 1000);  // never below what it is given
+        const std::vector<int64_t> some = {1, 2, 5, 7};
+        int32_t expected = 0;
+        for (int64_t i : some) expected = std::max(expected, widthOf(lines[i], tab));
+        EXPECT_EQ(store.widestLine(some, tab, 0), expected) << tab;
     }
 }
 
