@@ -12,47 +12,52 @@ constexpr char16_t pairs[][2] = {
     {u'〔', u'〕'}, {u'［', u'］'}, {u'｛', u'｝'}, {u'〈', u'〉'}, {u'《', u'》'}, {u'〘', u'〙'}, {u'〖', u'〗'},
 };
 
-// The position `units` units after (or before) `at`, a line break counting one; at most the end (start).
-TextPosition stepUnits(const Document& document, TextPosition at, int64_t units, bool forward) {
-    const int64_t lastLine = document.lineCount() - 1;
-    while (units > 0) {
-        if (forward) {
-            const int64_t left = document.lineLength(at.line) - at.index;
-            if (left >= units || at.line == lastLine) {
-                return {at.line, at.index + static_cast<int32_t>(std::min(left, units))};
-            }
-            units -= left + 1;
-            at = {at.line + 1, 0};
-        } else {
-            if (at.index >= units || at.line == 0) {
-                return {at.line, at.index - static_cast<int32_t>(std::min<int64_t>(at.index, units))};
-            }
-            units -= at.index + 1;
-            at = {at.line - 1, document.lineLength(at.line - 1)};
-        }
-    }
-    return at;
-}
-
-// The position of text[offset] for a text that starts at `start` in the document.
-TextPosition positionIn(std::u16string_view text, TextPosition start, size_t offset) {
-    const size_t lastBreak = text.substr(0, offset).rfind(u'\n');
-    if (lastBreak == std::u16string_view::npos) return {start.line, start.index + static_cast<int32_t>(offset)};
-    const auto breaks = std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(lastBreak) + 1, u'\n');
-    return {start.line + breaks, static_cast<int32_t>(offset - lastBreak - 1)};
-}
-
+// The partner of the bracket at `bracket`, looked for in place line by line, outward from it and no
+// further than `bound` units (a line break counting one), so that the search stops at the partner.
 std::optional<TextPosition> partnerInDocument(const Document& document, TextPosition bracket, int64_t bound) {
     bool opens = false;
-    if (!bracketPartner(document.unitAt(bracket), opens)) return std::nullopt;
-    const TextPosition start = opens ? bracket : document.clamp(stepUnits(document, bracket, bound, false));
-    const TextPosition end = opens ? document.clamp(stepUnits(document, {bracket.line, bracket.index + 1}, bound, true))
-                                   : TextPosition{bracket.line, bracket.index + 1};
-    const std::u16string text = document.text(start, end);
-    const size_t at = opens ? 0 : text.size() - 1;
-    const size_t found = findPartner(text, at, static_cast<size_t>(bound));
-    if (found == std::u16string_view::npos) return std::nullopt;
-    return positionIn(text, start, found);
+    const char16_t self = document.unitAt(bracket);
+    const char16_t partner = bracketPartner(self, opens);
+    if (!partner) return std::nullopt;
+    int64_t depth = 0, left = bound;
+    std::u16string scratch;
+    // Whether the unit ends the search at its partner; false also when the bound is reached.
+    const auto meets = [&](char16_t u, bool& stop) {
+        if (left-- <= 0) {
+            stop = true;
+            return false;
+        }
+        if (u == self) {
+            ++depth;
+        } else if (u == partner && depth-- == 0) {
+            return true;
+        }
+        return false;
+    };
+    const int64_t lastLine = document.lineCount() - 1;
+    int64_t line = bracket.line;
+    bool stop = false;
+    if (opens) {
+        for (int32_t from = bracket.index + 1;; from = 0) {
+            const std::u16string_view text = document.lineView(line, scratch);
+            for (int32_t i = from; i < static_cast<int32_t>(text.size()); ++i) {
+                if (meets(text[i], stop)) return TextPosition{line, i};
+                if (stop) return std::nullopt;
+            }
+            if (line == lastLine || left-- <= 0) return std::nullopt;
+            ++line;
+        }
+    }
+    for (int32_t from = bracket.index;;) {
+        const std::u16string_view text = document.lineView(line, scratch);
+        for (int32_t i = from; i-- > 0;) {
+            if (meets(text[i], stop)) return TextPosition{line, i};
+            if (stop) return std::nullopt;
+        }
+        if (line == 0 || left-- <= 0) return std::nullopt;
+        --line;
+        from = document.lineLength(line);
+    }
 }
 
 }  // namespace

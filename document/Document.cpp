@@ -47,7 +47,8 @@ struct Document::Impl {
     LineStore store;
     UndoHistory history;
     std::vector<DocumentListener*> listeners;
-    uint64_t revision = 1;
+    uint64_t& revision;  // the owner's
+    explicit Impl(uint64_t& ownerRevision) : revision(ownerRevision) {}
     uint64_t (*clock)() = steadyClock;
 
     // The run going on: its kind, the kind of its last character, when it was last made.
@@ -129,7 +130,7 @@ struct Document::Impl {
         r.inserted.swap(old);
         r.lengths.swap(oldLengths);
         const int64_t first = r.lines.front(), last = r.lines.back();
-        return DocumentChange{first, last - first, last - first, false};
+        return DocumentChange{first, last - first, last - first, false, &r.lines};
     }
 
     // Applies a record backward (undo) or forward (redo); the span it leaves.
@@ -180,7 +181,7 @@ struct Document::Impl {
     }
 };
 
-Document::Document() : d(std::make_unique<Impl>()) {}
+Document::Document() : d(std::make_unique<Impl>(revision_)) {}
 
 Document::~Document() = default;
 
@@ -212,6 +213,14 @@ std::u16string Document::text(TextPosition from, TextPosition to) const {
     to = clamp(to);
     if (to < from) std::swap(from, to);
     return d->textOf(from, to);
+}
+
+int32_t Document::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const {
+    return d->store.widestLine(from, to, tabWidth, atLeast);
+}
+
+int32_t Document::widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast) const {
+    return d->store.widestLine(lines, tabWidth, atLeast);
 }
 
 int64_t Document::unitCount() const { return d->store.unitCount(); }
@@ -301,7 +310,8 @@ void Document::replaceLines(const std::vector<int64_t>& lines, std::u16string_vi
     r.lines = lines;
     r.inserted = std::u16string(texts);
     r.lengths = lengths;
-    const DocumentChange change = d->swapLines(r);
+    DocumentChange change = d->swapLines(r);
+    change.lines = &lines;  // r's own list moves into the history
     d->history.push(std::move(r));
     d->changed(change);
     d->cleanMayChange(clean);
@@ -404,4 +414,3 @@ void Document::removeListener(DocumentListener* listener) {
     d->listeners.erase(std::remove(d->listeners.begin(), d->listeners.end(), listener), d->listeners.end());
 }
 
-uint64_t Document::revision() const { return d->revision; }

@@ -37,6 +37,9 @@ struct DocumentChange {
     int64_t removedLines = 0;
     int64_t addedLines = 0;
     bool reset = false;
+    // When not null: the only lines of the range whose texts changed (ascending; the range keeps
+    // its line count). Valid during the call only.
+    const std::vector<int64_t>* lines = nullptr;
 };
 
 class DocumentListener {
@@ -68,6 +71,9 @@ public:
     std::u16string text(TextPosition from, TextPosition to) const;  // lines joined by LF
     int64_t unitCount() const;                  // all units, each line break counted as one
     TextPosition clamp(TextPosition at) const;  // to the text, and off the inside of a pair
+    // The widest of the lines [from, to] in cells (widthOf), at least `atLeast`, without copying them.
+    int32_t widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast = 0) const;
+    int32_t widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast = 0) const;
     // The units before a position (each line break counts as one), and back: for interfaces that
     // count the whole text as one string (assistive technology). Fast after the first call that
     // follows an edit, which counts from the first block the edit touched.
@@ -121,9 +127,10 @@ public:
     void removeListener(DocumentListener* listener);
 
     // Changes with every edit, load and swap.
-    uint64_t revision() const;
+    uint64_t revision() const { return revision_; }
 
 private:
     struct Impl;
+    uint64_t revision_ = 1;  // kept here so that asking for it costs no call
     std::unique_ptr<Impl> d;
 };

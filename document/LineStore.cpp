@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/Cells.h"
+#include "document/Columns.h"
+
 namespace {
 
 bool hasWideUnit(const char16_t* p, size_t n) {
@@ -164,9 +167,8 @@ void LineStore::clear() {
     touched(0);
 }
 
-size_t LineStore::blockOf(int64_t line) const {
+size_t LineStore::searchBlock(int64_t line) const {
     const size_t h = hint_;
-    if (h + 1 < firstLine_.size() && firstLine_[h] <= line && line < firstLine_[h + 1]) return h;
     if (h + 2 < firstLine_.size() && firstLine_[h + 1] <= line && line < firstLine_[h + 2]) return hint_ = h + 1;
     auto it = std::upper_bound(firstLine_.begin(), firstLine_.end() - 1, line);
     size_t b = static_cast<size_t>(it - firstLine_.begin());
@@ -208,6 +210,57 @@ char16_t LineStore::unitAt(int64_t line, int32_t index) const {
     const size_t b = blockOf(line);
     const Block& k = *blocks_[b];
     return k.unit(k.starts[static_cast<size_t>(line - firstLine_[b])] + static_cast<size_t>(index));
+}
+
+namespace {
+
+// The cells of units [start, end) of an 8-bit buffer: units below U+0100 never join the one before
+// them, so each is a character of its own.
+int32_t narrowWidth(const uint8_t* units, size_t start, size_t end, int32_t tabWidth) {
+    int32_t x = 0;
+    for (size_t i = start; i < end; ++i) {
+        const uint8_t u = units[i];
+        if (u == 0x09) {
+            x = tabWidth * (x / tabWidth + 1);
+        } else if (u < 0x80) {
+            ++x;
+        } else {
+            const uint8_t c = cellwidth::bmpCells[u];
+            const int32_t cells = c ? c - 1 : cellwidth::measure(u);
+            x += cells == 0 ? 1 : cells;
+        }
+    }
+    return x;
+}
+
+}  // namespace
+
+int32_t LineStore::widerOf(int64_t line, int32_t tabWidth, int32_t widest) const {
+    const size_t b = blockOf(line);
+    const Block& k = *blocks_[b];
+    const size_t l = static_cast<size_t>(line - firstLine_[b]);
+    const size_t start = k.starts[l], end = k.lineEnd(l);
+    // A line of n units is at most n times the widest a unit can be (a tab, or two cells) wide.
+    if (static_cast<int64_t>(end - start) * std::max(2, tabWidth) <= widest) return widest;
+    const int32_t width = k.isWide ? widthOf(std::u16string_view(k.wide.data() + start, end - start), tabWidth)
+                                   : narrowWidth(k.narrow.data(), start, end, tabWidth);
+    return std::max(widest, width);
+}
+
+int32_t LineStore::widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const {
+    if (tabWidth < 1) tabWidth = 1;
+    to = std::min<int64_t>(to, lineCount() - 1);
+    int32_t widest = atLeast;
+    for (int64_t line = std::max<int64_t>(from, 0); line <= to; ++line) widest = widerOf(line, tabWidth, widest);
+    return widest;
+}
+
+int32_t LineStore::widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast) const {
+    if (tabWidth < 1) tabWidth = 1;
+    int32_t widest = atLeast;
+    for (const int64_t line : lines)
+        if (line >= 0 && line < lineCount()) widest = widerOf(line, tabWidth, widest);
+    return widest;
 }
 
 bool LineStore::narrowLine(int64_t line) const { return !blocks_[blockOf(line)]->isWide; }

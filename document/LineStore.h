@@ -41,6 +41,10 @@ public:
     // The line's units in place when its block holds UTF-16, else widened into scratch.
     std::u16string_view view(int64_t line, std::u16string& scratch) const;
     char16_t unitAt(int64_t line, int32_t index) const;
+    // The widest of the lines [from, to] in cells (as widthOf counts them), at least `atLeast`:
+    // read in place, block by block, without copying a line.
+    int32_t widestLine(int64_t from, int64_t to, int32_t tabWidth, int32_t atLeast) const;
+    int32_t widestLine(const std::vector<int64_t>& lines, int32_t tabWidth, int32_t atLeast) const;
     // Whether a line holds only units below U+0100 as far as the store knows (its block is narrow).
     bool narrowLine(int64_t line) const;
 
@@ -75,7 +79,15 @@ public:
 
 private:
     struct Block;
-    size_t blockOf(int64_t line) const;
+    // The block holding a line: the one found last when it still is, else a search.
+    size_t blockOf(int64_t line) const {
+        const size_t h = hint_;
+        if (h + 1 < firstLine_.size() && firstLine_[h] <= line && line < firstLine_[h + 1]) return h;
+        return searchBlock(line);
+    }
+    size_t searchBlock(int64_t line) const;
+    // The larger of `widest` and the line's width (not measured when it cannot be larger).
+    int32_t widerOf(int64_t line, int32_t tabWidth, int32_t widest) const;
     // The counts before the blocks from `block` on are no longer known.
     void touched(size_t block) { unitsKnown_ = std::min(unitsKnown_, block + 1); }
     // Works out the counts before the blocks up to `block`.

@@ -1,6 +1,7 @@
 // Editing at the caret: typed characters, line breaks, BackSpace and Delete by characters and by
 // words, and text put in place of the selection. Typing and the runs of BackSpace and Delete go
 // through the document's runs, so that they make the undo steps a person expects.
+#include <algorithm>
 #include <cmath>
 
 #include "document/AutoIndent.h"
@@ -8,6 +9,7 @@
 #include "document/CharStep.h"
 #include "document/Columns.h"
 #include "editor/EditorImpl.h"
+#include "editor/LineGutter.h"
 
 void EditorWidget::Impl::afterEdit(TextPosition at) {
     editFrom = TextPosition{-1, -1};
@@ -18,19 +20,56 @@ void EditorWidget::Impl::afterEdit(TextPosition at) {
     emit q->undoStateChanged();
 }
 
-void EditorWidget::Impl::startEdit(TextPosition from) {
+void EditorWidget::Impl::startEdit(TextPosition from, int32_t removed) {
     editFrom = from;
+    editRemoved = removed;
     const LineLayout& l = layoutOf(from.line);
     editWidth = l.width;
     editRows = l.rowCount();
+    editLength = static_cast<int32_t>(l.text.size());
+    editStarts = l.rows;
+}
+
+void EditorWidget::Impl::updateEditedRows(int64_t line, const LineLayout& l) {
+    const int32_t rows = l.rowCount();
+    // Matches may reach over a row's end, the composition shifts the indexes: the whole line then.
+    if (highlight || !preedit.isEmpty() || static_cast<int32_t>(editStarts.size()) != rows) {
+        updateLines(line, line);
+        return;
+    }
+    const int32_t at = editFrom.index, removedEnd = editFrom.index + editRemoved;
+    const int32_t delta = static_cast<int32_t>(l.text.size()) - editLength;
+    int32_t first = rows, last = -1;
+    for (int32_t k = 0; k < rows; ++k) {
+        const int32_t oldStart = editStarts[k].index;
+        const int32_t oldEnd = k + 1 < rows ? editStarts[k + 1].index : editLength;
+        const int32_t newStart = l.rows[k].index, newEnd = l.rowEnd(k);
+        const bool before = oldEnd <= at && newStart == oldStart && newEnd == oldEnd;
+        // The same characters moved along, from a column where the tabs among them end alike.
+        const bool after = oldStart >= removedEnd && newStart == oldStart + delta && newEnd == oldEnd + delta &&
+                           (l.rows[k].column - editStarts[k].column) % std::max(1, tabWidth) == 0;
+        if (before || after) continue;
+        first = std::min(first, k);
+        last = k;
+    }
+    if (last < 0) return;
+    const int32_t page = pageRows();
+    const int64_t y0 = rowsBetween(top, RowRef{line, first}, page + 1);
+    const int64_t y1 = rowsBetween(top, RowRef{line, last}, page + 1);
+    if (y1 < 0 || y0 > page) return;
+    const qreal from = static_cast<qreal>(std::max<int64_t>(y0, 0)) * lineH;
+    const qreal to = static_cast<qreal>(std::min<int64_t>(y1, page) + 1) * lineH;
+    q->viewport()->update(QRectF(0, from, q->viewport()->width(), to - from).toAlignedRect());
+    if (gutter) gutter->update(QRectF(0, from, gutter->width(), to - from).toAlignedRect());
 }
 
 bool EditorWidget::Impl::updateEditedRow(int64_t line) {
     if (editFrom.line != line) return false;
     if (rowWidth() != 0) {
         // Wrapped: the line's rows, as long as it keeps their number; else everything below too.
-        if (layoutOf(line).rowCount() != editRows) return false;
-        updateLines(line, line);
+        const LineLayout& l = layoutOf(line);
+        if (l.rowCount() != editRows) return false;
+        updateEditedRows(line, l);
         return true;
     }
     if (top.line > line || line - top.line >= pageRows()) return false;
@@ -82,7 +121,7 @@ void EditorWidget::Impl::typeText(const QString& text) {
             if (hasSelection()) {
                 TextPosition from, to;
                 ordered(from, to);
-                if (from.line == to.line) startEdit(from);
+                if (from.line == to.line) startEdit(from, to.index - from.index);
                 afterEdit(doc.replace(from, to, ch));
             } else {
                 startEdit(caret);
@@ -129,7 +168,7 @@ void EditorWidget::Impl::deleteCharacter(bool backward) {
     bool widened = false;
     const TextSpan span = deletionAt(doc, caret, backward, &widened);
     if (span.empty()) return;
-    if (span.from.line == span.to.line) startEdit(span.from);
+    if (span.from.line == span.to.line) startEdit(span.from, span.to.index - span.from.index);
     if (widened) {
         afterEdit(doc.remove(span.from, span.to));
         doc.breakRun();

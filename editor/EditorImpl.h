@@ -124,6 +124,8 @@ struct EditorWidget::Impl : DocumentListener {
     TextPosition editFrom{-1, -1};
     int32_t editWidth = 0;  // the width of its line before the edit
     int32_t editRows = 0;   // and its rows
+    int32_t editLength = 0, editRemoved = 0;  // its length before the edit, the units the edit takes
+    std::vector<RowStart> editStarts;         // where its rows started before the edit
     bool toldSelection = false;
 
     // Lines laid out lately, each for the revision of the text and the layout it was made for.
@@ -132,7 +134,8 @@ struct EditorWidget::Impl : DocumentListener {
         uint64_t revision = 0, generation = 0;  // of the text and the layout it was made for
         LineLayout layout;
     };
-    mutable std::vector<CacheEntry> cache;
+    static constexpr size_t cacheSize = 256;
+    mutable std::vector<CacheEntry> cache = std::vector<CacheEntry>(cacheSize);
     uint64_t layoutGeneration = 1;  // bumped by any change of width, tabs, font or composition
 
     // DocumentListener
@@ -151,7 +154,12 @@ struct EditorWidget::Impl : DocumentListener {
     void layoutChanged();      // the rows of every line may have changed
 
     // Rows (EditorRows.cpp)
-    const LineLayout& layoutOf(int64_t line) const;
+    const LineLayout& layoutOf(int64_t line) const {
+        const CacheEntry& e = cache[static_cast<size_t>(line) % cacheSize];
+        if (e.line == line && e.revision == doc.revision() && e.generation == layoutGeneration) return e.layout;
+        return layOut(line);
+    }
+    const LineLayout& layOut(int64_t line) const;  // lays the line out into its cache entry
     void shownText(int64_t line, std::u16string& out) const;
     int32_t shownIndex(int64_t line, int32_t index) const;  // document index to shown index
     int32_t docIndex(int64_t line, int32_t shown) const;     // shown index to document index
@@ -210,9 +218,14 @@ struct EditorWidget::Impl : DocumentListener {
     void deleteWord(bool forward);
     bool removeSelection();  // as a step of its own; false when nothing was selected
     void afterEdit(TextPosition at);
-    void startEdit(TextPosition from);  // an edit within one line at the caret is about to start
+    // An edit within one line at the caret, taking `removed` units from `from` on, is about to start.
+    void startEdit(TextPosition from, int32_t removed = 0);
     // Repaints a line edited from `editFrom` on; false when it is not simply the rest of its row.
     bool updateEditedRow(int64_t line);
+    // Repaints the rows of a wrapped line, edited as startEdit said and keeping its number of rows,
+    // whose look the edit changed: not those before the edit whose breaks stayed, nor those after it
+    // that hold the same characters as before.
+    void updateEditedRows(int64_t line, const LineLayout& l);
 
     // Clipboard (EditorClipboard.cpp)
     void copyTo(QClipboard::Mode mode) const;
@@ -239,7 +252,9 @@ struct EditorWidget::Impl : DocumentListener {
 
     // The colours of the text area, worked out from the palette so that they stay readable on any
     // (editor/PaletteColors.h).
-    EditorColors colors() const;
+    const EditorColors& colors() const;
+    mutable EditorColors colorsKept;   // for the palette of colorsKey
+    mutable qint64 colorsKey = -1;
 };
 
 // Text from elsewhere (the clipboard, assistive technology) with its line ends as LF: CR LF and a

@@ -78,4 +78,11 @@ void EditorWidget::Impl::layoutChanged() {
     q->viewport()->update();
 }
 
-EditorColors EditorWidget::Impl::colors() const { return editorColorsOf(q->palette()); }
+const EditorColors& EditorWidget::Impl::colors() const {
+    const QPalette& palette = q->palette();
+    if (palette.cacheKey() != colorsKey) {
+        colorsKept = editorColorsOf(palette);
+        colorsKey = palette.cacheKey();
+    }
+    return colorsKept;
+}

@@ -6,10 +6,6 @@
 #include "document/Columns.h"
 #include "editor/EditorImpl.h"
 
-namespace {
-constexpr size_t cacheSize = 256;
-}
-
 void EditorWidget::Impl::shownText(int64_t line, std::u16string& out) const {
     doc.copyLine(line, out);
     if (!preedit.isEmpty() && line == caret.line)
@@ -28,10 +24,8 @@ int32_t EditorWidget::Impl::docIndex(int64_t line, int32_t shown) const {
     return after < caret.index ? caret.index : after;
 }
 
-const LineLayout& EditorWidget::Impl::layoutOf(int64_t line) const {
-    if (cache.empty()) cache.resize(cacheSize);
+const LineLayout& EditorWidget::Impl::layOut(int64_t line) const {
     CacheEntry& e = cache[static_cast<size_t>(line) % cacheSize];
-    if (e.line == line && e.revision == doc.revision() && e.generation == layoutGeneration) return e.layout;
     e.line = line;
     e.revision = doc.revision();
     e.generation = layoutGeneration;

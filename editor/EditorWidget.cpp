@@ -40,14 +40,9 @@ void EditorWidget::Impl::documentChanged(const DocumentChange& change) {
         toldCaret = toldAnchor = TextPosition{-1, -1};  // of another text: everything is painted
     }
     const int32_t widestBefore = maxWidth;
-    // A line of n units is at most n times the widest a unit can be (a tab) wide: only a line
-    // that might be wider than the widest so far is measured.
-    std::u16string scratch;
-    const int32_t widest = std::max(2, tabWidth);
-    for (int64_t i = std::max<int64_t>(first, 0); i <= last && i < lines; ++i) {
-        if (static_cast<int64_t>(doc.lineLength(i)) * widest <= maxWidth) continue;
-        maxWidth = std::max(maxWidth, widthOf(doc.lineView(i, scratch), tabWidth));
-    }
+    // The widest line so far and the changed ones (only those the document names, when it does).
+    maxWidth = change.lines && !change.reset ? doc.widestLine(*change.lines, tabWidth, maxWidth)
+                                             : doc.widestLine(first, last, tabWidth, maxWidth);
     const bool barsChanged = change.reset || change.addedLines != change.removedLines || maxWidth != widestBefore;
     // An edit made by someone else may leave the caret, the selection or the top row off the text.
     caret = doc.clamp(caret);

@@ -13,7 +13,7 @@ void GlyphCache::reset(const QFont& font, qreal cellWidth) {
     faces_.clear();
 }
 
-const GlyphCache::Glyph& GlyphCache::glyphOf(char32_t cp, int32_t cells) {
+const GlyphCache::Glyph& GlyphCache::glyphMade(char32_t cp, int32_t cells) {
     if (cp < 0x10000) {
         std::unique_ptr<Entry[]>& page = pages_[cp >> 8];
         if (!page) page = std::make_unique<Entry[]>(256);

@@ -21,11 +21,18 @@ public:
 
     // Every glyph goes: `font` at `cellWidth` device-independent pixels per cell.
     void reset(const QFont& font, qreal cellWidth);
-    const Glyph& glyphOf(char32_t cp, int32_t cells);
+    const Glyph& glyphOf(char32_t cp, int32_t cells) {
+        if (cp < 0x10000) {
+            const Entry* page = pages_[cp >> 8].get();
+            if (page && page[cp & 0xFF].made) return page[cp & 0xFF].glyph;
+        }
+        return glyphMade(cp, cells);
+    }
     const QRawFont& face(int32_t index) const { return faces_[index]; }
 
 private:
     Glyph make(char32_t cp, int32_t cells);
+    const Glyph& glyphMade(char32_t cp, int32_t cells);  // made (and kept) when first asked for
     int32_t faceIndex(const QRawFont& raw);
 
     QFont font_;

@@ -2,10 +2,12 @@
 // after every action the store reads back as a plain list of lines does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "document/Columns.h"
 #include "document/LineStore.h"
 
 namespace {
@@ -126,6 +128,34 @@ TEST(LineStore, NarrowBlocksWidenOnTheFirstWideUnit) {
     EXPECT_EQ(line, u"漢ascii é");
     store.copyLine(0, line);
     EXPECT_EQ(line, u"plain");
+}
+
+TEST(LineStore, TheWidestLineIsWhatWidthOfSaysInNarrowAndWideBlocks) {
+    // Small blocks: the lines fall into several, narrow (tabs, Latin-1, controls) and wide ones.
+    const Lines lines = {u"abc", u"\tx\t", u"a\u00e9\u00b1\u00ad\u00a7\u0001z", u"",
+                         u"ab\tc", u"漢字\tか", u"e\u0301\u0301", u"😀x", u"\t\t\t"};
+    for (const int32_t tab : {1, 4, 8}) {
+        LineStore store;
+        store.setLimits(8, 2);
+        std::u16string text;
+        for (size_t i = 0; i < lines.size(); ++i) text += (i ? u"\n" : u"") + lines[i];
+        store.append(text.data(), text.size());
+        store.finishAppend();
+        ASSERT_GT(store.blockCount(), 2u);
+        const int64_t n = static_cast<int64_t>(lines.size());
+        for (int64_t from = 0; from < n; ++from) {
+            for (int64_t to = from; to < n; ++to) {
+                int32_t expected = 0;
+                for (int64_t i = from; i <= to; ++i) expected = std::max(expected, widthOf(lines[i], tab));
+                EXPECT_EQ(store.widestLine(from, to, tab, 0), expected) << tab << " " << from << "-" << to;
+            }
+        }
+        EXPECT_EQ(store.widestLine(0, n - 1, tab, 1000), 1000);  // never below what it is given
+        const std::vector<int64_t> some = {1, 2, 5, 7};
+        int32_t expected = 0;
+        for (int64_t i : some) expected = std::max(expected, widthOf(lines[i], tab));
+        EXPECT_EQ(store.widestLine(some, tab, 0), expected) << tab;
+    }
 }
 
 }  // namespace

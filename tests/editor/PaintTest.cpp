@@ -262,6 +262,48 @@ TEST_F(PaintTest, WrappedEditsAddUpToAWholePicture) {
     EXPECT_EQ(screen(), picture());
 }
 
+TEST_F(PaintTest, AnEditInAWrappedLinePaintsFromItsRowAndAddsUpToAWholePicture) {
+    // Rows of 12 cells: the edits are in the line's third row, and the rows above it are painted
+    // only where a break before the edit may move (、 never starts a row) or a selection goes; the
+    // rows after it hold other characters (and a tab after the edit may end elsewhere).
+    struct Case { const char16_t* text; TextPosition at; int selected; QString typed; int backspaces; bool above; } cases[] = {
+        {u"the quick brown fox jumps over the lazy dog", P(0, 26), 0, QStringLiteral("x"), 0, false},
+        {u"the quick brown fox jumps over the lazy dog", P(0, 26), 0, QString(), 2, false},
+        {u"the quick brown fox jumps over the lazy dog", P(0, 26), 3, QStringLiteral("y"), 0, true},  // the selection's lines go
+        {u"あいうえおかきくけこさし、すせそたちつてと", P(0, 12), 0, QStringLiteral("な"), 0, true},
+        {u"ab\tcd\tef\tgh\tij\tkl\tmn\top\tqr", P(0, 20), 0, QStringLiteral("z"), 0, false},
+    };
+    auto screen = [&] {
+        QApplication::processEvents();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(editor->winId())
+            .toImage()
+            .copy(editor->viewport()->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        setText(std::u16string(c.text) + u"\nnext");
+        editor->setWrap(EditorWidget::Wrap::Column, 12);
+        place(c.at, P(c.at.line, c.at.index + c.selected));
+        QApplication::processEvents();
+        PaintLog log;
+        editor->viewport()->installEventFilter(&log);
+        if (c.typed.isEmpty()) {
+            for (int i = 0; i < c.backspaces; ++i) key(Qt::Key_Backspace);
+        } else {
+            type(c.typed);
+        }
+        QApplication::processEvents();
+        editor->viewport()->removeEventFilter(&log);
+        if (!c.above) {
+            EXPECT_GE(log.painted.boundingRect().top(), 2 * 14) << "case " << k;
+        }
+        EXPECT_EQ(screen(), picture()) << "case " << k;
+        ++k;
+    }
+}
+
 TEST_F(PaintTest, RowsScrolledIntoViewAddUpToAWholePicture) {
     std::u16string lines;
     for (int i = 0; i < 30; ++i) {
