@@ -60,7 +60,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     tabMarks_ = new QCheckBox(QString("タブ(&T)"), this);
     lineEndMarks_ = new QCheckBox(QString("改行(&R)"), this);
     eofMark_ = new QCheckBox(QString("EOF(&E)"), this);
-    for (QCheckBox* c : {tabMarks_, lineEndMarks_, eofMark_}) marks->addWidget(c);
+    fullwidthSpaceMark_ = new QCheckBox(QString("全角スペース(&Z)"), this);
+    for (QCheckBox* c : {tabMarks_, lineEndMarks_, eofMark_, fullwidthSpaceMark_}) marks->addWidget(c);
     form->addRow(QString("記号:"), marks);
 
     auto* wrapping = new QHBoxLayout;
@@ -76,6 +77,10 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     form->addRow(wrapLabel, wrapping);
     lineNumbers_ = new QCheckBox(QString("行番号を表示する(&L)"), this);
     form->addRow(QString(), lineNumbers_);
+    autoIndent_ = new QCheckBox(QString("自動インデント(&A)"), this);
+    form->addRow(QString(), autoIndent_);
+    caretLine_ = new QCheckBox(QString("カーソル行の強調(&H)"), this);
+    form->addRow(QString(), caretLine_);
 
     newFormat_ = new QComboBox(this);
     for (int32_t i = 0; i < saveFormatCount; ++i) newFormat_->addItem(QString::fromUtf16(saveFormats[i].name));
@@ -102,7 +107,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
         connect(c, &QComboBox::currentIndexChanged, this, &SettingsDialog::changed);
     for (QSpinBox* s : {size_, tabWidth_, wrapColumn_})
         connect(s, &QSpinBox::valueChanged, this, &SettingsDialog::changed);
-    for (QCheckBox* c : {tabMarks_, lineEndMarks_, eofMark_, lineNumbers_})
+    for (QCheckBox* c : {tabMarks_, lineEndMarks_, eofMark_, fullwidthSpaceMark_, lineNumbers_, autoIndent_, caretLine_})
         connect(c, &QCheckBox::toggled, this, &SettingsDialog::changed);
 }
 
@@ -119,6 +124,9 @@ void SettingsDialog::showSettings(const EditorSettings& s) {
     wrapColumn_->setValue(s.view.wrapColumn);
     wrapColumn_->setEnabled(s.view.wrap == ViewState::column);
     lineNumbers_->setChecked(s.view.lineNumbers);
+    fullwidthSpaceMark_->setChecked(s.view.fullwidthSpaceMark);
+    autoIndent_->setChecked(s.view.autoIndent);
+    caretLine_->setChecked(s.view.caretLine);
     newFormat_->setCurrentIndex(s.newDocument.format);
     newLineEnd_->setCurrentIndex(static_cast<int>(s.newDocument.lineEnd));
     scheme_->setCurrentIndex(std::max(0, scheme_->findData(s.colorScheme)));
@@ -137,6 +145,9 @@ EditorSettings SettingsDialog::chosen() const {
     s.view.wrap = wrap_->currentIndex();
     s.view.wrapColumn = wrapColumn_->value();
     s.view.lineNumbers = lineNumbers_->isChecked();
+    s.view.fullwidthSpaceMark = fullwidthSpaceMark_->isChecked();
+    s.view.autoIndent = autoIndent_->isChecked();
+    s.view.caretLine = caretLine_->isChecked();
     s.newDocument.format = newFormat_->currentIndex();
     s.newDocument.lineEnd = static_cast<LineEnd>(newLineEnd_->currentIndex());
     s.colorScheme = scheme_->currentData().toString();

@@ -28,6 +28,7 @@ public:
     QSpinBox* sizeBox() const { return size_; }
     QSpinBox* tabWidthBox() const { return tabWidth_; }
     QCheckBox* lineNumbersBox() const { return lineNumbers_; }
+    QCheckBox* autoIndentBox() const { return autoIndent_; }
     QComboBox* schemeBox() const { return scheme_; }
     QComboBox* wrapBox() const { return wrap_; }
 
@@ -43,6 +44,9 @@ private:
     QComboBox* wrap_;
     QSpinBox* wrapColumn_;
     QCheckBox* lineNumbers_;
+    QCheckBox* fullwidthSpaceMark_;
+    QCheckBox* autoIndent_;
+    QCheckBox* caretLine_;
     QComboBox* newFormat_;
     QComboBox* newLineEnd_;
     QComboBox* scheme_;

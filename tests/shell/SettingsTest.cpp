@@ -82,6 +82,24 @@ TEST_F(SettingsTest, ChangesReachEveryTabOfEveryWindowAndAreKept) {
     EXPECT_EQ(StateFile::settings().get("view.colorScheme"), "system");
 }
 
+TEST_F(SettingsTest, TheDialogShowsTheViewMenusSwitchesAndKeepsThem) {
+    start();
+    // Turned off in 表示, auto-indent stays off when something else changes in 設定.
+    trigger("autoIndent");
+    ASSERT_FALSE(window->editor()->autoIndent());
+    SettingsDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->autoIndentBox()->isChecked());
+    dialog->tabWidthBox()->setValue(6);
+    EXPECT_FALSE(window->editor()->autoIndent());
+    EXPECT_FALSE(window->action("autoIndent")->isChecked());
+    // And the dialog switches it for every tab.
+    dialog->autoIndentBox()->setChecked(true);
+    EXPECT_TRUE(window->editor()->autoIndent());
+    EXPECT_EQ(StateFile::settings().get("view.autoIndent"), "1");
+    dialog->close();
+}
+
 TEST_F(SettingsTest, TheColourSchemeChoiceReachesTheProgramsScheme) {
     ColorScheme scheme(new AppearancePortal(QDBusConnection(QStringLiteral("no bus"))));
     setProgramColorScheme(&scheme);
