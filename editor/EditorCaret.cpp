@@ -56,7 +56,7 @@ void EditorWidget::Impl::moveVertically(int64_t rows, bool extend) {
     }
     const LineLayout& there = layoutOf(to.line);
     bool atRowEnd = false;
-    const int32_t shown = indexAtColumnInRow(there, to.row, there.rows[to.row].column + column, atRowEnd);
+    const int32_t shown = indexInRow(there, to.row, there.rows[to.row].column + column, false, atRowEnd);
     moveTo(TextPosition{to.line, docIndex(to.line, shown)}, extend, atRowEnd);
 }
 

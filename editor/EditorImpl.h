@@ -172,9 +172,9 @@ struct EditorWidget::Impl : DocumentListener {
     RowRef rowsFrom(RowRef from, int64_t delta, int64_t* moved = nullptr) const;
     // Rows from `a` down to `b` (negative when b is above), counting at most `limit` before giving up.
     int64_t rowsBetween(RowRef a, RowRef b, int64_t limit) const;
-    // The shown index nearest to a column of a row; `atRowEnd` tells a position past a row's end.
-    int32_t indexInRow(const LineLayout& l, int32_t row, qreal column, bool& atRowEnd) const;
-    int32_t indexAtColumnInRow(const LineLayout& l, int32_t row, int32_t column, bool& atRowEnd) const;
+    // The shown index at a column of a row: of the character whose cells hold the column, or with
+    // `nearest` of the character edge nearest to it; `atRowEnd` tells a position past a row's end.
+    int32_t indexInRow(const LineLayout& l, int32_t row, qreal column, bool nearest, bool& atRowEnd) const;
     // The position and viewport point of things on screen.
     TextPosition positionAt(QPointF p, bool& atRowEnd) const;
     QRectF caretRectF() const;

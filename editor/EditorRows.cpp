@@ -106,7 +106,8 @@ int64_t EditorWidget::Impl::rowsBetween(RowRef a, RowRef b, int64_t limit) const
     return down ? n : -n;
 }
 
-int32_t EditorWidget::Impl::indexInRow(const LineLayout& l, int32_t row, qreal column, bool& atRowEnd) const {
+int32_t EditorWidget::Impl::indexInRow(const LineLayout& l, int32_t row, qreal column, bool nearest,
+                                       bool& atRowEnd) const {
     const char16_t* text = l.text.data();
     const int32_t length = static_cast<int32_t>(l.text.size());
     const int32_t end = l.rowEnd(row);
@@ -116,26 +117,7 @@ int32_t EditorWidget::Impl::indexInRow(const LineLayout& l, int32_t row, qreal c
     while (i < end) {
         int32_t after = x;
         const int32_t next = stepChar(text, length, i, after, tabWidth);
-        if (column < (x + after) / 2.0) return i;
-        i = next;
-        x = after;
-    }
-    atRowEnd = row + 1 < l.rowCount();
-    return end;
-}
-
-int32_t EditorWidget::Impl::indexAtColumnInRow(const LineLayout& l, int32_t row, int32_t column,
-                                               bool& atRowEnd) const {
-    const char16_t* text = l.text.data();
-    const int32_t length = static_cast<int32_t>(l.text.size());
-    const int32_t end = l.rowEnd(row);
-    int32_t x = l.rows[row].column;
-    int32_t i = l.rows[row].index;
-    atRowEnd = false;
-    while (i < end) {
-        int32_t after = x;
-        const int32_t next = stepChar(text, length, i, after, tabWidth);
-        if (after > column) return i;
+        if (nearest ? column < (x + after) / 2.0 : after > column) return i;
         i = next;
         x = after;
     }
@@ -148,7 +130,7 @@ TextPosition EditorWidget::Impl::positionAt(QPointF p, bool& atRowEnd) const {
     const RowRef r = rowsFrom(top, offset);
     const LineLayout& l = layoutOf(r.line);
     const qreal column = p.x() / cellW + (rowWidth() == 0 ? scrollCol : 0) + l.rows[r.row].column;
-    const int32_t shown = indexInRow(l, r.row, column, atRowEnd);
+    const int32_t shown = indexInRow(l, r.row, column, true, atRowEnd);
     return TextPosition{r.line, docIndex(r.line, shown)};
 }
 
