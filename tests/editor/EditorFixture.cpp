@@ -9,6 +9,15 @@ std::ostream& operator<<(std::ostream& os, const TextPosition& p) {
     return os << "(" << p.line << ", " << p.index << ")";
 }
 
+void EditorTest::usePlainPalette(const QColor& highlight) {
+    QPalette p = editor->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    editor->setPalette(p);
+}
+
 void EditorTest::SetUp() {
     editor = std::make_unique<EditorWidget>();
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -30,6 +30,9 @@ protected:
     // The text (LF between lines) as loaded: clean, no history, caret at the start.
     void setText(const std::u16string& text);
     std::u16string text() const;
+    // Black text on white, the selection in `highlight` with white text: colours the pixel tests
+    // can tell apart whatever the platform's palette.
+    void usePlainPalette(const QColor& highlight);
     // The viewport's size in cells.
     void size(int cellsWide, int rowsHigh);
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -30,12 +30,7 @@ protected:
 
     void SetUp() override {
         EditorTest::SetUp();
-        QPalette p = editor->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        p.setColor(QPalette::Highlight, QColor(0, 90, 180));
-        p.setColor(QPalette::HighlightedText, Qt::white);
-        editor->setPalette(p);
+        usePlainPalette(QColor(0, 90, 180));
     }
 };
 

@@ -11,12 +11,7 @@ class WritingAidsTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        QPalette p = editor->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        p.setColor(QPalette::Highlight, QColor(0, 120, 215));
-        p.setColor(QPalette::HighlightedText, Qt::white);
-        editor->setPalette(p);
+        usePlainPalette(QColor(0, 120, 215));
         editor->setMarkers(false, false, false);
     }
     // The cells of a row holding a pixel that `wanted` accepts.
