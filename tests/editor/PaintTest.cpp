@@ -28,6 +28,18 @@ protected:
     // Text: black and its grey blends.
     static bool text(const QColor& c) { return c.lightness() < 160 && std::abs(c.red() - c.blue()) < 20; }
 
+    // What the screen shows of a part of the editor (the viewport unless named), after the events
+    // waiting: the partial repaints as they added up.
+    QImage screen(const QWidget* part = nullptr) {
+        QApplication::processEvents();
+        if (!part) part = editor->viewport();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(editor->winId())
+            .toImage()
+            .copy(QRect(part->mapTo(editor.get(), QPoint(0, 0)), part->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
     void SetUp() override {
         EditorTest::SetUp();
         usePlainPalette(QColor(0, 90, 180));
@@ -206,14 +218,6 @@ TEST_F(PaintTest, WhatKeystrokesPaintAddsUpToAWholePicture) {
     setText(u"abc日本語def\n\tx\nend");
     place(P(0, 3), P(0, 3));
     QApplication::processEvents();
-    auto screen = [&] {
-        QApplication::processEvents();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(editor->winId())
-            .toImage()
-            .copy(editor->viewport()->geometry())
-            .convertToFormat(QImage::Format_RGB32);
-    };
     struct Step { int key; QString text; } steps[] = {
         {0, QStringLiteral("x")}, {0, QStringLiteral("漢")}, {Qt::Key_Backspace, QString()},
         {Qt::Key_Delete, QString()}, {Qt::Key_Left, QString()}, {0, QStringLiteral("😀")},
@@ -233,14 +237,6 @@ TEST_F(PaintTest, WrappedEditsAddUpToAWholePicture) {
     setText(u"the quick brown fox jumps over the lazy dog\nsecond\nthird line");
     editor->setWrap(EditorWidget::Wrap::Column, 12);
     place(P(0, 4), P(0, 4));
-    auto screen = [&] {
-        QApplication::processEvents();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(editor->winId())
-            .toImage()
-            .copy(editor->viewport()->geometry())
-            .convertToFormat(QImage::Format_RGB32);
-    };
     // Within a row, a word pushed to the next row, a row fewer, a line break.
     const QString typed[] = {QStringLiteral("x"), QStringLiteral("yyyyyyy"), QString(), QStringLiteral("z")};
     int k = 0;
@@ -267,14 +263,6 @@ TEST_F(PaintTest, AnEditInAWrappedLinePaintsFromItsRowAndAddsUpToAWholePicture) 
         {u"the quick brown fox jumps over the lazy dog", P(0, 26), 3, QStringLiteral("y"), 0, true},  // the selection's lines go
         {u"あいうえおかきくけこさし、すせそたちつてと", P(0, 12), 0, QStringLiteral("な"), 0, true},
         {u"ab\tcd\tef\tgh\tij\tkl\tmn\top\tqr", P(0, 20), 0, QStringLiteral("z"), 0, false},
-    };
-    auto screen = [&] {
-        QApplication::processEvents();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(editor->winId())
-            .toImage()
-            .copy(editor->viewport()->geometry())
-            .convertToFormat(QImage::Format_RGB32);
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -310,14 +298,6 @@ TEST_F(PaintTest, RowsScrolledIntoViewAddUpToAWholePicture) {
     setText(lines);
     editor->setLineNumbers(true);
     place(P(8, 0), P(8, 0));
-    auto screen = [&](QWidget* w) {
-        QApplication::processEvents();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(editor->winId())
-            .toImage()
-            .copy(QRect(w->mapTo(editor.get(), QPoint(0, 0)), w->size()))
-            .convertToFormat(QImage::Format_RGB32);
-    };
     QWidget* gutter = nullptr;
     for (QWidget* w : editor->findChildren<QWidget*>())
         if (w != editor->viewport() && w->isVisible() && w->geometry().left() == 0) gutter = w;
